@@ -1,0 +1,63 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+
+namespace {
+template <class T>
+bool parseNumber(std::string_view s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+const char* usage() {
+  return "usage: kagehop [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
+         "               [--scene NAME]\n"
+         "  --headless      run without a window or sound, at a fixed frame time\n"
+         "  --frames N      stop after N frames\n"
+         "  --seed S        seed the random generator\n"
+         "  --data-dir DIR  keep the save files in DIR\n"
+         "  --assets DIR    load the game's assets from DIR\n"
+         "  --scene NAME    open this scene first\n";
+}
+
+std::string parseOptions(int argc, char** argv, Options& out) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--frames") {
+      if (!value(v) || !parseNumber(v, out.frames) || out.frames < 0)
+        return "--frames needs a whole number of frames";
+    } else if (a == "--seed") {
+      uint64_t s;
+      if (!value(v) || !parseNumber(v, s)) return "--seed needs a whole number";
+      out.seed = s;
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return "--data-dir needs a folder";
+      out.dataDir = v;
+    } else if (a == "--assets") {
+      if (!value(v) || v.empty()) return "--assets needs a folder";
+      out.assetDir = v;
+    } else if (a == "--scene") {
+      if (!value(v) || v.empty()) return "--scene needs a scene name";
+      out.scene = v;
+    } else {
+      return "unknown argument '" + std::string(a) + "'";
+    }
+  }
+  return {};
+}
+
+}  // namespace app

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Input.h"
+#include "platform/Resources.h"
+
+namespace kh {
+
+class PhysicsWorld;
+class Collider2D;
+
+struct EngineOptions {
+  float fixedDeltaTime = 0.02f;          // physics step length, scaled seconds
+  int maxStepsPerFrame = 8;              // physics steps per frame at most (no spiral of death)
+  float maxRealFrameTime = 1.0f / 3.0f;  // a longer stall counts as this long
+  Vec2 gravity{0, -9.81f};
+};
+
+// A background scene load: progress 0 to 0.9 while loading, done once the scene is in.
+class SceneLoad {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  bool failed() const { return failed_; }
+  const std::string& sceneName() const { return name_; }
+
+ private:
+  friend class Engine;
+  std::string name_;
+  int stage_ = 0;
+  float progress_ = 0;
+  bool done_ = false;
+  bool failed_ = false;
+  std::shared_ptr<void> state_;
+};
+
+// The world: objects, the frame loop, clocks, physics, routines and scene loading.
+// One engine is current at a time; behaviours reach it through the free functions below.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine behaviours run in (the last one constructed that still exists).
+  static Engine* current();
+
+  // Runs one frame: input, clocks, physics steps, updates, routines, repeating calls,
+  // animation, destroys and a pending scene load.
+  void runFrame(double realElapsedSeconds);
+
+  // Clocks.
+  float deltaTime() const;  // scaled frame time; the step length inside a physics step
+  float unscaledDeltaTime() const { return unscaledDelta_; }
+  float fixedDeltaTime() const { return options_.fixedDeltaTime; }
+  void setFixedDeltaTime(float seconds);
+  double time() const { return time_; }  // scaled seconds since start
+  double realTime() const { return realTime_; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float scale);
+  uint64_t frameCount() const { return frame_; }
+  bool inPhysicsStep() const { return inStep_; }
+
+  // Objects.
+  Object* createObject(std::string name = "Object", Object* parent = nullptr);
+  // Creates the template's objects at a world position (rotation in degrees about z).
+  Object* instantiate(const TemplateRef& tmpl, Vec3 position, float rotation = 0,
+                      Object* parent = nullptr);
+  // Schedules the object and its children for removal at the end of the current step.
+  void destroy(Object& object);
+  // Keeps the object's root across scene loads.
+  void keepAcrossLoads(Object& object);
+  // The first active object with this tag, or null.
+  Object* findWithTag(std::string_view tag) const;
+  std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  // The first active object with this name, or null.
+  Object* find(std::string_view name) const;
+  template <class T>
+  T* findObjectOfType() const;
+  std::vector<Object*> rootObjects() const;
+  size_t objectCount() const { return liveObjects_; }
+  bool isAlive(ObjectId id) const;
+
+  // Scenes. Loads happen at the end of the frame; the name is refused (false) when it is not
+  // a safe resource name or names no scene file.
+  bool loadScene(std::string_view name);
+  std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+  // Builds a scene from file text at once, replacing the current scene (tests, tools).
+  // Returns an empty string, or the error naming file, object and field.
+  std::string loadSceneFromText(std::string_view text, std::string_view fileName);
+  // Replaces the current scene by the named one at once (start-up); returns the error or "".
+  std::string loadSceneNow(std::string_view name);
+  const std::string& sceneName() const { return sceneName_; }
+  // The last scene or template error, for messages.
+  const std::string& lastError() const { return lastError_; }
+
+  Input& input() { return input_; }
+  // Systems ticked once a frame after the repeating calls (animation, audio).
+  struct System {
+    virtual ~System() = default;
+    virtual void tick(Engine& engine) = 0;
+  };
+  void addSystem(System* system) { systems_.push_back(system); }
+  void removeSystem(System* system);
+  PhysicsWorld& physics() { return *physics_; }
+
+  // Registers a freshly attached component of a live object (awake, lists, physics).
+  void componentAdded(Object& object, Component& component);
+  void objectActivationChanged(Object& object);
+  void objectTransformChanged(Object& object);
+
+ private:
+  friend class Behaviour;
+  friend class Object;
+  friend class SceneBuilder;
+  struct Slot;
+  struct RoutineEntry;
+  struct InvokeEntry;
+
+  ObjectId allocate(std::unique_ptr<Object> object);
+  void commit(const std::vector<Object*>& created);
+  void awakeSubtree(Object& object);
+  void runStarts();
+  void physicsStep();
+  void rebuildPhysics();
+  void deliverContacts();
+  void runRoutines();
+  void runInvokes();
+  void processDestroys();
+  void destroyNow(Object& object);
+  void replaceScene(struct PreparedScene& scene);
+  void advanceAsyncLoads();
+  void compact();
+
+  EngineOptions options_;
+  Engine* previous_ = nullptr;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  size_t liveObjects_ = 0;
+  std::vector<Behaviour*> behaviours_;  // creation order; null once destroyed
+  size_t behaviourHoles_ = 0;
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<Object*> pendingDestroy_;
+  std::vector<ObjectId> physicsRebuild_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<InvokeEntry> invokes_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  Input input_;
+  std::vector<System*> systems_;
+  std::vector<Object*> roots_;  // committed roots in creation order
+
+  double time_ = 0, realTime_ = 0, accumulator_ = 0;
+  float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
+  uint64_t frame_ = 0;
+  uint64_t serial_ = 0;
+  bool inStep_ = false;
+
+  std::string sceneName_;
+  std::string lastError_;
+  std::string pendingScene_;
+  std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
+};
+
+template <class T>
+T* Engine::findObjectOfType() const {
+  for (Object* root : rootObjects())
+    if (T* t = root->getComponentInChildren<T>()) return t;
+  return nullptr;
+}
+
+// The current engine (asserts that one exists).
+Engine& engine();
+
+// Clocks of the current engine, for behaviours.
+struct Time {
+  static float deltaTime();
+  static float unscaledDeltaTime();
+  static float fixedDeltaTime();
+  static double time();
+  static float timeScale();
+  static void setTimeScale(float scale);
+};
+
+// Scene loading for behaviours.
+struct SceneManager {
+  static void loadScene(std::string_view name);
+  static std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+  static const std::string& activeSceneName();
+};
+
+Object* instantiate(const TemplateRef& tmpl, Vec3 position, float rotation = 0);
+
+}  // namespace kh

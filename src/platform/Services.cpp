@@ -1,0 +1,196 @@
+#include "platform/Services.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace kh {
+
+// ---- log ----
+
+namespace {
+std::function<void(std::string_view)>& logSink() {
+  static std::function<void(std::string_view)> sink;
+  return sink;
+}
+}  // namespace
+
+void log(std::string_view line) {
+  if (auto& sink = logSink()) {
+    sink(line);
+    return;
+  }
+  std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+}
+
+void setLogSink(std::function<void(std::string_view)> sink) { logSink() = std::move(sink); }
+
+// ---- random ----
+
+namespace random {
+namespace {
+std::mt19937_64& generator() {
+  static std::mt19937_64 g(0x6b61676568ull);
+  return g;
+}
+}  // namespace
+
+void seed(uint64_t s) { generator().seed(s); }
+
+int range(int a, int b) {
+  if (b <= a) return a;
+  return std::uniform_int_distribution<int>(a, b - 1)(generator());
+}
+
+float range(float a, float b) {
+  if (a > b) std::swap(a, b);
+  if (a == b) return a;
+  // Both bounds included: a draw in [0, 1] scaled onto the interval.
+  double t = double(generator()() >> 11) / double((uint64_t(1) << 53) - 1);
+  return std::clamp(float(a + (b - a) * t), a, b);
+}
+}  // namespace random
+
+// ---- number format ----
+
+namespace {
+std::string& separator() {
+  static std::string s = ",";
+  return s;
+}
+}  // namespace
+
+void setCulture(std::string_view name) {
+  std::string lang;
+  for (char c : name) {
+    if (c == '_' || c == '-' || c == '.' || c == '@') break;
+    lang += char(std::tolower(static_cast<unsigned char>(c)));
+  }
+  std::string region;
+  if (size_t p = name.find_first_of("_-"); p != std::string_view::npos)
+    for (char c : name.substr(p + 1)) {
+      if (!std::isalpha(static_cast<unsigned char>(c))) break;
+      region += char(std::toupper(static_cast<unsigned char>(c)));
+    }
+  // Group separators of the common cultures; English "," for everything else.
+  static const char* const kDot[] = {"de", "es", "it", "nl", "pt", "tr", "id",
+                                     "da", "el", "ro", "hr", "sl", "sr", "vi"};
+  static const char* const kSpace[] = {"ru", "pl", "cs", "sk", "sv", "nb", "nn", "no",
+                                       "fi", "uk", "hu", "bg", "lt", "lv", "et"};
+  std::string sep = ",";
+  for (const char* l : kDot)
+    if (lang == l) sep = ".";
+  for (const char* l : kSpace)
+    if (lang == l) sep = "\u00A0";
+  if (lang == "fr") sep = "\u202F";
+  if ((lang == "de" || lang == "it" || lang == "fr") && region == "CH") sep = "\u2019";
+  separator() = sep;
+}
+
+void setCultureFromEnvironment() {
+  for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) {
+      std::string_view s(v);
+      if (s == "C" || s == "POSIX" || s.starts_with("C.")) break;
+      setCulture(s);
+      return;
+    }
+  }
+  setCulture("en-US");
+}
+
+const std::string& groupSeparator() { return separator(); }
+
+std::string formatN0(int64_t value) {
+  bool negative = value < 0;
+  uint64_t magnitude = negative ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+  std::string digits = std::to_string(magnitude);
+  std::string out;
+  const std::string& sep = separator();
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += sep;
+    out += digits[i];
+  }
+  return negative ? "-" + out : out;
+}
+
+// ---- storage ----
+
+namespace {
+std::filesystem::path& dataPath() {
+  static std::filesystem::path p;
+  return p;
+}
+}  // namespace
+
+const std::filesystem::path& persistentDataPath() {
+  auto& p = dataPath();
+  if (p.empty()) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg)
+      p = std::filesystem::path(xdg) / "kagehop";
+    else if (home && *home)
+      p = std::filesystem::path(home) / ".local/share/kagehop";
+    else
+      p = std::filesystem::current_path() / "kagehop-data";
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(p, ec);
+  return p;
+}
+
+void setPersistentDataPath(std::filesystem::path path) { dataPath() = std::move(path); }
+
+bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    done += size_t(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool readFile(const std::filesystem::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  out = std::move(ss).str();
+  return true;
+}
+
+}  // namespace kh

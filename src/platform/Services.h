@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kh {
+
+// Writes one plain line to the debug log (standard error unless captured).
+void log(std::string_view line);
+// Sends every log line to sink instead (tests); an empty function restores standard error.
+void setLogSink(std::function<void(std::string_view)> sink);
+
+// The shared random generator.
+namespace random {
+// Reseeds the generator.
+void seed(uint64_t seed);
+// An integer in [a, b); a when b <= a.
+int range(int a, int b);
+// A float between the two bounds, in either order, both included.
+float range(float a, float b);
+}  // namespace random
+
+// The current culture's digit grouping for the "N0" format.
+void setCulture(std::string_view name);  // "en-US", "de_DE.UTF-8", "fr"...
+// Sets the culture from LC_ALL, LC_NUMERIC or LANG (English when none is set).
+void setCultureFromEnvironment();
+const std::string& groupSeparator();
+// A whole number with the current culture's group separator ("12,345"), "N0".
+std::string formatN0(int64_t value);
+
+// The application's per-user data folder (created on first use).
+const std::filesystem::path& persistentDataPath();
+void setPersistentDataPath(std::filesystem::path path);
+
+// Replaces the file with these bytes atomically: a new file beside it is written, flushed and
+// renamed over the old one. On failure the old file is untouched and false is returned.
+bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+// Reads a whole file; false if it cannot be opened or read.
+bool readFile(const std::filesystem::path& file, std::string& out);
+
+}  // namespace kh

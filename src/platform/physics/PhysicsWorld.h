@@ -1,0 +1,84 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/Physics.h"
+
+namespace kh {
+
+// The Box2D world behind the physics components. Box2D only pairs bodies when one is
+// dynamic, so every kinematic body is a dynamic Box2D body without gravity (and without a
+// physical response except against dynamic bodies, where it acts as if of infinite mass).
+// Contacts are gathered during the step and handed out after it.
+class PhysicsWorld : private b2ContactListener {
+ public:
+  struct Contact {
+    Collider2D* a;
+    Collider2D* b;
+    ObjectId idA, idB;
+    bool trigger;
+  };
+
+  explicit PhysicsWorld(Vec2 gravity);
+  ~PhysicsWorld() override;
+
+  // Creates the bodies and fixtures of an object's physics components (one object, not its
+  // children); call once the object is part of the world.
+  void addObject(Object& object);
+  // Removes the bodies and fixtures of an object that is being destroyed.
+  void removeObject(Object& object);
+  // Follows the object's (and its subtree's) active state.
+  void activationChanged(Object& object);
+  // The object's transform was set by a behaviour: its bodies follow before the next step.
+  void transformChanged(Object& object);
+
+  // Moves dirty bodies to their transforms, advances the world, writes moving bodies back.
+  void step(float dt);
+  std::vector<Contact>& contacts() { return contacts_; }
+
+  // 3D box triggers: pairs that began to overlap in this step.
+  struct Contact3D {
+    Collider3D* a;
+    Collider3D* b;
+    ObjectId idA, idB;
+  };
+  std::vector<Contact3D>& contacts3D() { return contacts3D_; }
+
+  b2Body* bodyOf(const Rigidbody2D& rb) const;
+  void applyBodyType(Rigidbody2D& rb);
+
+ private:
+  struct BodyRecord {
+    b2Body* body = nullptr;
+    Object* owner = nullptr;           // the object whose transform the body follows
+    Rigidbody2D* rigidbody = nullptr;  // null for the static body of a collider-only object
+    bool dirty = false;
+  };
+
+  void BeginContact(b2Contact* contact) override;
+  void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+
+  int32_t createBody(Object& owner, Rigidbody2D* rb);
+  void createFixture(Collider2D& collider, int32_t bodyIndex);
+  void destroyFixture(Collider2D& collider);
+  void resetMass(BodyRecord& rec);
+  void markDirty(Object& object);
+  int32_t bodyIndexOf(Object& object) const;
+  void step3D();
+
+  b2World world_;
+  std::vector<BodyRecord> bodies_;
+  std::vector<int32_t> freeBodies_;
+  std::vector<int32_t> dirty_;
+  std::vector<int32_t> moving_;  // bodies that are not static, to write back after a step
+  std::vector<Contact> contacts_;
+  std::vector<Collider3D*> colliders3D_;
+  std::unordered_set<uint64_t> overlaps3D_;
+  std::vector<Contact3D> contacts3D_;
+};
+
+}  // namespace kh

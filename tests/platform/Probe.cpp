@@ -1,0 +1,34 @@
+#include "Probe.h"
+
+namespace test {
+
+std::vector<std::string>& journal() {
+  static std::vector<std::string> j;
+  return j;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += (out.empty() ? "" : " | ") + l;
+  return out;
+}
+
+kh::Routine Probe::Countdown() {
+  note("countdown 3");
+  co_await kh::waitSeconds(1);
+  note("countdown 2");
+  co_await kh::nextFrame();
+  note("countdown 1");
+}
+
+const kh::Registration<Probe> kProbe("Probe", [](auto& c) {
+  c.field("label", &Probe::label)
+      .field("logFrames", &Probe::logFrames)
+      .field("destroyOtherOnContact", &Probe::destroyOtherOnContact)
+      .field("deactivateSelfOnContact", &Probe::deactivateSelfOnContact)
+      .field("partner", &Probe::partner)
+      .op("Ping", &Probe::Ping)
+      .routine("Countdown", &Probe::Countdown);
+});
+
+}  // namespace test
