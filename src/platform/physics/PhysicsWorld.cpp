@@ -208,31 +208,35 @@ void PhysicsWorld::markDirty(Object& object) {
 }
 
 void PhysicsWorld::transformChanged(Object& object) {
-  // Child colliders whose fixtures hang on an ancestor's body are rebuilt when they move
-  // relative to that body; everything with its own body just follows before the next step.
-  struct Walk {
-    PhysicsWorld& w;
-    Object& origin;
-    void operator()(Object& o) {
-      if (o.body_ >= 0) w.markDirty(o);
-      for (Collider2D* c : o.getComponents<Collider2D>()) {
-        if (!c->fixture_ || c->body_ == o.body_) continue;
-        Object* owner = w.bodies_[size_t(c->body_)].owner;
-        bool originBelowOwner = false;
-        for (Object* p = origin.parent(); p; p = p->parent())
-          if (p == owner) originBelowOwner = true;
-        if (originBelowOwner || &origin == &o) {
-          int32_t index = c->body_;
-          w.destroyFixture(*c);
-          w.createFixture(*c, index);
-        }
-      }
-      for (Object* child : o.children()) (*this)(*child);
-    }
-  };
-  if (object.body_ < 0 && object.children().empty() && object.getComponents<Collider2D>().empty())
-    return;
-  Walk{*this, object}(object);
+  // Bodies follow their object's transform before the next step. Child colliders whose
+  // fixtures hang on an ancestor's body are rebuilt when they move relative to that body.
+  if (object.body_ >= 0) markDirty(object);
+  for (auto& comp : object.components()) {
+    auto* c = dynamic_cast<Collider2D*>(comp.get());
+    if (!c || !c->fixture_ || c->body_ == object.body_) continue;
+    int32_t index = c->body_;
+    destroyFixture(*c);
+    createFixture(*c, index);
+  }
+  for (Object* child : object.children()) childMoved(*child, object);
+}
+
+void PhysicsWorld::childMoved(Object& object, Object& origin) {
+  if (object.body_ >= 0) markDirty(object);
+  for (auto& comp : object.components()) {
+    auto* c = dynamic_cast<Collider2D*>(comp.get());
+    if (!c || !c->fixture_ || c->body_ == object.body_) continue;
+    Object* owner = bodies_[size_t(c->body_)].owner;
+    bool originBelowOwner = false;
+    for (Object* p = origin.parent(); p && !originBelowOwner; p = p->parent())
+      originBelowOwner = p == owner;
+    if (!originBelowOwner && &origin != owner) continue;
+    if (&origin == owner) continue;  // the whole body moved; its fixtures move with it
+    int32_t index = c->body_;
+    destroyFixture(*c);
+    createFixture(*c, index);
+  }
+  for (Object* child : object.children()) childMoved(*child, origin);
 }
 
 void PhysicsWorld::step(float dt) {

@@ -67,6 +67,7 @@ class PhysicsWorld : private b2ContactListener {
   void destroyFixture(Collider2D& collider);
   void resetMass(BodyRecord& rec);
   void markDirty(Object& object);
+  void childMoved(Object& object, Object& origin);
   int32_t bodyIndexOf(Object& object) const;
   void step3D();
 
