@@ -450,7 +450,8 @@ void Engine::runStarts() {
       continue;
     }
     pendingStart_.erase(pendingStart_.begin() + long(i));
-    if (b->started_) continue;
+    // An object destroyed before its first frame (a second singleton) never starts.
+    if (b->started_ || b->object_->destroyPending_) continue;
     b->started_ = true;
     b->start();
   }
