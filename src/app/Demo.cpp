@@ -1,4 +1,6 @@
-// A small demo scene's behaviour: a ball that hops when "Jump" goes down or when it lands.
+// The demo scene's behaviours: a ball that hops when "Jump" goes down or when it lands, a
+// spinning sprite, and a button that counts its presses in a text.
+#include "platform/Components.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Registry.h"
@@ -28,8 +30,37 @@ class DemoBouncer : public kh::Behaviour {
   kh::Rigidbody2D* body_ = nullptr;
 };
 
+// Turns its object about z.
+class DemoSpinner : public kh::Behaviour {
+ public:
+  float degreesPerSecond = 90;
+  void update() override {
+    transform().setLocalRotation(transform().localRotation() +
+                                 degreesPerSecond * kh::Time::deltaTime());
+  }
+};
+
+// Counts the presses of a button in a text.
+class DemoButton : public kh::Behaviour {
+ public:
+  kh::Ref<kh::Text> label;
+  int presses = 0;
+
+  void Press() {
+    ++presses;
+    if (label)
+      label->text = "Pressed " + std::to_string(presses) + (presses == 1 ? " time" : " times");
+  }
+};
+
 const kh::Registration<DemoBouncer> kDemoBouncer("DemoBouncer", [](auto& c) {
   c.field("hopSpeed", &DemoBouncer::hopSpeed).op("Hop", &DemoBouncer::Hop);
+});
+const kh::Registration<DemoSpinner> kDemoSpinner("DemoSpinner", [](auto& c) {
+  c.field("degreesPerSecond", &DemoSpinner::degreesPerSecond);
+});
+const kh::Registration<DemoButton> kDemoButton("DemoButton", [](auto& c) {
+  c.field("label", &DemoButton::label).op("Press", &DemoButton::Press);
 });
 
 }  // namespace

@@ -15,13 +15,21 @@ bool parseNumber(std::string_view s, T& out) {
 
 const char* usage() {
   return "usage: kagehop [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
-         "               [--scene NAME]\n"
+         "               [--scene NAME] [--screenshot FILE] [--fullscreen]\n"
+         "               [--autoplay [--runs N] [--continue watch|decline]]\n"
          "  --headless      run without a window or sound, at a fixed frame time\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed the random generator\n"
          "  --data-dir DIR  keep the save files in DIR\n"
          "  --assets DIR    load the game's assets from DIR\n"
-         "  --scene NAME    open this scene first\n";
+         "  --scene NAME    open this scene first\n"
+         "  --screenshot F  write the frame after N frames (--frames; 1 by default) as a PNG\n"
+         "                  file F and quit; with --headless it is drawn offscreen (no window)\n"
+         "  --fullscreen    start in full screen (F11 switches)\n"
+         "  --autoplay      a bot plays; headless it prints a line per run and a summary\n"
+         "  --runs N        with --autoplay: play N runs back to back (1 by default headless)\n"
+         "  --continue C    with --autoplay: answer the continue offer by \"watch\" or "
+         "\"decline\"\n";
 }
 
 std::string parseOptions(int argc, char** argv, Options& out) {
@@ -53,6 +61,20 @@ std::string parseOptions(int argc, char** argv, Options& out) {
     } else if (a == "--scene") {
       if (!value(v) || v.empty()) return "--scene needs a scene name";
       out.scene = v;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return "--screenshot needs a file name";
+      out.screenshot = v;
+    } else if (a == "--fullscreen") {
+      out.fullscreen = true;
+    } else if (a == "--autoplay") {
+      out.autoplay = true;
+    } else if (a == "--runs") {
+      if (!value(v) || !parseNumber(v, out.runs) || out.runs < 1)
+        return "--runs needs a number of runs of at least 1";
+    } else if (a == "--continue") {
+      if (!value(v) || (v != "watch" && v != "decline"))
+        return "--continue takes \"watch\" or \"decline\"";
+      out.watchAds = v == "watch";
     } else {
       return "unknown argument '" + std::string(a) + "'";
     }

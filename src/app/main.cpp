@@ -1,14 +1,24 @@
 // The game executable: opens the first scene and runs the frame loop, in a window or headless.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
+#include "platform/Ads.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/ads/LocalAds.h"
+#include "platform/audio/MixerDevice.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/headless/Headless.h"
 
 namespace {
+
+constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 
 std::filesystem::path findAssets(const app::Options& options) {
   if (!options.assetDir.empty()) return options.assetDir;
@@ -23,6 +33,120 @@ std::string firstScene(const app::Options& options) {
   return "Demo";
 }
 
+// The bot, kept across scene loads, when --autoplay asks for it.
+app::AutoplayBot* startBot(kh::Engine& engine, const app::Options& options) {
+  if (!options.autoplay) return nullptr;
+  kh::Object* o = engine.createObject("Autoplay");
+  engine.keepAcrossLoads(*o);
+  auto* bot = o->addComponent<app::AutoplayBot>();
+  bot->watchAds = options.watchAds;
+  bot->runsWanted = options.runs > 0 ? options.runs : (options.headless ? 1 : 1 << 30);
+  return bot;
+}
+
+void printRun(size_t index, const app::RunResult& r) {
+  std::printf("run %zu: distance %d, grade %s, coins %d, rubies %d, level %d\n", index + 1,
+              r.distance, r.grade.c_str(), r.coins, r.rubies, r.level);
+  std::fflush(stdout);
+}
+
+void printSummary(const std::vector<app::RunResult>& results) {
+  if (results.empty()) return;
+  std::vector<int> d;
+  long coins = 0, rubies = 0;
+  for (const auto& r : results) {
+    d.push_back(r.distance);
+    coins += r.coins;
+    rubies += r.rubies;
+  }
+  std::sort(d.begin(), d.end());
+  double median = d.size() % 2 ? d[d.size() / 2] : (d[d.size() / 2 - 1] + d[d.size() / 2]) / 2.0;
+  double mean = std::accumulate(d.begin(), d.end(), 0.0) / double(d.size());
+  std::printf("summary: %zu runs, best %d, median %g, mean %.1f, coins %ld, rubies %ld, level %d\n",
+              results.size(), d.back(), median, mean, coins, rubies, results.back().level);
+}
+
+// Without a window or sound device, at a fixed frame time. With the bot, until its runs are
+// done (or a generous frame budget is spent, which counts as a failure).
+int runHeadless(kh::Engine& engine, const app::Options& options, app::AutoplayBot* bot) {
+  kh::HeadlessRunner runner(engine, kHeadlessFrameTime);
+  if (!bot) {
+    runner.frames(options.frames >= 0 ? options.frames : 600);
+    return 0;
+  }
+  kh::Ref<app::AutoplayBot> alive(bot);
+  const long budget = options.frames >= 0 ? options.frames : long(bot->runsWanted) * 60 * 60 * 30;
+  size_t printed = 0;
+  for (long frame = 0; frame < budget && alive && !alive->finished(); ++frame) {
+    runner.frame();
+    for (; alive && printed < alive->results.size(); ++printed)
+      printRun(printed, alive->results[printed]);
+  }
+  if (!alive) return 1;
+  for (; printed < alive->results.size(); ++printed) printRun(printed, alive->results[printed]);
+  printSummary(alive->results);
+  if (!alive->finished()) {
+    std::fprintf(stderr, "kagehop: only %zu of %d runs ended at game over\n", alive->results.size(),
+                 alive->runsWanted);
+    return 1;
+  }
+  return 0;
+}
+
+// In a window (or offscreen for a headless screenshot): events, a frame of real elapsed time
+// (fixed when headless), drawing, until the window closes or the frames asked for have run.
+int runDesktop(kh::Engine& engine, const app::Options& options) {
+  kh::DesktopOptions d;
+  d.offscreen = options.headless;
+  d.fullscreen = options.fullscreen && !options.headless;
+  d.vsync = !options.headless;
+  d.maxFps = options.headless ? 0 : 240;
+  kh::DesktopBackend window;
+  if (!window.open(d)) {
+    std::fprintf(stderr, "kagehop: %s\n%s", window.error().c_str(),
+                 options.headless ? "" : "kagehop: --headless runs the game without a window\n");
+    return 1;
+  }
+  const bool shot = !options.screenshot.empty();
+  const int lastFrame = shot ? (options.frames > 0 ? options.frames : 1) : options.frames;
+  double last = kh::DesktopBackend::seconds();
+  for (int frame = 1; !window.quitRequested(); ++frame) {
+    window.pumpEvents(engine);
+    if (window.quitRequested()) break;
+    double now = kh::DesktopBackend::seconds();
+    engine.runFrame(options.headless ? kHeadlessFrameTime : now - last);
+    last = now;
+    window.draw(engine);
+    if (shot && frame >= lastFrame) {
+      if (!window.saveScreenshot(options.screenshot)) return 1;
+      return 0;
+    }
+    window.present();
+    if (lastFrame >= 0 && frame >= lastFrame) break;
+  }
+  return 0;
+}
+
+// Sets up the engine and the first scene, then runs the game; returns the exit status.
+int run(const app::Options& options) {
+  kh::setAssetRoot(findAssets(options));
+  if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
+  kh::setCultureFromEnvironment();
+  if (options.seed) kh::random::seed(*options.seed);
+
+  kh::ads::configureFromEnvironment();
+  kh::Engine engine;
+  // Sound only with a window; without a device the sources keep their states silently.
+  if (!options.headless) engine.audio().setDevice(kh::createMixerDevice());
+  if (std::string error = engine.loadSceneNow(firstScene(options)); !error.empty()) {
+    std::fprintf(stderr, "kagehop: %s\n", error.c_str());
+    return 1;
+  }
+  app::AutoplayBot* bot = startBot(engine, options);
+  if (options.headless && options.screenshot.empty()) return runHeadless(engine, options, bot);
+  return runDesktop(engine, options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,21 +159,7 @@ int main(int argc, char** argv) {
     std::fputs(app::usage(), stdout);
     return 0;
   }
-  kh::setAssetRoot(findAssets(options));
-  if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
-  kh::setCultureFromEnvironment();
-  if (options.seed) kh::random::seed(*options.seed);
-
-  kh::Engine engine;
-  if (std::string error = engine.loadSceneNow(firstScene(options)); !error.empty()) {
-    std::fprintf(stderr, "kagehop: %s\n", error.c_str());
-    return 1;
-  }
-  if (!options.headless) {
-    std::fprintf(stderr, "kagehop: no window backend in this build; running headless\n");
-  }
-  kh::HeadlessRunner runner(engine);
-  int frames = options.frames >= 0 ? options.frames : 600;
-  runner.frames(frames);
-  return 0;
+  int status = run(options);
+  kh::DesktopBackend::shutdownSdl();  // after the engine (and its sound device) is gone
+  return status;
 }

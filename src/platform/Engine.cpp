@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/Ads.h"
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Components.h"
 #include "platform/Registry.h"
 #include "platform/SceneBuilder.h"
 #include "platform/Services.h"
@@ -12,11 +16,14 @@ namespace kh {
 
 namespace {
 Engine* gCurrent = nullptr;
-}
+// Generations are unique across engines, so a handle kept from an earlier engine (a static
+// instance in a test, say) never reads as alive in a later one.
+uint32_t gGeneration = 0;
+}  // namespace
 
 struct Engine::Slot {
   std::unique_ptr<Object> object;
-  uint32_t generation = 1;
+  uint32_t generation = 0;  // 0 while free
 };
 
 struct Engine::RoutineEntry {
@@ -42,9 +49,15 @@ Engine::Engine(EngineOptions options)
   slots_.emplace_back();  // index 0 is never used, so a zero id is none
   previous_ = gCurrent;
   gCurrent = this;
+  registerBuiltInComponents();
+  animation_ = std::make_unique<AnimationSystem>(*this);
+  audio_ = std::make_unique<AudioSystem>(*this);
+  addSystem(animation_.get());
+  addSystem(audio_.get());
 }
 
 Engine::~Engine() {
+  ads::service().engineClosing(*this);
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
@@ -65,6 +78,8 @@ Engine& engine() {
   assert(gCurrent && "no engine");
   return *gCurrent;
 }
+
+bool Engine::isLive(const Object& object) const { return object.committed_ && isAlive(object.id_); }
 
 bool Engine::isAlive(ObjectId id) const {
   return id.index != 0 && id.index < slots_.size() &&
@@ -91,6 +106,8 @@ ObjectId Engine::allocate(std::unique_ptr<Object> object) {
     slots_.emplace_back();
   }
   Slot& slot = slots_[index];
+  if (++gGeneration == 0) ++gGeneration;
+  slot.generation = gGeneration;
   object->id_ = ObjectId{index, slot.generation};
   object->serial_ = ++serial_;
   slot.object = std::move(object);
@@ -245,7 +262,7 @@ void Engine::destroyNow(Object& object) {
   }
   Slot& slot = slots_[id.index];
   std::unique_ptr<Object> dying = std::move(slot.object);
-  ++slot.generation;
+  slot.generation = 0;
   freeSlots_.push_back(id.index);
   --liveObjects_;
   // Anything that still points at the dying behaviours is dropped before they go.
@@ -484,7 +501,7 @@ void Engine::physicsStep() {
 }
 
 void Engine::deliverContacts() {
-  auto notify = [this](Object& target, auto&& call) {
+  auto notify = [](Object& target, auto&& call) {
     for (size_t k = 0; k < target.components_.size(); ++k) {
       if (!target.activeInHierarchy_) return;  // deactivated during delivery
       if (auto* b = dynamic_cast<Behaviour*>(target.components_[k].get()); b && b->enabled_)
@@ -567,6 +584,7 @@ void Engine::runFrame(double realElapsedSeconds) {
   runRoutines();
   runInvokes();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->tick(*this);
+  ads::service().tick(*this);
   processDestroys();
   advanceAsyncLoads();
   if (!pendingScene_.empty()) {

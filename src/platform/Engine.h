@@ -14,6 +14,8 @@ namespace kh {
 
 class PhysicsWorld;
 class Collider2D;
+class AudioSystem;
+class AnimationSystem;
 
 struct EngineOptions {
   float fixedDeltaTime = 0.02f;          // physics step length, scaled seconds
@@ -110,6 +112,12 @@ class Engine {
   void addSystem(System* system) { systems_.push_back(system); }
   void removeSystem(System* system);
   PhysicsWorld& physics() { return *physics_; }
+  // The audio sources' mixer (silent until a device is attached with audio().setDevice).
+  AudioSystem& audio() { return *audio_; }
+  // The animators' player.
+  AnimationSystem& animation() { return *animation_; }
+  // True for an object of the live world (false while a scene file is still being built).
+  bool isLive(const Object& object) const;
 
   // Registers a freshly attached component of a live object (awake, lists, physics).
   void componentAdded(Object& object, Component& component);
@@ -152,6 +160,8 @@ class Engine {
   std::vector<RoutineEntry> routines_;
   std::vector<InvokeEntry> invokes_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<AnimationSystem> animation_;
+  std::unique_ptr<AudioSystem> audio_;
   Input input_;
   std::vector<System*> systems_;
   std::vector<Object*> roots_;  // committed roots in creation order

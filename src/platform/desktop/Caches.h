@@ -1,0 +1,89 @@
+#pragma once
+
+// Textures of the desktop renderer: pictures by file, and rendered texts.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/Components.h"
+
+namespace kh::desktop {
+
+// A texture and its size in pixels.
+struct TextureInfo {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+};
+
+// Pictures loaded once per file; a file that fails to load gives no texture (logged once).
+class TextureCache {
+ public:
+  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The texture of a sprite, or an empty one when it has none or cannot be loaded.
+  const TextureInfo& get(const SpriteRef& sprite);
+  // Files read so far (each file is read at most once).
+  int loads() const { return loads_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  std::map<std::filesystem::path, TextureInfo> textures_;
+  // A quick way from a sprite to its texture; holding the sprite keeps its address unique.
+  std::unordered_map<SpriteRef, const TextureInfo*> bySprite_;
+  int loads_ = 0;
+};
+
+// The font file of the game's text (DejaVu Sans), or an empty path when none is found.
+std::filesystem::path findFontFile();
+
+// Rendered texts, kept while they are drawn: a text is rendered again only when its string,
+// size or alignment changes. Colour and alpha are applied when drawing, so a fading text
+// keeps its texture. Entries not drawn for a while are dropped.
+class TextCache {
+ public:
+  explicit TextCache(SDL_Renderer* renderer);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // False when no font was found (texts are then skipped; logged once).
+  bool available() const { return !fontFile_.empty(); }
+  // The texture of a string at a pixel size, lines aligned as asked; empty for "".
+  const TextureInfo& get(const std::string& text, int pixelSize, TextAlign align);
+  // Ends a drawn frame: drops the entries not used for kKeepFrames frames.
+  void endFrame();
+
+  int builds() const { return builds_; }  // textures rendered so far
+  size_t size() const { return entries_.size(); }
+
+  static constexpr uint64_t kKeepFrames = 90;
+  static constexpr size_t kMaxEntries = 1024;
+
+ private:
+  struct Entry {
+    TextureInfo info;
+    uint64_t lastUsed = 0;
+  };
+  using Key = std::tuple<std::string, int, int>;
+  TTF_Font* font(int pixelSize);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path fontFile_;
+  std::map<int, TTF_Font*> fonts_;
+  std::map<Key, Entry> entries_;
+  uint64_t frame_ = 0;
+  int builds_ = 0;
+  bool warned_ = false;
+};
+
+}  // namespace kh::desktop

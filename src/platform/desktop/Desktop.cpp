@@ -1,0 +1,199 @@
+#include "platform/desktop/Desktop.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+
+#include "platform/Services.h"
+#include "platform/desktop/Backend.h"
+
+namespace kh {
+
+DesktopBackend::DesktopBackend() : impl_(std::make_unique<Impl>()) {}
+
+DesktopBackend::~DesktopBackend() { close(); }
+
+bool DesktopBackend::isOpen() const { return impl_->renderer != nullptr; }
+
+bool DesktopBackend::open(const DesktopOptions& options) {
+  close();
+  Impl& m = *impl_;
+  m.options = options;
+  quit_ = false;
+  auto fail = [&](const std::string& what) {
+    error_ = what + ": " + SDL_GetError();
+    close();
+    return false;
+  };
+  if (options.offscreen) {
+    // Takes effect when this starts SDL's video; a video already running keeps its driver.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("Cannot start SDL video");
+    m.subsystems |= SDL_INIT_VIDEO;
+  }
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+      m.subsystems |= SDL_INIT_GAMECONTROLLER;
+    else
+      log(std::string("No gamepad support: ") + SDL_GetError());
+  }
+  if (TTF_Init() != 0) return fail("Cannot start SDL_ttf");
+  m.ttf = true;
+  IMG_Init(IMG_INIT_PNG);
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  bool dummy = std::strcmp(SDL_GetCurrentVideoDriver(), "dummy") == 0;
+  if (options.offscreen && !dummy) flags |= SDL_WINDOW_HIDDEN;
+  m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
+  if (!m.window) return fail("Cannot open a window");
+  SDL_SetWindowMinimumSize(m.window, 320, 180);
+
+  if (!options.offscreen)
+    m.renderer = SDL_CreateRenderer(
+        m.window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m.renderer) return fail("Cannot create a renderer");
+  SDL_RendererInfo info;
+  bool software =
+      SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (!options.offscreen)
+    log(std::string("Renderer: ") + info.name + (software ? "" : " (accelerated)"));
+  // Smooth scaling where it is cheap; the software renderer keeps nearest-pixel copies.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, software ? "nearest" : "linear");
+  m.drawer = std::make_unique<desktop::FrameDrawer>(m.renderer);
+  m.lastPresent = SDL_GetPerformanceCounter();
+  error_.clear();
+  return true;
+}
+
+void DesktopBackend::close() {
+  Impl& m = *impl_;
+  m.closeControllers();
+  m.drawer.reset();
+  if (m.renderer) SDL_DestroyRenderer(m.renderer);
+  if (m.window) SDL_DestroyWindow(m.window);
+  m.renderer = nullptr;
+  m.window = nullptr;
+  if (m.ttf) TTF_Quit();
+  m.ttf = false;
+  if (m.subsystems) SDL_QuitSubSystem(m.subsystems);
+  m.subsystems = 0;
+}
+
+void DesktopBackend::Impl::closeControllers() {
+  for (auto& [id, pad] : controllers) SDL_GameControllerClose(pad.controller);
+  controllers.clear();
+}
+
+void DesktopBackend::Impl::toOutput(float& x, float& y) const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  if (ww > 0 && wh > 0) {
+    x *= float(ow) / float(ww);
+    y *= float(oh) / float(wh);
+  }
+}
+
+int DesktopBackend::outputWidth() const {
+  int w = 0, h = 0;
+  if (impl_->renderer) SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return w;
+}
+
+int DesktopBackend::outputHeight() const {
+  int w = 0, h = 0;
+  if (impl_->renderer) SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return h;
+}
+
+void DesktopBackend::toggleFullscreen() {
+  if (!impl_->window) return;
+  bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    log(std::string("Cannot switch full screen: ") + SDL_GetError());
+}
+
+void DesktopBackend::draw(Engine& engine) {
+  Impl& m = *impl_;
+  if (!m.renderer) return;
+  int w = outputWidth(), h = outputHeight();
+  // Hover follows the widgets as they are now, even when the mouse stands still.
+  if (m.mouseInside) {
+    m.eventLayout.build(engine, desktop::letterbox(w, h));
+    m.pointers.setHover(m.eventLayout, m.mouseX, m.mouseY);
+  } else {
+    m.pointers.setHover(m.eventLayout, -1, -1);  // off the window: nothing is hovered
+  }
+  m.drawer->draw(engine, w, h, m.pointers, m.drawnLayout);
+}
+
+void DesktopBackend::present() {
+  Impl& m = *impl_;
+  if (!m.renderer) return;
+  SDL_RenderPresent(m.renderer);
+  if (m.options.maxFps > 0) {
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 minFrame = freq / Uint64(m.options.maxFps);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now - m.lastPresent < minFrame) {
+      Uint32 ms = Uint32((minFrame - (now - m.lastPresent)) * 1000 / freq);
+      if (ms > 0) SDL_Delay(ms);
+      while (SDL_GetPerformanceCounter() - m.lastPresent < minFrame) {
+      }
+    }
+  }
+  m.lastPresent = SDL_GetPerformanceCounter();
+}
+
+std::vector<uint8_t> DesktopBackend::readPixels(int& width, int& height) {
+  width = outputWidth();
+  height = outputHeight();
+  std::vector<uint8_t> pixels;
+  if (!impl_->renderer || width <= 0 || height <= 0) return pixels;
+  pixels.resize(size_t(width) * size_t(height) * 4);
+  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                           width * 4) != 0) {
+    log(std::string("Cannot read the frame: ") + SDL_GetError());
+    pixels.clear();
+    return pixels;
+  }
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the frame is opaque
+  return pixels;
+}
+
+bool DesktopBackend::saveScreenshot(const std::filesystem::path& file) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels = readPixels(w, h);
+  if (pixels.empty()) return false;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
+  if (!ok) log("Cannot write the screenshot " + file.string() + ": " + SDL_GetError());
+  if (s) SDL_FreeSurface(s);
+  return ok;
+}
+
+double DesktopBackend::seconds() {
+  return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+void DesktopBackend::shutdownSdl() { SDL_Quit(); }
+
+DesktopStats DesktopBackend::stats() const {
+  DesktopStats s;
+  if (const auto& d = impl_->drawer) {
+    s.textBuilds = d->texts().builds();
+    s.textEntries = d->texts().size();
+    s.textureLoads = d->textures().loads();
+  }
+  return s;
+}
+
+}  // namespace kh

@@ -1,0 +1,105 @@
+#pragma once
+
+// The desktop backend: an SDL window and renderer that draws the engine's world and widgets,
+// and feeds keyboard, mouse, touch and gamepad input into it.
+//
+// What a frame looks like:
+// - The largest 16:9 part of the window shows the game; the rest is black bars. The main
+//   camera (or a default one at the origin with orthographicSize 7.5) fills it with its
+//   background colour and shows 2 × orthographicSize world units from bottom to top.
+// - Sprite renderers of active objects, lowest sortingOrder first (equal orders in hierarchy
+//   order), centred on their object, picture pixels / pixelsPerUnit world units large times
+//   the object's world scale, turned by its rotation, flipped, tinted and alpha-blended. A
+//   sprite whose file cannot be read draws nothing (logged once).
+// - Then the widgets of each active canvas (see Layout.h for where they go), over the world:
+//   an Image draws its sprite stretched over its rectangle (a plain rectangle without one),
+//   tinted, cut by its fill method and amount; a Button tints its object's Image by
+//   pressedColor while held, lightens it a little under the mouse and greys it when not
+//   interactable; a Slider's "Fill" child is the filled part, and a slider without one draws
+//   a dark track (unless it has its own Image) and a green fill itself; a Text draws in
+//   DejaVu Sans at fontSize canvas units, centred vertically, aligned left, centre or right,
+//   lines broken only at '\n'.
+//
+// Input: keys go to Input::keyEvent (F11 also switches full screen); gamepad A is "Jump" and
+// Start is "Pause"; a left click or a touch goes to the frontmost widget that takes taps, and
+// a tap that no widget takes, inside the 16:9 view, is the "Jump" button (Layout.h).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace kh {
+
+struct DesktopOptions {
+  int width = 1280, height = 720;  // window size in screen points
+  std::string title = "Kagehop";
+  bool fullscreen = false;  // start in desktop full screen
+  // No real window: SDL's dummy video driver and the software renderer (screenshots, tests).
+  bool offscreen = false;
+  bool vsync = true;
+  int maxFps = 240;  // present() sleeps so frames come no faster; 0 for no cap
+};
+
+// Counters of the backend's caches, for tests and benchmarks.
+struct DesktopStats {
+  int textBuilds = 0;      // texts rendered into textures so far
+  size_t textEntries = 0;  // text textures kept now
+  int textureLoads = 0;    // picture files read so far
+};
+
+class DesktopBackend {
+ public:
+  DesktopBackend();
+  ~DesktopBackend();
+  DesktopBackend(const DesktopBackend&) = delete;
+  DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+  // Opens the window and renderer; false, with the reason in error(), when SDL cannot.
+  bool open(const DesktopOptions& options = {});
+  // Closes the window (also done by the destructor).
+  void close();
+  bool isOpen() const;
+  const std::string& error() const { return error_; }
+
+  // Handles the pending window, keyboard, mouse, touch and gamepad events for this engine.
+  void pumpEvents(Engine& engine);
+  // True once the window was closed (or the application was asked to quit).
+  bool quitRequested() const { return quit_; }
+
+  // Draws the engine's current state (not shown until present()).
+  void draw(Engine& engine);
+  // Shows the drawn frame, then sleeps as needed to stay under the frame cap.
+  void present();
+  // Draws and shows a frame.
+  void render(Engine& engine) {
+    draw(engine);
+    present();
+  }
+  // Writes the drawn frame (before present()) as a PNG file; false, logged, on failure.
+  bool saveScreenshot(const std::filesystem::path& file);
+  // The drawn frame as RGBA bytes, row by row from the top; empty when it cannot be read.
+  std::vector<uint8_t> readPixels(int& width, int& height);
+
+  // Switches between a window and desktop full screen (F11).
+  void toggleFullscreen();
+  // The drawing area in pixels (larger than the window's size on a high-density display).
+  int outputWidth() const;
+  int outputHeight() const;
+  DesktopStats stats() const;
+  // A steady clock in seconds (SDL's performance counter), for the frame loop's real time.
+  static double seconds();
+  // Shuts all of SDL down, at the end of the program once windows and sound are closed.
+  static void shutdownSdl();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string error_;
+  bool quit_ = false;
+};
+
+}  // namespace kh

@@ -1,0 +1,235 @@
+#include "platform/desktop/Draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kh::desktop {
+
+namespace {
+
+Uint8 byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Tint of a button that is neither pressed nor hovered, while it is not interactable.
+constexpr Color kDisabledTint{0.6f, 0.6f, 0.6f, 1};
+// How far a hovered button's colour moves towards white.
+constexpr float kHoverLighten = 0.2f;
+// The look of a slider that has no "Fill" child.
+constexpr Color kSliderTrack{0.15f, 0.15f, 0.18f, 0.85f};
+constexpr Color kSliderFill{0.35f, 0.8f, 0.4f, 1};
+
+SDL_FRect toFRect(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+void setMod(SDL_Texture* t, SDL_Color c) {
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+}
+
+// Sprite renderers of active objects in hierarchy order (parents before children).
+void collectSprites(const Object& o, std::vector<const SpriteRenderer*>& out) {
+  if (!o.activeInHierarchy()) return;
+  for (const auto& c : o.components())
+    if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) out.push_back(s);
+  for (const Object* child : o.children()) collectSprites(*child, out);
+}
+
+bool hasSliderFill(const Object& slider) {
+  if (slider.findChild("Fill")) return true;
+  const Object* area = slider.findChild("Fill Area");
+  return area && area->findChild("Fill");
+}
+
+}  // namespace
+
+SDL_Color toSdl(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+
+void FrameDrawer::fillRect(const Rect& r, Color c) {
+  SDL_Color s = toSdl(c);
+  if (s.a == 0 || r.w <= 0 || r.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+  SDL_FRect f = toFRect(r);
+  SDL_RenderFillRectF(renderer_, &f);
+}
+
+void FrameDrawer::draw(Engine& engine, int outputWidth, int outputHeight,
+                       const PointerRouter& pointers, WidgetLayout& layout) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  Rect vp = letterbox(outputWidth, outputHeight);
+  layout.build(engine, vp);
+  if (vp.w <= 0 || vp.h <= 0) return;
+  SDL_Rect clip{int(vp.x), int(vp.y), int(vp.w), int(vp.h)};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  const Camera* cam = Camera::main();
+  Color bg = cam ? cam->background : Camera().background;
+  bg.a = 1;
+  fillRect(vp, bg);
+  drawWorld(engine, vp);
+  for (const Widget& w : layout.widgets()) drawWidget(w, pointers);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  texts_.endFrame();
+}
+
+void FrameDrawer::drawWorld(Engine& engine, Rect vp) {
+  WorldView view = worldView(vp);
+  sprites_.clear();
+  for (const Object* root : engine.rootObjects()) collectSprites(*root, sprites_);
+  // Higher orders on top; equal orders keep hierarchy order (creation order for roots).
+  std::stable_sort(sprites_.begin(), sprites_.end(),
+                   [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+  for (const SpriteRenderer* s : sprites_) {
+    const TextureInfo& tex = textures_.get(s->sprite);
+    SDL_Color c = toSdl(s->color);
+    if (!tex.texture || c.a == 0 || s->pixelsPerUnit <= 0) continue;
+    const Transform& t = s->transform();
+    Vec3 scale = t.lossyScale();
+    float w = float(tex.width) / s->pixelsPerUnit * std::abs(scale.x) * view.pixelsPerUnit;
+    float h = float(tex.height) / s->pixelsPerUnit * std::abs(scale.y) * view.pixelsPerUnit;
+    Vec2 at = view.toScreen(t.position().xy());
+    float reach = 0.5f * std::hypot(w, h);
+    if (at.x + reach < vp.x || at.x - reach > vp.x + vp.w || at.y + reach < vp.y ||
+        at.y - reach > vp.y + vp.h || w <= 0 || h <= 0)
+      continue;
+    SDL_FRect dst{at.x - w / 2, at.y - h / 2, w, h};
+    setMod(tex.texture, c);
+    int flip = ((s->flipX != (scale.x < 0)) ? SDL_FLIP_HORIZONTAL : 0) |
+               ((s->flipY != (scale.y < 0)) ? SDL_FLIP_VERTICAL : 0);
+    float angle = -t.rotation();  // world angles turn anticlockwise; the screen's y points down
+    if (flip == 0 && std::fmod(angle, 360.0f) == 0)
+      SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+    else
+      SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, angle, nullptr,
+                        SDL_RendererFlip(flip));
+  }
+}
+
+void FrameDrawer::drawWidget(const Widget& w, const PointerRouter& pointers) {
+  const Object& o = *w.object;
+  Color tint{1, 1, 1, 1};
+  bool hover = false;
+  if (const Button* b = o.getComponent<Button>()) {
+    if (!b->interactable)
+      tint = kDisabledTint;
+    else if (pointers.isPressed(b))
+      tint = b->pressedColor;
+    else
+      hover = pointers.hovered() == b;
+  }
+  const Image* image = o.getComponent<Image>();
+  const Slider* slider = o.getComponent<Slider>();
+  if (image) {
+    Color c = multiply(image->color, tint);
+    if (hover) {
+      c.r += (1 - c.r) * kHoverLighten;
+      c.g += (1 - c.g) * kHoverLighten;
+      c.b += (1 - c.b) * kHoverLighten;
+    }
+    drawImage(*image, w.rect, c);
+  }
+  if (slider && !hasSliderFill(o)) {
+    // A slider without a "Fill" child draws a plain track (unless it has an image) and fill.
+    if (!image) fillRect(w.rect, kSliderTrack);
+    Rect fill = w.rect;
+    fill.w *= slider->value();
+    fillRect(fill, kSliderFill);
+  }
+  if (const Text* text = o.getComponent<Text>()) drawText(*text, w);
+}
+
+void FrameDrawer::drawImage(const Image& image, const Rect& r, Color color) {
+  SDL_Color c = toSdl(color);
+  float f = image.fillAmount();
+  if (c.a == 0 || r.w <= 0 || r.h <= 0 || f <= 0) return;
+  const TextureInfo& tex = textures_.get(image.sprite);
+  if (image.sprite && !tex.texture) return;  // a sprite that failed to load draws nothing
+  if (image.fillMethod == FillMethod::Radial360 && f < 1) {
+    drawRadial(image, r, tex, c);
+    return;
+  }
+  Rect dst = r;
+  // The source part in 0..1 of the picture, from its top-left corner.
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  if (image.fillMethod == FillMethod::Horizontal && f < 1) {
+    dst.w = r.w * f;
+    if (image.fillOrigin == 1) {
+      dst.x = r.x + r.w - dst.w;
+      u0 = 1 - f;
+    } else {
+      u1 = f;
+    }
+  } else if (image.fillMethod == FillMethod::Vertical && f < 1) {
+    dst.h = r.h * f;
+    if (image.fillOrigin == 1) {  // from the top down
+      v1 = f;
+    } else {
+      dst.y = r.y + r.h - dst.h;
+      v0 = 1 - f;
+    }
+  }
+  if (!tex.texture) {
+    fillRect(dst, color);
+    return;
+  }
+  setMod(tex.texture, c);
+  SDL_Rect src{int(std::lround(u0 * float(tex.width))), int(std::lround(v0 * float(tex.height))), 0,
+               0};
+  src.w = std::max(1, int(std::lround(u1 * float(tex.width))) - src.x);
+  src.h = std::max(1, int(std::lround(v1 * float(tex.height))) - src.y);
+  SDL_FRect d = toFRect(dst);
+  SDL_RenderCopyF(renderer_, tex.texture, &src, &d);
+}
+
+void FrameDrawer::drawRadial(const Image& image, const Rect& r, const TextureInfo& tex,
+                             SDL_Color c) {
+  constexpr float kPi = 3.14159265358979f;
+  // Angles on screen from straight up, clockwise; origin 0 top, 1 right, 2 bottom, 3 left.
+  float start = float(std::clamp(image.fillOrigin, 0, 3)) * 90.0f;
+  float dir = image.fillClockwise ? 1.0f : -1.0f;
+  float sweep = image.fillAmount() * 360.0f;
+  float hw = r.w / 2, hh = r.h / 2;
+  Vec2 center{r.x + hw, r.y + hh};
+  // The fan's edge points: start, end, and each corner in between, so every edge is straight.
+  std::vector<float> steps{0, sweep};
+  for (Vec2 corner : {Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}, Vec2{-hw, -hh}}) {
+    float a = std::atan2(corner.x, -corner.y) * 180.0f / kPi;
+    float s = std::fmod((a - start) * dir + 720.0f, 360.0f);
+    if (s > 0 && s < sweep) steps.push_back(s);
+  }
+  std::sort(steps.begin(), steps.end());
+  auto vertex = [&](Vec2 p) {
+    return SDL_Vertex{{p.x, p.y}, c, {(p.x - r.x) / r.w, (p.y - r.y) / r.h}};
+  };
+  std::vector<SDL_Vertex> verts{vertex(center)};
+  for (float s : steps) {
+    float a = (start + dir * s) * kPi / 180.0f;
+    Vec2 d{std::sin(a), -std::cos(a)};
+    float t = std::min(std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e30f,
+                       std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e30f);
+    verts.push_back(vertex({center.x + d.x * t, center.y + d.y * t}));
+  }
+  std::vector<int> indices;
+  for (int i = 1; i + 1 < int(verts.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+  if (tex.texture) setMod(tex.texture, {255, 255, 255, 255});
+  SDL_RenderGeometry(renderer_, tex.texture, verts.data(), int(verts.size()), indices.data(),
+                     int(indices.size()));
+}
+
+void FrameDrawer::drawText(const Text& text, const Widget& w) {
+  SDL_Color c = toSdl(text.color);
+  if (c.a == 0 || text.text.empty()) return;
+  int px = int(std::lround(float(text.fontSize) * w.scale));
+  const TextureInfo& tex = texts_.get(text.text, px, text.alignment);
+  if (!tex.texture) return;
+  float x = w.rect.x + (w.rect.w - float(tex.width)) / 2;
+  if (text.alignment == TextAlign::Left) x = w.rect.x;
+  if (text.alignment == TextAlign::Right) x = w.rect.x + w.rect.w - float(tex.width);
+  SDL_FRect dst{std::round(x), std::round(w.rect.y + (w.rect.h - float(tex.height)) / 2),
+                float(tex.width), float(tex.height)};
+  setMod(tex.texture, c);
+  SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+}
+
+}  // namespace kh::desktop

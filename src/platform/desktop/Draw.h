@@ -1,0 +1,43 @@
+#pragma once
+
+// Draws one frame of the engine with an SDL renderer: black bars, the camera's background, the
+// sprites of the world, then the widget trees of the canvases.
+
+#include <SDL.h>
+
+#include "platform/Engine.h"
+#include "platform/desktop/Caches.h"
+#include "platform/desktop/Layout.h"
+
+namespace kh::desktop {
+
+class FrameDrawer {
+ public:
+  explicit FrameDrawer(SDL_Renderer* renderer)
+      : renderer_(renderer), textures_(renderer), texts_(renderer) {}
+
+  // Draws the engine's world and widgets into the renderer's whole output; fills layout.
+  void draw(Engine& engine, int outputWidth, int outputHeight, const PointerRouter& pointers,
+            WidgetLayout& layout);
+
+  TextureCache& textures() { return textures_; }
+  TextCache& texts() { return texts_; }
+
+ private:
+  void drawWorld(Engine& engine, Rect viewport);
+  void drawWidget(const Widget& w, const PointerRouter& pointers);
+  void drawImage(const Image& image, const Rect& r, Color tint);
+  void drawRadial(const Image& image, const Rect& r, const TextureInfo& tex, SDL_Color c);
+  void drawText(const Text& text, const Widget& w);
+  void fillRect(const Rect& r, Color c);
+
+  SDL_Renderer* renderer_;
+  TextureCache textures_;
+  TextCache texts_;
+  std::vector<const SpriteRenderer*> sprites_;  // reused each frame
+};
+
+// A colour from 0..1 channels to bytes.
+SDL_Color toSdl(Color c);
+
+}  // namespace kh::desktop

@@ -1,0 +1,165 @@
+// Window, keyboard, mouse, touch and gamepad events of the desktop backend.
+#include "platform/Services.h"
+#include "platform/desktop/Backend.h"
+
+namespace kh {
+
+namespace {
+
+// The engine's key for an SDL key, or Key::Count for keys the game does not use.
+Key keyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_w:
+      return Key::W;
+    case SDLK_a:
+      return Key::A;
+    case SDLK_s:
+      return Key::S;
+    case SDLK_d:
+      return Key::D;
+    case SDLK_x:
+      return Key::X;
+    case SDLK_p:
+      return Key::P;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_F11:
+      return Key::F11;
+    default:
+      return Key::Count;
+  }
+}
+
+// The named buttons of gamepad buttons.
+constexpr const char* kPadButtons[] = {"Jump", "Pause"};
+int padButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return 0;
+    case SDL_CONTROLLER_BUTTON_START:
+      return 1;
+    default:
+      return -1;
+  }
+}
+
+constexpr int64_t kMousePointer = -1;
+
+}  // namespace
+
+void DesktopBackend::pumpEvents(Engine& engine) {
+  Impl& m = *impl_;
+  if (!m.renderer) return;
+  auto layout = [&]() -> const desktop::WidgetLayout& {
+    // Built at each press and release: a click may have opened or closed a panel.
+    m.eventLayout.build(engine, desktop::letterbox(outputWidth(), outputHeight()));
+    return m.eventLayout;
+  };
+  auto finger = [&](const SDL_TouchFingerEvent& f, float& x, float& y) {
+    x = f.x * float(outputWidth());
+    y = f.y * float(outputHeight());
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    float x = 0, y = 0;
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) m.mouseInside = false;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.pointers.cancelAll(engine);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        Key k = keyOf(e.key.keysym.sym);
+        if (k == Key::F11 && e.type == SDL_KEYDOWN) toggleFullscreen();
+        if (k != Key::Count) engine.input().keyEvent(k, e.type == SDL_KEYDOWN);
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as finger events
+        x = float(e.motion.x);
+        y = float(e.motion.y);
+        m.toOutput(x, y);
+        m.mouseInside = true;
+        m.mouseX = x;
+        m.mouseY = y;
+        if (e.motion.state & SDL_BUTTON_LMASK) m.pointers.move(layout(), kMousePointer, x, y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        x = float(e.button.x);
+        y = float(e.button.y);
+        m.toOutput(x, y);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          m.pointers.down(engine, layout(), kMousePointer, x, y);
+        else
+          m.pointers.up(engine, layout(), kMousePointer, x, y);
+        break;
+      case SDL_FINGERDOWN:
+        finger(e.tfinger, x, y);
+        m.pointers.down(engine, layout(), e.tfinger.fingerId, x, y);
+        break;
+      case SDL_FINGERMOTION:
+        finger(e.tfinger, x, y);
+        m.pointers.move(layout(), e.tfinger.fingerId, x, y);
+        break;
+      case SDL_FINGERUP:
+        finger(e.tfinger, x, y);
+        m.pointers.up(engine, layout(), e.tfinger.fingerId, x, y);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+          if (!m.controllers.emplace(id, Impl::Pad{pad}).second) {
+            SDL_GameControllerClose(pad);  // already open (added at start and again)
+          } else {
+            const char* name = SDL_GameControllerName(pad);
+            log(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
+          }
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = m.controllers.find(e.cdevice.which); it != m.controllers.end()) {
+          // Buttons held on a pad that went away are let go.
+          for (int b = 0; b < 2; ++b)
+            if (it->second.held[b]) engine.input().buttonEvent(kPadButtons[b], false);
+          SDL_GameControllerClose(it->second.controller);
+          m.controllers.erase(it);
+          log("Gamepad disconnected");
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        int b = padButtonOf(e.cbutton.button);
+        auto it = m.controllers.find(e.cbutton.which);
+        if (b < 0) break;
+        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        if (it != m.controllers.end()) it->second.held[b] = down;
+        engine.input().buttonEvent(kPadButtons[b], down);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace kh

@@ -1,0 +1,387 @@
+// The desktop backend drawing into SDL's dummy video driver with the software renderer: pixels
+// at known places, the caches, and events pushed through SDL's queue.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Widgets.h"
+#include "platform/Services.h"
+#include "platform/desktop/Caches.h"
+#include "platform/desktop/Desktop.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Pixel = std::array<int, 3>;
+
+// Writes a 64×64 picture whose left and right halves have these colours (alpha 0 allowed).
+void writePng(const fs::path& file, SDL_Color left, SDL_Color right) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect l{0, 0, 32, 64}, r{32, 0, 32, 64};
+  SDL_FillRect(s, &l, SDL_MapRGBA(s->format, left.r, left.g, left.b, left.a));
+  SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right.r, right.g, right.b, right.a));
+  fs::create_directories(file.parent_path());
+  IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+}
+
+class Render : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    root = fs::temp_directory_path() /
+           ("kagehop-render-" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    writePng(root / "Sprites/red.png", {255, 0, 0, 255}, {255, 0, 0, 255});
+    writePng(root / "Sprites/blue.png", {0, 0, 255, 255}, {0, 0, 255, 255});
+    writePng(root / "Sprites/white.png", {255, 255, 255, 255}, {255, 255, 255, 255});
+    writePng(root / "Sprites/halves.png", {0, 255, 0, 255}, {255, 255, 0, 255});
+    kh::setAssetRoot(root);
+    kh::setLogSink([this](std::string_view l) { logged.emplace_back(l); });
+    camera = engine.createObject("Camera");
+    camera->setTag("MainCamera");
+    camera->addComponent<kh::Camera>()->background = {0, 0, 0, 1};
+  }
+  void TearDown() override {
+    window.close();
+    kh::setLogSink({});
+    kh::setAssetRoot("assets");
+    fs::remove_all(root);
+  }
+
+  void open(int w = 1280, int h = 720) {
+    kh::DesktopOptions o;
+    o.offscreen = true;
+    o.width = w;
+    o.height = h;
+    o.vsync = false;
+    o.maxFps = 0;
+    ASSERT_TRUE(window.open(o)) << window.error();
+  }
+  // Runs a frame, handles pending events first, and draws it.
+  void frame() {
+    window.pumpEvents(engine);
+    engine.runFrame(1.0 / 60);
+    window.draw(engine);
+    pixels = window.readPixels(width, height);
+    ASSERT_EQ(pixels.size(), size_t(width) * size_t(height) * 4);
+  }
+  Pixel at(int x, int y) const {
+    size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+  kh::SpriteRenderer* sprite(const char* path, kh::Vec2 pos, int order = 0) {
+    kh::Object* o = engine.createObject(path);
+    o->transform().setPosition(pos);
+    auto* s = o->addComponent<kh::SpriteRenderer>();
+    s->sprite = kh::loadSprite(path);
+    s->pixelsPerUnit = 64;  // one world unit: 48 pixels at the default camera size
+    s->sortingOrder = order;
+    return s;
+  }
+  kh::Image* image(kh::Object* canvas, kh::Vec2 size, kh::FillMethod method, float fill) {
+    kh::Object* o = test::makeBox(engine, canvas, "image", {0, 0}, size);
+    auto* img = o->addComponent<kh::Image>();
+    img->fillMethod = method;
+    img->setFillAmount(fill);
+    return img;
+  }
+  void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  void mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    push(e);
+  }
+
+  fs::path root;
+  std::vector<std::string> logged;
+  kh::Engine engine;
+  kh::DesktopBackend window;
+  kh::Object* camera = nullptr;
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+#define EXPECT_PIXEL(x, y, ...)                                                             \
+  do {                                                                                      \
+    Pixel want{__VA_ARGS__}, got = at(x, y);                                                \
+    for (int ch = 0; ch < 3; ++ch)                                                          \
+      EXPECT_NEAR(got[ch], want[ch], 3) << "at " << (x) << "," << (y) << " channel " << ch; \
+  } while (0)
+
+TEST_F(Render, SpritesDrawAtTheirPlaceInSortingOrder) {
+  open();
+  kh::SpriteRenderer* red = sprite("Sprites/red", {0, 0}, 1);
+  sprite("Sprites/blue", {0, 0}, 0);
+  frame();
+  EXPECT_PIXEL(640, 360, 255, 0, 0);  // the higher order on top, though created first
+  EXPECT_PIXEL(640 + 23, 360, 255, 0, 0);
+  EXPECT_PIXEL(640 + 25, 360, 0, 0, 0);  // 48 pixels wide
+  red->sortingOrder = -1;
+  frame();
+  EXPECT_PIXEL(640, 360, 0, 0, 255);
+  red->sortingOrder = 0;  // equal orders: the later one on top
+  frame();
+  EXPECT_PIXEL(640, 360, 0, 0, 255);
+
+  // World (2, 1) is 96 pixels right of and 48 above the centre; the tint blends at half alpha.
+  kh::SpriteRenderer* tinted = sprite("Sprites/white", {2, 1});
+  tinted->color = {0, 1, 0, 0.5f};
+  // Scaled twice: 96 pixels wide, around world x -4.
+  sprite("Sprites/red", {-4, 0})->transform().setLocalScale({2, 2, 1});
+  frame();
+  EXPECT_PIXEL(736, 312, 0, 128, 0);
+  EXPECT_PIXEL(640 - 192 - 45, 360, 255, 0, 0);
+  EXPECT_PIXEL(640 - 192 - 51, 360, 0, 0, 0);
+  tinted->object().setActive(false);
+  frame();
+  EXPECT_PIXEL(736, 312, 0, 0, 0);
+}
+
+TEST_F(Render, SpritesFlipAndTurnAndTheCameraMoves) {
+  open();
+  kh::SpriteRenderer* s = sprite("Sprites/halves", {0, 0});  // green left, yellow right
+  frame();
+  EXPECT_PIXEL(630, 360, 0, 255, 0);
+  EXPECT_PIXEL(650, 360, 255, 255, 0);
+  s->flipX = true;
+  frame();
+  EXPECT_PIXEL(630, 360, 255, 255, 0);
+  s->flipX = false;
+  s->transform().setRotation(90);  // anticlockwise: the left half goes down
+  frame();
+  EXPECT_PIXEL(640, 370, 0, 255, 0);
+  EXPECT_PIXEL(640, 350, 255, 255, 0);
+  s->transform().setRotation(0);
+  camera->transform().setPosition(kh::Vec2{-3, 0});  // the world moves right on screen
+  frame();
+  EXPECT_PIXEL(640 + 144 - 10, 360, 0, 255, 0);
+  EXPECT_PIXEL(640, 360, 0, 0, 0);
+}
+
+TEST_F(Render, BlackBarsAroundTheSixteenByNineView) {
+  open(1000, 1000);
+  camera->getComponent<kh::Camera>()->background = {0.2f, 0.4f, 0.6f, 1};
+  frame();
+  EXPECT_EQ(width, 1000);
+  EXPECT_PIXEL(500, 100, 0, 0, 0);
+  EXPECT_PIXEL(500, 900, 0, 0, 0);
+  EXPECT_PIXEL(500, 500, 51, 102, 153);
+  EXPECT_PIXEL(2, 220, 51, 102, 153);
+}
+
+TEST_F(Render, ImagesFillHorizontallyVerticallyAndRadially) {
+  open();
+  kh::Object* canvas = test::makeCanvas(engine);
+  // A white 200×100 image at the centre: x 540..740, y 310..410.
+  kh::Image* img = image(canvas, {200, 100}, kh::FillMethod::Horizontal, 0.5f);
+  frame();
+  EXPECT_PIXEL(545, 360, 255, 255, 255);
+  EXPECT_PIXEL(635, 360, 255, 255, 255);
+  EXPECT_PIXEL(645, 360, 0, 0, 0);
+  EXPECT_PIXEL(735, 360, 0, 0, 0);
+  img->fillOrigin = 1;  // from the right
+  frame();
+  EXPECT_PIXEL(545, 360, 0, 0, 0);
+  EXPECT_PIXEL(735, 360, 255, 255, 255);
+
+  img->fillMethod = kh::FillMethod::Vertical;
+  img->fillOrigin = 0;  // from the bottom
+  frame();
+  EXPECT_PIXEL(640, 400, 255, 255, 255);
+  EXPECT_PIXEL(640, 320, 0, 0, 0);
+
+  img->fillMethod = kh::FillMethod::Radial360;  // from the top, clockwise
+  img->setFillAmount(0.25f);
+  frame();
+  EXPECT_PIXEL(700, 330, 255, 255, 255);
+  EXPECT_PIXEL(580, 330, 0, 0, 0);
+  EXPECT_PIXEL(700, 390, 0, 0, 0);
+  img->setFillAmount(0.75f);
+  frame();
+  EXPECT_PIXEL(580, 390, 255, 255, 255);
+  EXPECT_PIXEL(580, 330, 0, 0, 0);
+  img->fillClockwise = false;
+  frame();
+  EXPECT_PIXEL(580, 330, 255, 255, 255);
+  EXPECT_PIXEL(700, 330, 0, 0, 0);
+
+  // A sprite is cut the same way; an empty fill draws nothing.
+  img->sprite = kh::loadSprite("Sprites/halves");
+  img->fillMethod = kh::FillMethod::Horizontal;
+  img->setFillAmount(0.5f);
+  frame();
+  EXPECT_PIXEL(600, 360, 0, 255, 0);
+  EXPECT_PIXEL(680, 360, 0, 0, 0);
+  img->setFillAmount(0);
+  frame();
+  EXPECT_PIXEL(600, 360, 0, 0, 0);
+}
+
+TEST_F(Render, ASliderWithoutAFillChildDrawsItsOwnBar) {
+  open();
+  kh::Object* bar = test::makeBox(engine, test::makeCanvas(engine), "bar", {0, 0}, {200, 40});
+  bar->addComponent<kh::Slider>()->setValue(0.5f);
+  frame();
+  Pixel fill = at(560, 360), track = at(720, 360);
+  EXPECT_NE(fill, track);
+  EXPECT_NE(track, (Pixel{0, 0, 0}));
+}
+
+TEST_F(Render, ButtonsLookPressedAndHoveredAndClickOnRelease) {
+  open();
+  kh::Button* b = test::makeButton(engine, test::makeCanvas(engine), "button", {0, 0}, {200, 100});
+  b->object().getComponent<kh::Image>()->color = {0.5f, 0.5f, 0.5f, 1};
+  b->pressedColor = {0.5f, 0.5f, 0.5f, 1};
+  frame();
+  EXPECT_PIXEL(640, 360, 128, 128, 128);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 640;
+  move.motion.y = 360;
+  push(move);
+  frame();
+  EXPECT_PIXEL(640, 360, 153, 153, 153);  // hovered: a little lighter
+  mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+  frame();
+  EXPECT_PIXEL(640, 360, 64, 64, 64);  // pressed: the pressed colour's tint
+  auto* counter = b->object().getComponent<test::ClickCounter>();
+  EXPECT_EQ(counter->clicks, 0);
+  mouse(SDL_MOUSEBUTTONUP, 640, 360);
+  frame();
+  EXPECT_EQ(counter->clicks, 1);
+  b->interactable = false;
+  frame();
+  Pixel disabled = at(640, 360);
+  EXPECT_LT(disabled[0], 128);
+}
+
+TEST_F(Render, TextIsDrawnAndItsTextureKeptWhileUnchanged) {
+  if (kh::desktop::findFontFile().empty()) GTEST_SKIP() << "no DejaVu Sans font";
+  open();
+  kh::Object* o = test::makeBox(engine, test::makeCanvas(engine), "label", {0, 0}, {400, 100});
+  auto* text = o->addComponent<kh::Text>();
+  text->text = "Hello";
+  text->fontSize = 60;
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(window.stats().textBuilds, 1);
+  int lit = 0;
+  for (int x = 440; x < 840; ++x)
+    for (int y = 310; y < 410; ++y) lit += at(x, y)[0] > 200;
+  EXPECT_GT(lit, 200);
+  EXPECT_PIXEL(445, 315, 0, 0, 0);  // centred: the corner stays empty
+
+  text->color = {1, 0, 0, 0.5f};  // colour and alpha apply at drawing time
+  frame();
+  EXPECT_EQ(window.stats().textBuilds, 1);
+  text->text = "Hello!";
+  frame();
+  frame();
+  EXPECT_EQ(window.stats().textBuilds, 2);
+
+  o->setActive(false);  // unused entries are dropped after a while
+  for (uint64_t i = 0; i < kh::desktop::TextCache::kKeepFrames + 2; ++i) frame();
+  EXPECT_EQ(window.stats().textEntries, 0u);
+}
+
+TEST_F(Render, ABrokenSpriteDrawsNothingAndIsReadOnce) {
+  std::ofstream(root / "Sprites/broken.png") << "not a picture";
+  open();
+  sprite("Sprites/broken", {0, 0});
+  sprite("Sprites/broken", {1, 0});
+  sprite("Sprites/red", {2, 0});
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_PIXEL(640, 360, 0, 0, 0);
+  EXPECT_PIXEL(736, 360, 255, 0, 0);
+  EXPECT_EQ(window.stats().textureLoads, 2);  // each file read once
+  int lines = 0;
+  for (const std::string& l : logged) lines += l.find("broken") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(Render, KeysPadsTouchAndCloseReachTheEngine) {
+  open();
+  kh::Button* b = test::makeButton(engine, test::makeCanvas(engine), "button", {0, 0}, {200, 100});
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_UP;
+  push(key);
+  frame();
+  EXPECT_TRUE(kh::Input::getKeyDown(kh::Key::Up));
+  EXPECT_TRUE(kh::Input::getButtonDown("Jump"));
+  key.type = SDL_KEYUP;
+  push(key);
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  push(key);
+  frame();
+  EXPECT_FALSE(kh::Input::getKey(kh::Key::Up));
+  EXPECT_TRUE(kh::Input::getButtonDown("Pause"));
+
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  push(pad);
+  frame();
+  EXPECT_TRUE(kh::Input::getButtonDown("Jump"));
+  pad.type = SDL_CONTROLLERBUTTONUP;
+  push(pad);
+  frame();
+  EXPECT_FALSE(kh::Input::getButton("Jump"));
+
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 7;
+  finger.tfinger.x = 0.1f;  // the play area
+  finger.tfinger.y = 0.1f;
+  push(finger);
+  finger.type = SDL_FINGERUP;
+  push(finger);
+  frame();
+  EXPECT_TRUE(kh::Input::getButtonDown("Jump"));
+  finger.tfinger.x = 0.5f;  // the button
+  finger.tfinger.y = 0.5f;
+  finger.type = SDL_FINGERDOWN;
+  push(finger);
+  finger.type = SDL_FINGERUP;
+  push(finger);
+  frame();
+  EXPECT_FALSE(kh::Input::getButtonDown("Jump"));
+  EXPECT_EQ(b->object().getComponent<test::ClickCounter>()->clicks, 1);
+
+  EXPECT_FALSE(window.quitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  frame();
+  EXPECT_TRUE(window.quitRequested());
+}
+
+TEST_F(Render, ScreenshotsAreThePngOfTheDrawnFrame) {
+  open();
+  sprite("Sprites/red", {0, 0});
+  frame();
+  fs::path file = root / "shot.png";
+  ASSERT_TRUE(window.saveScreenshot(file));
+  SDL_Surface* s = IMG_Load(file.string().c_str());
+  ASSERT_NE(s, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  EXPECT_EQ(rgba->w, 1280);
+  EXPECT_EQ(rgba->h, 720);
+  const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + 360 * rgba->pitch + 640 * 4;
+  EXPECT_EQ((Pixel{p[0], p[1], p[2]}), (Pixel{255, 0, 0}));
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(s);
+  EXPECT_FALSE(window.saveScreenshot(root / "no-such-folder" / "shot.png"));
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The placeholder sounds: short synthesised effects and two music loops that repeat seamlessly
+// (each note fades to silence before the loop's end).
+#include <algorithm>
+#include <cmath>
+
+#include "Assets.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kRate = float(kSampleRate);
+
+enum class Wave { Sine, Square, Saw, Triangle };
+
+// A deterministic noise source in -1..1.
+struct Noise {
+  uint32_t state = 0x9e3779b9u;
+  float next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return float(state) / 2147483648.0f - 1.0f;
+  }
+};
+
+float wave(Wave w, float phase) {  // phase in turns
+  float t = phase - std::floor(phase);
+  switch (w) {
+    case Wave::Sine:
+      return std::sin(2 * kPi * t);
+    case Wave::Square:
+      return t < 0.5f ? 0.6f : -0.6f;
+    case Wave::Saw:
+      return 2 * t - 1;
+    default:
+      return 1 - 4 * std::abs(t - 0.5f);
+  }
+}
+
+float midi(int note) { return 440.0f * std::pow(2.0f, float(note - 69) / 12.0f); }
+
+struct Track {
+  std::vector<float> s;
+  explicit Track(float seconds) : s(size_t(seconds * kRate)) {}
+  explicit Track(size_t samples) : s(samples) {}
+
+  // A tone from start for dur seconds, gliding from f0 to f1, with a short attack and a decay
+  // (decay 0: held, then released over the last tenth); it always ends at silence.
+  void tone(float start, float dur, float f0, float f1, Wave w, float amp, float decay = 0) {
+    size_t a = size_t(start * kRate), n = size_t(dur * kRate);
+    float phase = 0;
+    for (size_t i = 0; i < n && a + i < s.size(); ++i) {
+      float t = float(i) / kRate, u = float(i) / float(n);
+      float env = std::min(1.0f, t / 0.004f) * (decay > 0 ? std::exp(-decay * t) : 1.0f);
+      env *= std::min(1.0f, (1 - u) / 0.1f);
+      phase += (f0 + (f1 - f0) * u) / kRate;
+      s[a + i] += amp * env * wave(w, phase);
+    }
+  }
+  // Noise through a one-pole low-pass whose cutoff glides from c0 to c1 (0..1 of the band).
+  void noise(float start, float dur, float amp, float decay, float c0, float c1, uint32_t seed) {
+    Noise rng{seed};
+    size_t a = size_t(start * kRate), n = size_t(dur * kRate);
+    float y = 0;
+    for (size_t i = 0; i < n && a + i < s.size(); ++i) {
+      float t = float(i) / kRate, u = float(i) / float(n);
+      y += (c0 + (c1 - c0) * u) * (rng.next() - y);
+      float env = std::exp(-decay * t) * std::min(1.0f, (1 - u) / 0.1f);
+      s[a + i] += amp * env * y;
+    }
+  }
+  // The samples scaled to a peak of 80 % of full scale.
+  std::vector<int16_t> pcm() const {
+    float peak = 1e-6f;
+    for (float v : s) peak = std::max(peak, std::abs(v));
+    std::vector<int16_t> out(s.size());
+    for (size_t i = 0; i < s.size(); ++i) out[i] = int16_t(std::lround(s[i] / peak * 0.8f * 32767));
+    return out;
+  }
+};
+
+std::vector<int16_t> shoot() {
+  Track t(0.16f);
+  t.tone(0, 0.16f, 1200, 400, Wave::Square, 0.6f, 18);
+  t.noise(0, 0.05f, 0.3f, 60, 0.6f, 0.3f, 1);
+  return t.pcm();
+}
+
+std::vector<int16_t> clash() {
+  Track t(0.3f);
+  t.noise(0, 0.3f, 0.8f, 25, 0.9f, 0.7f, 2);
+  t.tone(0, 0.3f, 2400, 2350, Wave::Sine, 0.4f, 12);
+  t.tone(0, 0.3f, 3150, 3100, Wave::Sine, 0.3f, 14);
+  return t.pcm();
+}
+
+std::vector<int16_t> coin() {
+  Track t(0.3f);
+  t.tone(0, 0.08f, 988, 988, Wave::Square, 0.5f);
+  t.tone(0.08f, 0.22f, 1319, 1319, Wave::Square, 0.5f, 10);
+  return t.pcm();
+}
+
+std::vector<int16_t> demonDeath() {
+  Track t(0.55f);
+  t.tone(0, 0.55f, 320, 55, Wave::Saw, 0.6f, 4);
+  t.noise(0, 0.4f, 0.4f, 8, 0.2f, 0.05f, 3);
+  return t.pcm();
+}
+
+std::vector<int16_t> explosion() {
+  Track t(0.9f);
+  t.noise(0, 0.9f, 1.0f, 4, 0.5f, 0.03f, 4);
+  t.tone(0, 0.4f, 90, 40, Wave::Sine, 0.7f, 6);
+  return t.pcm();
+}
+
+std::vector<int16_t> ammo() {
+  Track t(0.33f);
+  const int notes[] = {72, 76, 79};
+  for (int k = 0; k < 3; ++k)
+    t.tone(0.1f * float(k), 0.12f, midi(notes[k]), midi(notes[k]), Wave::Triangle, 0.6f, 8);
+  return t.pcm();
+}
+
+std::vector<int16_t> button() {
+  Track t(0.07f);
+  t.tone(0, 0.07f, 1400, 1300, Wave::Sine, 0.7f, 45);
+  t.noise(0, 0.01f, 0.4f, 200, 0.8f, 0.8f, 5);
+  return t.pcm();
+}
+
+std::vector<int16_t> intro() {
+  Track t(1.6f);
+  const int notes[] = {60, 64, 67, 72};
+  for (int k = 0; k < 4; ++k) {
+    float start = 0.18f * float(k), dur = k == 3 ? 1.6f - start : 0.2f;
+    t.tone(start, dur, midi(notes[k]), midi(notes[k]), Wave::Sine, 0.5f, k == 3 ? 2.5f : 6);
+    t.tone(start, dur, 2 * midi(notes[k]), 2 * midi(notes[k]), Wave::Sine, 0.15f, 8);
+  }
+  return t.pcm();
+}
+
+// 8 beats at 120 a minute: kick, off-beat hats, a bass line and a pentatonic lead.
+std::vector<int16_t> musicGameplay() {
+  const float beat = 0.5f;
+  Track t(size_t(8 * beat * kRate));
+  for (int b = 0; b < 8; ++b) {
+    float at = float(b) * beat;
+    t.tone(at, 0.14f, 130, 45, Wave::Sine, 0.9f, 14);
+    t.noise(at + beat / 2, 0.04f, 0.25f, 70, 0.9f, 0.9f, uint32_t(10 + b));
+  }
+  const int bass[] = {45, 45, 41, 41, 43, 43, 40, 40};
+  for (int b = 0; b < 8; ++b)
+    for (int h = 0; h < 2; ++h)
+      t.tone(float(b) * beat + float(h) * beat / 2, beat / 2, midi(bass[b]), midi(bass[b]),
+             Wave::Saw, 0.35f, 5);
+  const int lead[] = {69, 72, 74, 76, 74, 72, 69, 67, 65, 69, 72, 74, 76, 79, 76, 74};
+  for (int k = 0; k < 16; ++k)
+    t.tone(float(k) * beat / 2, beat / 2, midi(lead[k]), midi(lead[k]), Wave::Triangle, 0.3f, 4);
+  return t.pcm();
+}
+
+// 8 beats at 90 a minute: two soft chords and a plucked arpeggio over them.
+std::vector<int16_t> musicMenu() {
+  const float beat = 60.0f / 90.0f;
+  Track t(size_t(8 * beat * kRate));
+  const int chords[2][3] = {{57, 60, 64}, {53, 57, 60}};
+  for (int c = 0; c < 2; ++c)
+    for (int n : chords[c])
+      t.tone(float(c) * 4 * beat, 4 * beat, midi(n), midi(n), Wave::Sine, 0.2f);
+  for (int k = 0; k < 16; ++k) {
+    int n = chords[k / 8][k % 3] + 12;
+    t.tone(float(k) * beat / 2, beat / 2, midi(n), midi(n), Wave::Triangle, 0.25f, 7);
+  }
+  return t.pcm();
+}
+
+}  // namespace
+
+void addSounds(std::vector<Sound>& out) {
+  out.push_back({"Sounds/shoot", shoot()});
+  out.push_back({"Sounds/clash", clash()});
+  out.push_back({"Sounds/coin", coin()});
+  out.push_back({"Sounds/demonDeath", demonDeath()});
+  out.push_back({"Sounds/explosion", explosion()});
+  out.push_back({"Sounds/ammo", ammo()});
+  out.push_back({"Sounds/button", button()});
+  out.push_back({"Sounds/intro", intro()});
+  out.push_back({"Sounds/music_gameplay", musicGameplay()});
+  out.push_back({"Sounds/music_menu", musicMenu()});
+}
+
+}  // namespace assetgen
