@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+
+namespace app {
+
+// One finished run as the bot saw it at game over.
+struct RunResult {
+  int distance = 0;
+  std::string grade;
+  int coins = 0;
+  int rubies = 0;
+  int level = 0;
+};
+
+// A simple player: bounces to stay inside the safe band, answers the continue offer, starts
+// the next run from the results or the menu. It lives across scene loads.
+class AutoplayBot : public kh::Behaviour {
+ public:
+  bool watchAds = false;  // answer the offer by watching (else decline)
+  int runsWanted = 1;     // stop starting runs after this many
+  // The bot bounces when falling below a height drawn anew for every bounce from this band;
+  // now and then the draw is too low and the ninja touches the lower edge.
+  float bandLow = -6.8f, bandHigh = -4.2f;
+  std::vector<RunResult> results;
+
+  void update() override;
+  bool finished() const { return int(results.size()) >= runsWanted; }
+
+ private:
+  void steer();
+  bool counted_ = false;
+  float threshold_ = -5.0f;
+};
+
+}  // namespace app

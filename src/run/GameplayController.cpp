@@ -1,0 +1,223 @@
+#include "run/GameplayController.h"
+
+#include <cmath>
+
+#include "audio/SoundManagerScript.h"
+#include "combat/ButtonLockControlScript.h"
+#include "combat/PlayerShoot.h"
+#include "platform/Engine.h"
+#include "platform/Services.h"
+#include "profile/GameController.h"
+#include "profile/SaveManager.h"
+#include "run/PlayerScript.h"
+
+namespace {
+
+struct GradeRow {
+  int upTo;
+  const char* grade;
+};
+constexpr GradeRow kGrades[] = {{5, "D"},   {30, "C-"},  {50, "C"},   {60, "C+"},
+                                {75, "B-"}, {105, "B"},  {160, "B+"}, {180, "A-"},
+                                {200, "A"}, {230, "A+"}, {260, "S"},  {300, "SS"}};
+
+std::string grade(int s) {
+  for (const GradeRow& row : kGrades)
+    if (s <= row.upTo) return row.grade;
+  return "SSS";
+}
+
+void setText(const kh::Ref<kh::Text>& text, std::string value) {
+  if (kh::Text* t = text.get()) t->text = std::move(value);
+}
+
+}  // namespace
+
+std::string runGrade(int distance) { return distance <= 0 ? "-" : grade(distance); }
+std::string bestGrade(int distance) { return distance <= 0 ? "" : grade(distance); }
+
+int roundHalfToEven(float value) {
+  double r = std::nearbyint(double(value));  // the default rounding mode: ties to even
+  if (!(r < 2147483647.0)) return 2147483647;
+  if (!(r > -2147483648.0)) return -2147483647 - 1;
+  return int(r);
+}
+
+void GameplayController::MakeInstance() { kh::registerOrDestroy(instance, this); }
+
+void GameplayController::UpdateDistance() {
+  distance_Move += kh::Time::deltaTime() * distance_Factor;
+  score_Count = roundHalfToEven(distance_Move);
+  setText(running_count_text, std::to_string(score_Count));
+  setText(pause_count_text, std::to_string(score_Count));
+  if (score_Count >= 1) ButtonLockControlScript::locked = false;
+}
+
+void GameplayController::UpdateCoinScore() {
+  coinScore_Count = saturatingAdd(coinScore_Count, 1);
+  coin_Score_Count = saturatingAdd(coin_Score_Count, 1);
+  setText(running_coin_score, kh::formatN0(coinScore_Count));
+  setText(pause_coin_text, kh::formatN0(coinScore_Count));
+}
+
+void GameplayController::UpdateRubyScore(int amt) {
+  rubyScore_Count = saturatingAdd(rubyScore_Count, amt);
+  ruby_Score_Count = saturatingAdd(ruby_Score_Count, amt);
+  setText(running_ruby_text, kh::formatN0(rubyScore_Count));
+  setText(pause_ruby_text, kh::formatN0(rubyScore_Count));
+}
+
+void GameplayController::PauseGame() {
+  // No pause under the continue offer or the results: closing it would restart time there.
+  if (over_ || offerOpen_) return;
+  kh::Time::setTimeScale(0);
+  if (kh::Object* p = pause_Panel.get()) p->setActive(true);
+  if (kh::Animator* a = pause_Anim.get()) a->play("PauseMenu_SlideIn");
+}
+
+void GameplayController::ResumeGame() {
+  if (kh::Animator* a = pause_Anim.get()) a->play("PauseMenu_SlideOut");
+}
+
+void GameplayController::AdPanel() {
+  if (over_) return;
+  if (auto* sound = SoundManagerScript::instance.get()) sound->PauseMenuSound();
+  kh::Time::setTimeScale(0);
+  if (kh::Object* p = ad_Panel.get()) p->setActive(true);
+  if (kh::Animator* a = ad_Anim.get()) a->play("AdPanelIn");
+  if (hasSeenRewardedAd) {
+    if (kh::Object* p = ad_Panel.get()) p->setActive(false);
+    GameOver();
+    return;
+  }
+  offerOpen_ = true;
+}
+
+void GameplayController::PlayAd() {
+  if (over_) return;
+  hasSeenRewardedAd = true;
+  bool shown = false;
+  if (kh::ads::isReady("rewardedVideo")) {
+    kh::Ref<GameplayController> self(this);
+    kh::ads::show("rewardedVideo", {[self](kh::ads::ShowResult r) {
+                    if (GameplayController* c = self.get()) c->HandleShowResult(r);
+                  }});
+    shown = true;
+  }
+  if (kh::Object* p = ad_Panel.get()) p->setActive(false);
+  // Without a video the offer is used up and the run ends, instead of staying frozen.
+  if (!shown) GameOver();
+}
+
+void GameplayController::HandleShowResult(kh::ads::ShowResult result) {
+  switch (result) {
+    case kh::ads::ShowResult::Failed:
+      kh::log("Ad Failed");
+      GameOver();
+      break;
+    case kh::ads::ShowResult::Skipped:
+      kh::log("Ad was skipped");
+      GameOver();
+      break;
+    case kh::ads::ShowResult::Finished:
+      kh::log("The ad was shown");
+      if (kh::Object* p = ad_Panel.get()) p->setActive(true);
+      if (kh::Animator* a = ad_Anim.get()) a->play("AdPanelOut");
+      FinishedAd();
+      break;
+  }
+}
+
+void GameplayController::FinishedAd() {
+  if (auto* sound = SoundManagerScript::instance.get()) sound->PlayMenuSound();
+  hasSeenRewardedAd = true;
+  if (auto* shoot = PlayerShoot::instance.get()) shoot->AdsShot();
+  if (auto* player = PlayerScript::instance.get()) player->didUp = true;
+}
+
+void GameplayController::ExitAdPanel() {
+  if (over_) return;
+  kh::Time::setTimeScale(1);
+  if (kh::Object* p = ad_Panel.get()) p->setActive(false);
+  offerOpen_ = false;
+}
+
+kh::Routine GameplayController::AdResume(float timer) {
+  co_await kh::waitSeconds(timer);
+  kh::Time::setTimeScale(1);
+}
+
+void GameplayController::GameOver() {
+  // Once per run: a second fatal contact in the same step must not pay twice.
+  if (over_) return;
+  over_ = true;
+  offerOpen_ = false;
+  setText(final_grade_score, runGrade(score_Count));
+  if (kh::Object* p = gameOver_Panel.get()) p->setActive(true);
+  kh::Time::setTimeScale(0);
+  setText(final_count_score, std::to_string(score_Count));
+  setText(final_coin_score, std::to_string(coin_Score_Count));
+  setText(final_ruby_score, std::to_string(ruby_Score_Count));
+  GameController* profile = GameController::instance.get();
+  if (profile) {
+    if (profile->coinScore_Count < coinScore_Count) profile->coinScore_Count = coinScore_Count;
+    setText(best_coin_score, std::to_string(profile->coinScore_Count));
+    if (profile->rubyScore_Count < rubyScore_Count) profile->rubyScore_Count = rubyScore_Count;
+    setText(best_ruby_score, std::to_string(profile->rubyScore_Count));
+    if (profile->score_Count < score_Count) profile->score_Count = score_Count;
+    setText(best_count_score, std::to_string(profile->score_Count));
+    setText(best_grade_score, bestGrade(profile->score_Count));
+    profile->rubyScore = saturatingAdd(profile->rubyScore, ruby_Score_Count);
+    profile->coinScore = saturatingAdd(profile->coinScore, coin_Score_Count);
+    profile->SaveGameData();
+  }
+  if (auto* sound = SoundManagerScript::instance.get()) sound->PlayGameOverSound();
+  SavePlayer();
+}
+
+void GameplayController::RestartGame() {
+  kh::Time::setTimeScale(1);
+  kh::SceneManager::loadScene("gameplay");
+}
+
+void GameplayController::HomeButton() {
+  kh::Time::setTimeScale(1);
+  kh::SceneManager::loadScene("MainMenu");
+}
+
+void GameplayController::SavePlayer() {
+  if (auto* store = SaveManager::instance.get()) store->Save();
+}
+
+namespace {
+const kh::Registration<GameplayController> kGameplayController("GameplayController", [](auto& c) {
+  c.field("pause_Panel", &GameplayController::pause_Panel)
+      .field("gameOver_Panel", &GameplayController::gameOver_Panel)
+      .field("ad_Panel", &GameplayController::ad_Panel)
+      .field("pause_Anim", &GameplayController::pause_Anim)
+      .field("ad_Anim", &GameplayController::ad_Anim)
+      .field("final_ruby_score", &GameplayController::final_ruby_score)
+      .field("best_count_score", &GameplayController::best_count_score)
+      .field("best_ruby_score", &GameplayController::best_ruby_score)
+      .field("running_count_text", &GameplayController::running_count_text)
+      .field("running_ruby_text", &GameplayController::running_ruby_text)
+      .field("running_coin_score", &GameplayController::running_coin_score)
+      .field("pause_coin_text", &GameplayController::pause_coin_text)
+      .field("pause_ruby_text", &GameplayController::pause_ruby_text)
+      .field("final_count_score", &GameplayController::final_count_score)
+      .field("final_coin_score", &GameplayController::final_coin_score)
+      .field("best_coin_score", &GameplayController::best_coin_score)
+      .field("best_grade_score", &GameplayController::best_grade_score)
+      .field("pause_count_text", &GameplayController::pause_count_text)
+      .field("distance_Factor", &GameplayController::distance_Factor)
+      .field("final_grade_score", &GameplayController::final_grade_score)
+      .op("PauseGame", &GameplayController::PauseGame)
+      .op("ResumeGame", &GameplayController::ResumeGame)
+      .op("PlayAd", &GameplayController::PlayAd)
+      .op("ExitAdPanel", &GameplayController::ExitAdPanel)
+      .op("GameOver", &GameplayController::GameOver)
+      .op("RestartGame", &GameplayController::RestartGame)
+      .op("HomeButton", &GameplayController::HomeButton)
+      .op("UpdateCoinScore", &GameplayController::UpdateCoinScore);
+});
+}  // namespace

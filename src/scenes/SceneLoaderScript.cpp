@@ -1,0 +1,40 @@
+#include "scenes/SceneLoaderScript.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Engine.h"
+
+std::string progressPercent(float p) {
+  float value = p * p * 100.0f;
+  // A general number: up to 7 significant digits, no grouping, as short as it can be.
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", double(value));
+  std::string text = buf;
+  if (size_t e = text.find('e'); e != std::string::npos) text[e] = 'E';
+  return text + "%";
+}
+
+kh::Routine SceneLoaderScript::DelayedStart(float timer) {
+  co_await kh::waitSeconds(timer);
+  startCoroutine(LoadAsynchronously(), "LoadAsynchronously");
+}
+
+kh::Routine SceneLoaderScript::LoadAsynchronously() {
+  std::shared_ptr<kh::SceneLoad> load = kh::SceneManager::loadSceneAsync("MainMenu");
+  while (!load->isDone() && !load->failed()) {
+    float p = std::clamp(load->progress() / 0.9f, 0.0f, 1.0f);
+    if (kh::Slider* s = slider.get()) s->setValue(p);
+    if (kh::Text* t = progressText.get()) t->text = progressPercent(p);
+    co_await kh::nextFrame();
+  }
+}
+
+namespace {
+const kh::Registration<SceneLoaderScript> kLoader("SceneLoaderScript", [](auto& c) {
+  c.field("slider", &SceneLoaderScript::slider)
+      .field("progressText", &SceneLoaderScript::progressText)
+      .op("LoadLevel", &SceneLoaderScript::LoadLevel)
+      .routine("LoadAsynchronously", &SceneLoaderScript::LoadAsynchronously);
+});
+}  // namespace

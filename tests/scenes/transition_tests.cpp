@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Engine.h"
+#include "platform/headless/Headless.h"
+#include "scenes/SceneLoaderScript.h"
+#include "scenes/SceneTransitions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LoaderText, SquaredPercentage) {
+  EXPECT_EQ(progressPercent(0), "0%");
+  EXPECT_EQ(progressPercent(0.5f), "25%");
+  EXPECT_EQ(progressPercent(1), "100%");
+  EXPECT_EQ(progressPercent(0.3f / 0.9f), "11.11111%");
+}
+
+// Scenes written to a scratch asset folder: "From" holds the behaviour under test, "To" is
+// where it goes.
+class Transitions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("kagehop-transitions-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(root / "scenes");
+    std::ofstream(root / "scenes/To.json") << R"({"objects": [{"name": "arrived"}]})";
+    std::ofstream(root / "scenes/MainMenu.json") << R"({"objects": [{"name": "menu"}]})";
+    kh::setAssetRoot(root);
+  }
+  void TearDown() override {
+    kh::setAssetRoot("assets");
+    fs::remove_all(root);
+  }
+  template <class T>
+  T* open(const std::string& type) {
+    std::string text = R"({"objects": [{"name": "T", "components": [{"type": ")" + type +
+                       R"(", "sceneNames": "To"}]}]})";
+    EXPECT_EQ(engine.loadSceneFromText(text, "from.json"), "");
+    run.frame();
+    return engine.find("T")->getComponent<T>();
+  }
+  bool arrived() { return engine.find("arrived") != nullptr; }
+
+  fs::path root;
+  kh::Engine engine;
+  kh::HeadlessRunner run{engine};
+};
+
+TEST_F(Transitions, RestartWaitsOneSecondOfScaledTime) {
+  auto* t = open<SceneTransitionsRestart>("SceneTransitionsRestart");
+  engine.setTimeScale(0);
+  t->RestartGame();
+  run.seconds(3);
+  EXPECT_FALSE(arrived());
+  engine.setTimeScale(1);
+  run.seconds(0.9);
+  EXPECT_FALSE(arrived());
+  run.seconds(0.2);
+  EXPECT_TRUE(arrived());
+}
+
+TEST_F(Transitions, HomeLoadsAtTheNextFrameAndRestoresTheTimeScaleByButtonOrSpace) {
+  for (bool space : {false, true}) {
+    auto* t = open<SceneTransitionsHome>("SceneTransitionsHome");
+    engine.setTimeScale(0);
+    if (space)
+      engine.input().keyEvent(kh::Key::Space, true);
+    else
+      t->HomeButton();
+    run.frame();
+    if (space) {
+      engine.input().keyEvent(kh::Key::Space, false);
+      run.frame();
+    } else {
+      run.frame();
+    }
+    EXPECT_TRUE(arrived()) << "space " << space;
+    EXPECT_EQ(engine.timeScale(), 1.0f) << "space " << space;
+  }
+}
+
+TEST_F(Transitions, SecondMemberStaysButUnregistered) {
+  EXPECT_EQ(engine.loadSceneFromText(R"({"objects": [
+    {"name": "A", "components": [{"type": "SceneTransitionsShop", "sceneNames": "To"}]},
+    {"name": "B", "components": [{"type": "SceneTransitionsShop", "sceneNames": "To"}]}]})",
+                                     "two.json"),
+            "");
+  run.frame();
+  EXPECT_EQ(SceneTransitionsShop::instance.get(),
+            engine.find("A")->getComponent<SceneTransitionsShop>());
+  EXPECT_NE(engine.find("B"), nullptr);
+}
+
+TEST_F(Transitions, PausePanelCloseRestoresTimeAndHidesThePanel) {
+  EXPECT_EQ(engine.loadSceneFromText(
+                R"({"objects": [{"name": "Panel", "components": [{"type": "animationEvents"}]}]})",
+                "p.json"),
+            "");
+  engine.setTimeScale(0);
+  engine.find("Panel")->getComponent<animationEvents>()->PausePanelClose();
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  EXPECT_EQ(engine.find("Panel"), nullptr);
+}
+
+TEST_F(Transitions, LoaderWaitsThreeSecondsThenShowsTheLoad) {
+  EXPECT_EQ(engine.loadSceneFromText(R"({"objects": [
+    {"name": "Loader", "components": [{"type": "SceneLoaderScript", "slider": "Bar", "progressText": "Pct"}]},
+    {"name": "Bar", "components": [{"type": "Slider"}]},
+    {"name": "Pct", "components": [{"type": "Text", "text": "start"}]}]})",
+                                     "loading.json"),
+            "");
+  auto* pct = engine.find("Pct")->getComponent<kh::Text>();
+  run.seconds(2.9);
+  EXPECT_EQ(pct->text, "start");
+  std::vector<std::string> seen;
+  for (int i = 0; i < 30 && !engine.find("menu"); ++i) {
+    run.frame();
+    if (engine.find("Pct")) seen.push_back(engine.find("Pct")->getComponent<kh::Text>()->text);
+  }
+  EXPECT_NE(engine.find("menu"), nullptr);
+  // The squared share of the bar: a third of the load shows 11%, two thirds 44%.
+  auto at = [&](const char* t) { return std::find(seen.begin(), seen.end(), t) - seen.begin(); };
+  EXPECT_LT(at("0%"), at("11.11111%"));
+  EXPECT_LT(at("11.11111%"), at("44.44445%"));
+  EXPECT_LT(at("44.44445%"), long(seen.size()));
+}
+
+}  // namespace
