@@ -24,14 +24,17 @@ class AutoplayBot : public kh::Behaviour {
   int runsWanted = 1;     // stop starting runs after this many
   // The bot bounces when falling below a height drawn anew for every bounce from this band;
   // now and then the draw is too low and the ninja touches the lower edge.
-  float bandLow = -6.8f, bandHigh = -4.2f;
+  float bandLow = -6.6f, bandHigh = -4.2f;
   std::vector<RunResult> results;
 
   void update() override;
   bool finished() const { return int(results.size()) >= runsWanted; }
 
  private:
+  // Bounces (and dodges) to keep the ninja alive.
   void steer();
+  // Throws and fires at what is ahead.
+  void fight();
   bool counted_ = false;
   float threshold_ = -5.0f;
 };

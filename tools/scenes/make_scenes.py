@@ -9,66 +9,13 @@ lists of widgets and course pieces. Run it after changing it and commit its outp
 import json
 import pathlib
 
+from widgets import obj, rect, text, image, button, canvas, WHITE, DARK, GOLD, RED
+import combat
+import course
+import sound
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCENES = ROOT / "assets" / "scenes"
-
-WHITE = [1, 1, 1, 1]
-DARK = [0.05, 0.05, 0.1, 0.85]
-GOLD = [1, 0.85, 0.3, 1]
-RED = [1, 0.35, 0.35, 1]
-
-
-def obj(name, components=(), children=(), **extra):
-    o = {"name": name}
-    o.update(extra)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
-    r = {"type": "RectTransform", "anchoredPosition": list(pos), "sizeDelta": list(size),
-         "pivot": list(pivot)}
-    if stretch:
-        r.update(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
-    else:
-        r.update(anchorMin=list(anchor), anchorMax=list(anchor))
-    return r
-
-
-def text(name, s, pos, size=(400, 60), anchor=(0.5, 0.5), font=32, color=WHITE, align="center",
-         **extra):
-    return obj(name, [rect(pos, size, anchor),
-                      {"type": "Text", "text": s, "fontSize": font, "color": color,
-                       "alignment": align}], **extra)
-
-
-def image(name, pos, size, anchor=(0.5, 0.5), sprite=None, color=WHITE, children=(),
-          stretch=False, extra_components=(), **extra):
-    img = {"type": "Image", "color": color}
-    if sprite:
-        img["sprite"] = sprite
-    return obj(name, [rect(pos, size, anchor, stretch=stretch), img, *extra_components],
-               children, **extra)
-
-
-def button(name, label, target, call, pos, size=(260, 70), anchor=(0.5, 0.5),
-           sprite="Sprites/UI/button_Light", font=30):
-    label_obj = obj(name + "Label", [rect(stretch=True),
-                                     {"type": "Text", "text": label, "fontSize": font,
-                                      "color": [0.08, 0.08, 0.12, 1]}])
-    return obj(name, [rect(pos, size, anchor),
-                      {"type": "Image", "sprite": sprite},
-                      {"type": "Button", "onClick": [{"object": target, "call": call}]}],
-               [label_obj])
-
-
-def canvas(name, children, order=0):
-    return obj(name, [{"type": "Canvas", "referenceResolution": [1280, 720],
-                       "sortingOrder": order}], children)
-
 
 def profile_objects():
     """The profile and the progress store: the first scene that holds them keeps them."""
@@ -142,10 +89,6 @@ def main_menu():
 
 # ---- the gameplay scene ----
 
-COURSE_LENGTH = 1200  # world units of boundaries and coins laid out ahead of the start
-SEGMENT = 4.0
-
-
 def camera_rig(follow=True):
     components = [{"type": "CameraFollowScript", "fowardSpeed": 3}, {"type": "CameraScript"}] \
         if follow else []
@@ -165,34 +108,12 @@ def ninja():
         {"type": "PlayerScript", "myRigidbody": "Ninja", "fowardSpeed": 3, "bounceSpeed": 4,
          "Xpscirpt": "XpFill", "coin_effect": "Templates/Effects/CoinEffect",
          "player": "Ninja/Body", "levelText": "LevelText", "level": 1},
+        *combat.ninja_components(),
     ], [
         obj("Body", [{"type": "SpriteRenderer", "sprite": "Sprites/Player/ninja0_lg",
-                      "sortingOrder": 10, "pixelsPerUnit": 128}]),
+                      "sortingOrder": 10, "pixelsPerUnit": 80}]),
         obj("TriggerArea", [{"type": "BoxCollider2D", "isTrigger": True, "size": [0.9, 0.9]}]),
     ], tag="Player", position=[-6, 0, 0])
-
-
-def course():
-    pieces = []
-    n = int(COURSE_LENGTH / SEGMENT)
-    for side, y in (("Top", 7.6), ("Bottom", -7.6)):
-        for i in range(n):
-            pieces.append(obj("Boundary%s%d" % (side, i), [
-                {"type": "BoxCollider2D", "size": [SEGMENT, 0.6]},
-                {"type": "SpriteRenderer", "sprite": "Sprites/Boundary/boundary",
-                 "sortingOrder": 5, "pixelsPerUnit": 16},
-            ], tag="Boundary", position=[-12 + SEGMENT * i, y, 0]))
-    coins = []
-    for g in range(int(COURSE_LENGTH / 12)):
-        x0 = 6 + 12 * g
-        for k in range(5):
-            y = -6.5 + 1.5 * ((g * 3 + k) % 5) / 4
-            coins.append(obj("Coin%d_%d" % (g, k), [
-                {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": True},
-                {"type": "SpriteRenderer", "sprite": "Sprites/Pickups/coin", "sortingOrder": 6,
-                 "pixelsPerUnit": 96},
-            ], tag="CoinPickup", position=[x0 + 1.2 * k, round(y, 3), 0]))
-    return [obj("Boundaries", [], pieces), obj("Coins", [], coins)]
 
 
 def hud():
@@ -289,14 +210,11 @@ def gameplay():
         {"type": "Animator", "controller": "Animations/AdPanel", "unscaledTime": True},
         {"type": "InputBinding", "button": "Pause",
          "onDown": [{"object": "Canvas", "call": "GameplayController.PauseGame"}]},
-    ], hud() + [pause_panel(), ad_panel(), game_over_panel()])
-    background = obj("Background", [], [
-        obj("Sky", [{"type": "SpriteRenderer", "sprite": "Sprites/Background/sky",
-                     "sortingOrder": -10, "pixelsPerUnit": 20}], position=[0, 0, 0]),
-    ])
+    ], hud() + combat.hud() + [pause_panel(), ad_panel(), game_over_panel()])
     rig = camera_rig()
-    rig["children"].append(background)
-    return {"objects": profile_objects() + [rig, ninja()] + course() + [ui]}
+    rig["children"].append(obj("Background", [], course.scenery()))
+    return {"objects": profile_objects() + [rig, ninja()] + course.course() + combat.objects() +
+            sound.objects() + [ui]}
 
 
 def write(name, scene):
