@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
+#include "run/GameplayController.h"
 
 namespace {
 
@@ -98,17 +99,8 @@ kh::Routine MenuController::ExitTime() {
 }
 
 std::string menuGrade(int s) {
-  if (s <= 0) return "-";
-  struct Row {
-    int upTo;
-    const char* grade;
-  };
-  static constexpr Row kRows[] = {{5, "D"},   {30, "C-"},  {50, "C"},   {60, "C+"},
-                                  {75, "B-"}, {105, "B"},  {160, "B+"}, {180, "A-"},
-                                  {200, "A"}, {230, "A+"}, {260, "S"}};
-  for (const Row& r : kRows)
-    if (s <= r.upTo) return r.grade;
-  return "SSS";
+  // The run's table without its "SS" rung.
+  return s >= 261 ? "SSS" : runGrade(s);
 }
 
 void MainMenuScoreScript::start() {
