@@ -1,10 +1,13 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "combat/CooldownLock.h"
+#include "combat/Projectiles.h"
 
-// The cooldown lock over the offense ability button.
-class ButtonLockControlScript : public kh::Behaviour {
+// The cooldown lock over the offense ability button: a shot tagged "Ability" starts it with its
+// cooldownTime. The run controller unlocks it once the run has covered some distance.
+class ButtonLockControlScript : public CooldownLock<ButtonLockControlScript, AbilityShot> {
  public:
-  // The offense button stays locked until the run has covered some distance.
-  static inline bool locked = true;
+  static constexpr const char* kShotTag = "Ability";
+  static inline kh::Ref<ButtonLockControlScript> instance;
+  kh::Ref<kh::Object> offense1;
 };

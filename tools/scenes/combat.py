@@ -1,16 +1,78 @@
-"""Combat in the gameplay scene: weapon launcher, ability buttons and hazards."""
+"""Combat in the gameplay scene: the launcher on the ninja, the weapon buttons with their
+cooldown locks and the ammunition count, and a few demons, kunai and pickups on the way."""
 
+from widgets import obj, rect, text, GOLD
+import course
+import make_templates as t
 
-def objects():
-    """World objects of combat (the launcher on the ninja is added by ninja_components)."""
-    return []
+BUTTON = 112  # side of a weapon button, reference pixels
 
 
 def ninja_components():
     """Components added to the ninja object."""
-    return []
+    return [{"type": "PlayerShoot", "fireShuriken": t.SHURIKEN, "adShield": t.AD_SHIELD,
+             "speed": 3}]
+
+
+def _weapon_button(name, sprite, call, y, extra=(), children=()):
+    # A column at the right edge, where things only just come into view.
+    return obj(name, [
+        rect((-72, y), (BUTTON, BUTTON), anchor=(1, 0)),
+        {"type": "Image", "sprite": sprite},
+        {"type": "Button", "onClick": [{"object": "Ninja", "call": call}]},
+        *extra,
+    ], children)
+
+
+def _lock(name):
+    """The cooldown overlay: a dark radial fill over its button that swallows taps while shown."""
+    return obj(name, [
+        rect(stretch=True),
+        {"type": "Image", "sprite": "Sprites/UI/white", "color": [0.05, 0.05, 0.1, 0.75],
+         "fillMethod": "radial360", "fillOrigin": 0, "fillClockwise": False,
+         "raycastTarget": True},
+    ], [obj(name + "Icon", [rect((0, 0), (48, 48)),
+                            {"type": "Image", "sprite": "Sprites/UI/lock"}])])
 
 
 def hud():
     """Widgets added to the gameplay HUD canvas."""
-    return []
+    shuriken = _weapon_button("ShurikenButton", "Sprites/Shuriken/shuriken0_lg",
+                              "PlayerShoot.Fire", 80)
+    offense = _weapon_button(
+        "OffenseButton", "Sprites/PowerBtns/btn0_lg", "PlayerShoot.AbilityShot", 80 + 130,
+        extra=[{"type": "ButtonLockControlScript", "lockImage": "OffenseLock",
+                "offense1": "OffenseButton"}],
+        children=[_lock("OffenseLock")])
+    defense = _weapon_button(
+        "DefenseButton", "Sprites/Abilities/bShot0", "PlayerShoot.DefenseShot", 80 + 260,
+        extra=[{"type": "ButtonLockDefenseScript", "lockImage": "DefenseLock",
+                "defense1": "DefenseButton"}],
+        children=[_lock("DefenseLock")])
+    ammo = text("AmmoCount", "0", (-164, 50), (60, 40), anchor=(1, 0), font=30, color=GOLD)
+    ammo["components"].append({"type": "AmmoText", "text": "AmmoCount"})
+    return [shuriken, offense, defense, ammo]
+
+
+# Without the course's spawners, the scene holds its own: demons waiting behind the start
+# (they overtake the ninja one after another), kunai near the start (they live 5 s) and
+# ammunition pickups along the way, where the bouncing ninja passes.
+DEMONS = [(-22, 3), (-60, -2), (-100, 5), (-150, -4)]
+KUNAI = [(12, 1.5), (17, -1.0)]
+PICKUPS = [(2 + 30 * k, -4.8 + 0.4 * (k % 3)) for k in range(40)]
+
+
+def objects():
+    """World objects of combat (the launcher on the ninja is added by ninja_components)."""
+    if hasattr(course, "spawners"):
+        return []  # the course's spawners bring demons, kunai and pickups
+    placed = []
+    for k, (x, y) in enumerate(DEMONS):
+        placed.append({"name": "Demon%d" % k, "template": t.DEMON, "position": [x, y, 0]})
+    for k, (x, y) in enumerate(KUNAI):
+        placed.append({"name": "Kunai%d" % k, "template": t.KUNAI[k % len(t.KUNAI)],
+                       "position": [x, y, 0]})
+    for k, (x, y) in enumerate(PICKUPS):
+        placed.append({"name": "AmmoPickup%d" % k, "template": t.AMMO_PICKUP,
+                       "position": [x, round(y, 2), 0]})
+    return [obj("Combat", [], placed)]
