@@ -1,5 +1,13 @@
-// How the bot moves the ninja: bouncing to stay inside the safe band.
+// How the bot moves the ninja: it tries a few bounce rules on a forecast of the next seconds
+// (the ninja's flight against the kunai and demon shots coming its way) and follows the one
+// that stays clear longest, preferring the height it drew for the coins.
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "app/Autoplay.h"
+#include "combat/DemonShotScript.h"
+#include "combat/KunaiControl.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
@@ -7,15 +15,99 @@
 
 namespace app {
 
+namespace {
+
+constexpr float kStep = 0.02f;        // forecast step: the physics step
+constexpr int kSteps = 50;            // 1 s ahead
+constexpr float kGravity = -9.81f;    // the world's, times the ninja's gravity scale
+constexpr float kHalf = 0.45f;        // the ninja's trigger area, half its side
+constexpr float kMargin = 0.12f;      // kept clear around every hazard
+constexpr float kEdge = 7.1f - 0.2f;  // the inner face of the edges, with room to spare
+constexpr float kLookAhead = 32.0f;   // hazards farther ahead than this cannot arrive in time
+
+// A hazard as the forecast sees it: a box moving left at a constant speed.
+struct Hazard {
+  float x, y, halfW, halfH, vx;
+};
+
+void extents(const kh::Object& o, float& halfW, float& halfH) {
+  kh::Vec3 s = o.transform().lossyScale();
+  halfW = halfH = 0.3f;
+  if (auto* box = o.getComponent<kh::BoxCollider2D>()) {
+    halfW = std::fabs(box->size.x * s.x) / 2;
+    halfH = std::fabs(box->size.y * s.y) / 2;
+  } else if (auto* circle = o.getComponent<kh::CircleCollider2D>()) {
+    halfW = halfH = std::fabs(circle->radius) * std::max(std::fabs(s.x), std::fabs(s.y));
+  }
+}
+
+std::vector<Hazard> hazardsNear(float ninjaX) {
+  std::vector<Hazard> out;
+  for (const char* tag : {"Kunai", "DemonShot"})
+    for (kh::Object* o : kh::engine().findAllWithTag(tag)) {
+      if (o->destroyPending()) continue;
+      kh::Vec3 p = o->transform().position();
+      if (p.x < ninjaX - 2 || p.x > ninjaX + kLookAhead) continue;
+      Hazard h{p.x, p.y, 0, 0, 0};
+      extents(*o, h.halfW, h.halfH);
+      if (auto* k = o->getComponent<KunaiControl>()) h.vx = -k->Speed();
+      if (auto* s = o->getComponent<DemonShotScript>()) h.vx = -s->shotSpeed;
+      out.push_back(h);
+    }
+  return out;
+}
+
+// How long (s) the ninja stays clear bouncing whenever it is below `floor` and not rising fast.
+float clearTime(float x, float y, float vy, bool pending, float speed, float bounce, float gravity,
+                float floor, const std::vector<Hazard>& hazards) {
+  for (int i = 0; i < kSteps; ++i) {
+    if (pending || (y < floor && vy < 0.5f)) vy = bounce;
+    pending = false;
+    vy += gravity * kStep;
+    y += vy * kStep;
+    x += speed * kStep;
+    float t = float(i + 1) * kStep;
+    if (y - kHalf < -kEdge || y + kHalf > kEdge) return t;
+    for (const Hazard& h : hazards) {
+      float hx = h.x + h.vx * t;
+      if (std::fabs(x - hx) < kHalf + h.halfW + kMargin &&
+          std::fabs(y - h.y) < kHalf + h.halfH + kMargin)
+        return t;
+    }
+  }
+  return float(kSteps) * kStep;
+}
+
+}  // namespace
+
 void AutoplayBot::steer() {
   PlayerScript* p = PlayerScript::instance.get();
-  if (!p || !p->myRigidbody) return;
-  float y = p->transform().position().y;
-  float vy = p->myRigidbody->velocity().y;
-  // Bounce when low and falling; the bounce apex then stays well below the top edge.
-  if (y < threshold_ && vy <= 0 && !p->didUp) {
+  if (!p || !p->myRigidbody || !p->isAlive) return;
+  kh::Rigidbody2D* body = p->myRigidbody.get();
+  kh::Vec3 pos = p->transform().position();
+  float vy = body->velocity().y;
+  float gravity = kGravity * body->gravityScale;
+  std::vector<Hazard> hazards = hazardsNear(pos.x);
+
+  // The rules tried: the drawn height first, then heights across the play area, then never
+  // bouncing and always bouncing.
+  std::vector<float> floors{threshold_};
+  for (float f = -6.2f; f <= 6.0f; f += 0.6f) floors.push_back(f);
+  floors.push_back(-std::numeric_limits<float>::infinity());
+  floors.push_back(std::numeric_limits<float>::infinity());
+  float bestTime = -1, bestFloor = threshold_;
+  for (float f : floors) {
+    float t =
+        clearTime(pos.x, pos.y, vy, p->didUp, p->fowardSpeed, p->bounceSpeed, gravity, f, hazards);
+    // Strictly longer wins; the drawn height comes first, so it wins every tie.
+    if (t > bestTime + 1e-4f) {
+      bestTime = t;
+      bestFloor = f;
+    }
+  }
+  if (!p->didUp && pos.y < bestFloor && vy < 0.5f) {
     p->PlayerMoveUp();
-    threshold_ = kh::random::range(bandLow, bandHigh);
+    if (bestFloor == threshold_) threshold_ = kh::random::range(bandLow, bandHigh);
   }
 }
 

@@ -1,40 +1,175 @@
-"""The course of the gameplay scene: boundary pieces and coins ahead of the start."""
+"""The endless course of the gameplay scene.
+
+The camera rig runs right at 3 units per second from x 0; the view spans about 13.3 units
+either side of it and 7.5 above and below. Spawn points ride on the rig just beyond the right
+edge (demons come from behind the left edge and overtake the ninja); collectors ride just
+behind the left edge and move the coin holders and boundary segments they meet to the far end
+of their chains, so both chains always reach past the right edge.
+"""
 
 from widgets import obj
 
-COURSE_LENGTH = 1200  # world units of boundaries and coins laid out ahead of the start
-SEGMENT = 4.0
+AHEAD = 15.0    # spawn points: just beyond the right edge of the view
+BEHIND = -17.0  # collectors: just behind the left edge
+
+COIN_GROUPS = ["Templates/Course/CoinGroup%d" % i for i in range(4)]
+KUNAI = ["Templates/Hazards/Kunai%d" % i for i in range(4)]
+DEMON_RUN = "Templates/Course/DemonRun"  # a demon that is removed 20 s after it came
+AMMO_DROP = "Templates/Course/AmmoDrop"  # an ammunition pickup, removed after 12 s
+
+# Kunai heights: the coin band at the bottom is among them, so collecting is not free.
+KUNAI_HEIGHTS = [-6.2, -5.0, -3.4, -1.6, 0.4, 2.2, 4.0, 5.6]
+DEMON_HEIGHTS = [-3.0, 0.0, 3.0]
+AMMO_HEIGHTS = [-5.4, -4.4, -3.4]
+
+COIN_HOLDERS = 10     # 4 apart: 40 units, past the right edge from behind the left one
+COIN_SPACING = 4.0
+SEGMENTS = 4          # boundary segments of 16 units
+SEGMENT = 16.0
+PIECE = 4.0           # a segment is four boundary pieces on each side
+EDGE_Y = 7.4
+
+
+def sprite(path, order, ppu, color=None):
+    s = {"type": "SpriteRenderer", "sprite": path, "sortingOrder": order, "pixelsPerUnit": ppu}
+    if color:
+        s["color"] = color
+    return s
+
+
+def spawn_points():
+    """Spawn points on the rig: they travel with the camera."""
+    points = [obj("CoinPoint%d" % i, position=[AHEAD + 1.5 * i, -5.75, 0]) for i in range(2)]
+    points += [obj("KunaiPoint%d" % i, position=[AHEAD - 0.5, y, 0])
+               for i, y in enumerate(KUNAI_HEIGHTS)]
+    points += [obj("DemonPoint%d" % i, position=[-AHEAD, y, 0])
+               for i, y in enumerate(DEMON_HEIGHTS)]
+    points += [obj("AmmoPoint%d" % i, position=[AHEAD, y, 0]) for i, y in enumerate(AMMO_HEIGHTS)]
+    return points
+
+
+def spawners():
+    names = lambda prefix, n: ["%s%d" % (prefix, i) for i in range(n)]
+    return obj("Spawners", [], [
+        obj("CoinSpawner", [{"type": "CoinSpawner", "spawnPoints": names("CoinPoint", 2),
+                             "coins": COIN_GROUPS}]),
+        # Kunai every 2 s, every 0.5 s from a distance of 70.
+        obj("KunaiSpawner", [{"type": "IncreaseKunaiSpawn",
+                              "spawnPoint": names("KunaiPoint", len(KUNAI_HEIGHTS)),
+                              "prefab": KUNAI}]),
+        obj("DemonSpawner", [{"type": "PrefabSpawner",
+                              "spawnPoint": names("DemonPoint", len(DEMON_HEIGHTS)),
+                              "prefab": [DEMON_RUN], "startTime": 15, "repeatTime": 12}]),
+        obj("AmmoSpawner", [{"type": "PrefabSpawner",
+                             "spawnPoint": names("AmmoPoint", len(AMMO_HEIGHTS)),
+                             "prefab": [AMMO_DROP], "startTime": 5, "repeatTime": 9}]),
+    ])
+
+
+def collector(name, behaviour):
+    """A tall trigger on a weightless body behind the view."""
+    return obj(name, [
+        {"type": "Rigidbody2D", "bodyType": "dynamic", "gravityScale": 0},
+        {"type": "BoxCollider2D", "isTrigger": True, "size": [0.5, 20]},
+        {"type": behaviour},
+    ], position=[BEHIND, 0, 0])
+
+
+def holder_trigger():
+    return {"type": "BoxCollider2D", "isTrigger": True, "size": [0.3, 0.3]}
+
+
+def coin_holders():
+    """Three coins a holder; the coin collector draws each holder's height."""
+    holders = []
+    for h in range(COIN_HOLDERS):
+        coins = [obj("HolderCoin%d_%d" % (h, k), [
+            {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": True},
+            sprite("Sprites/Pickups/coin", 6, 96),
+        ], tag="CoinPickup", position=[0.9 * (k - 1), 0, 0]) for k in range(3)]
+        holders.append(obj("CoinHolder%d" % h, [holder_trigger()], coins, tag="CoinHolder",
+                           position=[2 + COIN_SPACING * h, -5.75, 0]))
+    return obj("CoinHolders", [], holders)
+
+
+def boundary_segments():
+    """Segments of 16 units, top and bottom edge, ending at their holder: a segment is
+    recycled only once all of it is behind the view."""
+    segments = []
+    for s in range(SEGMENTS):
+        pieces = []
+        for side, y in (("Top", EDGE_Y), ("Bottom", -EDGE_Y)):
+            for k in range(int(SEGMENT / PIECE)):
+                # A unit box and a one-unit picture, both stretched by the piece's scale.
+                pieces.append(obj("Boundary%s%d_%d" % (side, s, k), [
+                    {"type": "BoxCollider2D", "size": [1, 1]},
+                    sprite("Sprites/Boundary/boundary", 5, 64),
+                ], tag="Boundary", position=[-SEGMENT + PIECE * (k + 0.5), y, 0],
+                    scale=[PIECE, 0.6, 1]))
+        segments.append(obj("BoundarySegment%d" % s, [holder_trigger()], pieces,
+                            tag="BoundaryHolder", position=[SEGMENT * s, 0, 0]))
+    return obj("BoundarySegments", [], segments)
+
+
+def strip(name, picture, tile, count, y, order, ppu, color=None, x=0.0):
+    """A row of `count` tiles `tile` wide, centred on the strip's x."""
+    tiles = [obj("%s%d" % (name, k), [sprite(picture, order, ppu, color)],
+                 position=[tile * (k - (count - 1) / 2), 0, 0]) for k in range(count)]
+    return obj(name, [], tiles, position=[x, y, 0])
+
+
+def parallax(name, picture, size, count, first, y, order, ppu, speed, color=None):
+    """Layers `size` apart that follow `speed` of the camera's motion."""
+    layers = [obj("%sLayer%d" % (name, k), [], [
+        obj("%sPicture%d" % (name, k), [sprite(picture, order, ppu, color)], position=[0, y, 0])
+    ], position=[first + size * k, 0, 0]) for k in range(count)]
+    return obj(name, [{"type": "PralaxBackgroundScript", "backgroundSize": size,
+                       "paralaxSpeed": speed}], layers)
+
+
+def leapfrog_pieces():
+    """The strips the rig's leapfrog moves ahead: each jumps two of its tiles at a time."""
+    return [
+        strip("Ground", "Sprites/Background/ground", 6.4, 7, -6.9, -4, 40),
+        strip("NearTrees", "Sprites/Background/trees", 9.6, 5, -4.2, -6, 256 / 9.6),
+        strip("FrontBush", "Sprites/Background/trees", 10, 5, -5.4, -5, 25.6,
+              color=[0.35, 0.55, 0.35, 1]),
+        # Leapfrogged by the wall slide, 19.2 at a time.
+        strip("TallTrees", "Sprites/Background/trees", 19.2, 5, -2.7, -7, 256 / 19.2,
+              color=[0.6, 0.7, 0.8, 1]),
+    ]
 
 
 def course():
-    pieces = []
-    n = int(COURSE_LENGTH / SEGMENT)
-    for side, y in (("Top", 7.4), ("Bottom", -7.4)):
-        for i in range(n):
-            # A unit box and a one-unit picture, both stretched by the piece's scale.
-            pieces.append(obj("Boundary%s%d" % (side, i), [
-                {"type": "BoxCollider2D", "size": [1, 1]},
-                {"type": "SpriteRenderer", "sprite": "Sprites/Boundary/boundary",
-                 "sortingOrder": 5, "pixelsPerUnit": 64},
-            ], tag="Boundary", position=[-12 + SEGMENT * i, y, 0], scale=[SEGMENT, 0.6, 1]))
-    coins = []
-    for g in range(int(COURSE_LENGTH / 12)):
-        x0 = 6 + 12 * g
-        for k in range(5):
-            y = -6.5 + 1.5 * ((g * 3 + k) % 5) / 4
-            coins.append(obj("Coin%d_%d" % (g, k), [
-                {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": True},
-                {"type": "SpriteRenderer", "sprite": "Sprites/Pickups/coin", "sortingOrder": 6,
-                 "pixelsPerUnit": 96},
-            ], tag="CoinPickup", position=[x0 + 1.2 * k, round(y, 3), 0]))
-    return [obj("Boundaries", [], pieces), obj("Coins", [], coins)]
-
-
+    return [
+        spawners(),
+        coin_holders(),
+        boundary_segments(),
+        parallax("Mountains", "Sprites/Background/mountains", 30, 3, -30, -1, -9, 256 / 30, 0.8),
+        parallax("Forest", "Sprites/Background/trees", 20, 4, -30, -3, -8, 12.8, 0.5,
+                 color=[0.45, 0.55, 0.7, 1]),
+        obj("Scenery", [], leapfrog_pieces()),
+    ]
 
 
 def scenery():
-    """Background layers that travel with the camera rig (its children)."""
-    return [
-        obj("Sky", [{"type": "SpriteRenderer", "sprite": "Sprites/Background/sky",
-                     "sortingOrder": -10, "pixelsPerUnit": 9.5}], position=[0, 0, 0]),
-    ]
+    """Children of the camera rig: they travel with the camera."""
+    sky = obj("Sky", [sprite("Sprites/Background/sky", -10, 9.5)], position=[0, 0, 0])
+    leapfrog = obj("Leapfrog", [{"type": "ScrollingBackground", "centerFrontBush": "FrontBush",
+                                 "ground": "Ground", "trees": "NearTrees"}])
+    # Slides in the rig's space: the wall drifts right (it seems to pass slower than the
+    # course), the mist drifts left (it seems to pass faster).
+    wall = strip("WallSlide", "Sprites/Background/slide", 8, 5, 6.5, -3, 32,
+                 color=[0.6, 0.6, 0.7, 0.8], x=-4)
+    wall["components"] = [{"type": "BackgroundScript", "scrollSpeed": 1, "scrollOffset": 8,
+                           "trees": "TallTrees"}]
+    mist = strip("MistSlide", "Sprites/Background/slide", 8, 5, -6.4, -1, 32,
+                 color=[1, 1, 1, 0.2], x=-4)
+    mist["components"] = [{"type": "BgForest", "scrollSpeed": 1, "scrollOffset": 8}]
+    # A ninja that touched a boundary piece leaves a hole in the edge (the piece is switched
+    # off and its segment comes round again without it); one that falls through meets this
+    # edge below the view instead of falling for ever.
+    floor_guard = obj("FloorGuard", [{"type": "BoxCollider2D", "isTrigger": True,
+                                      "size": [40, 2]}], tag="Boundary", position=[0, -9.5, 0])
+    return [sky, leapfrog, wall, mist, floor_guard, collector("CoinCollector", "CoinCollector"),
+            collector("BoundaryCollector", "BoundaryCollector"), *spawn_points()]
