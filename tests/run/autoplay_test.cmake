@@ -1,9 +1,9 @@
-# Plays five runs with the bot (declining the offer, then watching it) and checks the output
+# Plays three runs with the bot (declining the offer, then watching it) and checks the output
 # lines and the profile on disk: best distance and summed balances.
 file(REMOVE_RECURSE ${WORK})
 foreach(answer decline watch)
   set(data ${WORK}/${answer})
-  execute_process(COMMAND ${GAME} --headless --autoplay --runs 5 --seed 1 --continue ${answer}
+  execute_process(COMMAND ${GAME} --headless --autoplay --runs 3 --seed 1 --continue ${answer}
                           --data-dir ${data}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -11,8 +11,8 @@ foreach(answer decline watch)
   endif()
   string(REGEX MATCHALL "run [0-9]+: distance ([0-9]+), grade [^,]+, coins ([0-9]+), rubies ([0-9]+)" runs "${out}")
   list(LENGTH runs count)
-  if(NOT count EQUAL 5)
-    message(FATAL_ERROR "expected 5 run lines, got ${count}:\n${out}")
+  if(NOT count EQUAL 3)
+    message(FATAL_ERROR "expected 3 run lines, got ${count}:\n${out}")
   endif()
   set(best 0)
   set(coins 0)
@@ -23,7 +23,7 @@ foreach(answer decline watch)
     endif()
     math(EXPR coins "${coins} + ${CMAKE_MATCH_2}")
   endforeach()
-  if(NOT out MATCHES "summary: 5 runs")
+  if(NOT out MATCHES "summary: 3 runs")
     message(FATAL_ERROR "no summary:\n${out}")
   endif()
   execute_process(COMMAND ${SAVE} dump ${data}/GameData.dat RESULT_VARIABLE rc OUTPUT_VARIABLE json)

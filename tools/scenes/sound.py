@@ -1,6 +1,38 @@
 """The gameplay scene's sound manager and its sources."""
 
+from widgets import obj
+
+# (field prefix, child object, clip, loops): one source per sound, in the manager's order.
+# The two music tracks loop; the intro jingle and the effects play once. The music sits a
+# little lower than the effects, and both leave headroom so that overlaps do not clip.
+SOURCES = [
+    ("mainMenu", "MainMenuAudio", "Sounds/music_menu", True),
+    ("intro_Gameplay", "IntroGameplayAudio", "Sounds/intro", False),
+    ("gameplay_background", "GameplayBackgroundAudio", "Sounds/music_gameplay", True),
+    ("shoot", "ShootAudio", "Sounds/shoot", False),
+    ("clash", "ClashAudio", "Sounds/clash", False),
+    ("coin_pickup", "CoinPickupAudio", "Sounds/coin", False),
+    ("demonDead", "DemonDeadAudio", "Sounds/demonDeath", False),
+    ("explosionEnd", "ExplosionEndAudio", "Sounds/explosion", False),
+    ("ammo", "AmmoAudio", "Sounds/ammo", False),
+]
+
+MUSIC_VOLUME = 0.6
+EFFECT_VOLUME = 0.7
+
+
+def is_music(prefix):
+    return prefix in ("mainMenu", "intro_Gameplay", "gameplay_background")
+
 
 def objects():
     """Objects of the gameplay scene's audio."""
-    return []
+    manager = {"type": "SoundManagerScript"}
+    for prefix, child, _, _ in SOURCES:
+        manager[prefix + "_Audio"] = "SoundManager/" + child
+    for prefix, _, clip, _ in SOURCES:
+        manager[prefix + "_Clip"] = clip
+    sources = [obj(child, [{"type": "AudioSource", "clip": clip, "loop": loops,
+                            "volume": MUSIC_VOLUME if is_music(prefix) else EFFECT_VOLUME}])
+               for prefix, child, clip, loops in SOURCES]
+    return [obj("SoundManager", [manager], sources)]

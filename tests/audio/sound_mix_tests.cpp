@@ -1,0 +1,119 @@
+// The manager on the desktop sound device, through SDL's disk driver, which writes the mix
+// (16-bit stereo 44.1 kHz) to a file in real time.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SoundScene.h"
+#include "audio/SoundManagerScript.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/audio/MixerDevice.h"
+
+namespace {
+
+constexpr double kRate = 44100;
+constexpr size_t kWindow = 441;  // 10 ms: whole periods of 400 Hz (shoot) and 1000 Hz (coin)
+
+// Runs frames with the real time that passes, for this many seconds.
+void runRealTime(kh::Engine& engine, double seconds) {
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now(), last = start;
+  while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto now = Clock::now();
+    engine.runFrame(std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
+}
+
+// The amplitude (fraction of full scale) of one frequency in each 10 ms of the left channel.
+std::vector<double> amplitudes(const std::string& bytes, double hz) {
+  const auto* pcm = reinterpret_cast<const int16_t*>(bytes.data());
+  const size_t frames = bytes.size() / 4;
+  std::vector<double> out;
+  for (size_t w = 0; w + kWindow <= frames; w += kWindow) {
+    std::complex<double> sum;
+    for (size_t i = 0; i < kWindow; ++i)
+      sum += double(pcm[2 * (w + i)]) *
+             std::polar(1.0, -2 * std::numbers::pi * hz * double(i) / kRate);
+    out.push_back(2 * std::abs(sum) / double(kWindow) / 32767);
+  }
+  return out;
+}
+
+class SoundMix : public test::SoundFolder {};
+
+TEST_F(SoundMix, ACoinOverlapsAShootAndASecondShootRestartsTheFirst) {
+  test::writeSine(root / "shoot.wav", 0.5, 400, 0.2, 0.6);  // louder towards its end
+  test::writeSine(root / "coin.wav", 0.2, 1000, 0.3, 0.3);
+  kh::Engine engine;
+  std::string scene = "{\"objects\": [" + test::profileObject() + "," +
+                      test::managerObject("SoundManager", {{"Shoot", "shoot"}, {"Coin", "coin"}}) +
+                      "]}";
+  ASSERT_EQ(engine.loadSceneFromText(scene, "sound.json"), "");
+  GameController::instance->PlayGameplayMusic = false;  // the effects alone in the mix
+  std::filesystem::path mix = root / "mix.raw";
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", mix.c_str(), 1);
+  auto device = kh::createMixerDevice();
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  ASSERT_NE(device, nullptr);
+  engine.audio().setDevice(std::move(device));
+  SoundManagerScript* manager = SoundManagerScript::instance.get();
+  ASSERT_TRUE(manager);
+
+  runRealTime(engine, 0.2);
+  manager->PlayShootSound();
+  runRealTime(engine, 0.2);
+  manager->PlayCoinSound();
+  runRealTime(engine, 0.1);
+  manager->PlayShootSound();  // 0.3 s into the first: it starts over, quiet again
+  runRealTime(engine, 0.7);
+  engine.audio().setDevice(nullptr);  // closes the device and its file
+
+  std::string bytes;
+  ASSERT_TRUE(kh::readFile(mix, bytes));
+  std::vector<double> shoot = amplitudes(bytes, 400), coin = amplitudes(bytes, 1000);
+  constexpr double kHeard = 0.05;
+  // The windows in which each effect sounds.
+  std::vector<size_t> shootAt, coinAt;
+  for (size_t w = 0; w < shoot.size(); ++w) {
+    if (shoot[w] > kHeard) shootAt.push_back(w);
+    if (coin[w] > kHeard) coinAt.push_back(w);
+  }
+  ASSERT_FALSE(shootAt.empty());
+  ASSERT_FALSE(coinAt.empty());
+
+  // The coin sounds 0.2 s, all of it inside the shoot sound and mixed with it.
+  EXPECT_NEAR(double(coinAt.size()), 20, 3);
+  size_t both = 0;
+  for (size_t w : coinAt) both += shoot[w] > kHeard;
+  EXPECT_GE(both, coinAt.size() - 2);
+
+  // The shoot sounds without a gap from the first request to the end of the second: 0.3 s of
+  // the first, then the whole clip once more.
+  const size_t first = shootAt.front(), last = shootAt.back();
+  EXPECT_EQ(last - first + 1, shootAt.size()) << "a gap in the shoot sound";
+  EXPECT_NEAR(double(last - first + 1), 80, 4);
+  size_t drop = first + 1;  // where the loudness falls back
+  while (drop < last && shoot[drop] > 0.8 * shoot[drop - 1]) ++drop;
+  EXPECT_NEAR(double(drop - first), 30, 4) << "no restart 0.3 s into the first shoot";
+  // Either side of the restart the mix is the clip alone, rising from its start: one voice.
+  auto ramp = [](size_t k) { return 0.2 + 0.4 * (double(k) + 0.5) / 50; };
+  for (size_t w = first + 1; w + 1 < drop; ++w)
+    EXPECT_NEAR(shoot[w], ramp(w - first), 0.06) << "window " << w;
+  for (size_t w = drop + 1; w < last; ++w)
+    EXPECT_NEAR(shoot[w], ramp(w - drop), 0.06) << "window " << w;
+}
+
+}  // namespace
