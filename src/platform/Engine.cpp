@@ -284,48 +284,39 @@ void Engine::processDestroys() {
   }
 }
 
-Object* Engine::findWithTag(std::string_view tag) const {
-  Object* found = nullptr;
-  auto visit = [&](auto& self, Object* o) -> bool {
-    if (!o->activeInHierarchy_) return false;
-    if (o->tag_ == tag) {
-      found = o;
-      return true;
-    }
-    for (Object* c : o->children_)
+// Visits the active objects depth first, in creation order of the roots, until visit says stop.
+template <class Visit>
+static bool visitActive(const std::vector<Object*>& roots, Visit&& visit) {
+  auto walk = [&](auto& self, Object* o) -> bool {
+    if (!o->activeInHierarchy()) return false;
+    if (visit(*o)) return true;
+    for (Object* c : o->children())
       if (self(self, c)) return true;
     return false;
   };
-  for (Object* r : roots_)
-    if (visit(visit, r)) break;
+  for (Object* r : roots)
+    if (walk(walk, r)) return true;
+  return false;
+}
+
+Object* Engine::findWithTag(std::string_view tag) const {
+  Object* found = nullptr;
+  visitActive(roots_, [&](Object& o) { return o.tag_ == tag && (found = &o); });
   return found;
 }
 
 std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  auto visit = [&](auto& self, Object* o) -> void {
-    if (!o->activeInHierarchy_) return;
-    if (o->tag_ == tag) out.push_back(o);
-    for (Object* c : o->children_) self(self, c);
-  };
-  for (Object* r : roots_) visit(visit, r);
+  visitActive(roots_, [&](Object& o) {
+    if (o.tag_ == tag) out.push_back(&o);
+    return false;
+  });
   return out;
 }
 
 Object* Engine::find(std::string_view name) const {
   Object* found = nullptr;
-  auto visit = [&](auto& self, Object* o) -> bool {
-    if (!o->activeInHierarchy_) return false;
-    if (o->name_ == name) {
-      found = o;
-      return true;
-    }
-    for (Object* c : o->children_)
-      if (self(self, c)) return true;
-    return false;
-  };
-  for (Object* r : roots_)
-    if (visit(visit, r)) break;
+  visitActive(roots_, [&](Object& o) { return o.name_ == name && (found = &o); });
   return found;
 }
 
