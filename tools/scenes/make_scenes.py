@@ -11,6 +11,8 @@ import pathlib
 
 from widgets import obj, rect, text, image, button, canvas, WHITE, DARK, GOLD, RED
 import combat
+import menus_shop
+import menus_abilities
 import course
 import sound
 
@@ -75,16 +77,24 @@ def main_menu():
         text("BestGradeLabel", "Grade", (-160, -60), (240, 50), font=28),
         text("BestGrade", "-", (160, -60), (240, 50), font=40, color=GOLD),
         button("Play", "Play", "Menu", "MenuController.PlayGame", (0, -170), (320, 90), font=44),
+        *menus_shop.home_widgets(),
+        *menus_abilities.home_widgets(),
     ])
+    controller = {"type": "MenuController", "main_Menu": "Home", "CoinScoreText": "CoinBalance",
+                  "RubyScoreText": "RubyBalance"}
+    controller.update(menus_shop.menu_controller_fields())
+    controller.update(menus_abilities.menu_controller_fields())
     menu = obj("Menu", [
-        {"type": "MenuController", "main_Menu": "Home", "CoinScoreText": "CoinBalance",
-         "RubyScoreText": "RubyBalance"},
+        controller,
         {"type": "MainMenuScoreScript", "best_count_score": "BestDistance",
          "best_coin_score": "BestCoins", "best_ruby_score": "BestRubies",
          "best_grade_score": "BestGrade", "controlBg": "ControlsHelp",
          "controlSprites": ["Page0", "Page1", "Page2"]},
     ])
-    return {"objects": profile_objects() + [camera_rig(follow=False), canvas("Canvas", [home, help_overlay]), menu]}
+    panels = menus_shop.panels() + menus_abilities.panels()
+    return {"objects": profile_objects() + [camera_rig(follow=False),
+                                            canvas("Canvas", [home, *panels, help_overlay]), menu] +
+            menus_shop.objects() + menus_abilities.objects()}
 
 
 # ---- the gameplay scene ----
