@@ -1,0 +1,122 @@
+#include "audio/SettingsPanel.h"
+
+#include "audio/MenuSoundManager.h"
+#include "audio/SoundManagerScript.h"
+#include "menus/AbilityWidgets.h"
+#include "profile/GameController.h"
+
+using namespace abilities_ui;
+
+void SettingsMenuSelectScript::awake() {
+  MakeInstance();
+  InitializeControlSprites();
+}
+
+void SettingsMenuSelectScript::start() {
+  setActive(controlsBg, false);
+  // Each toggle flips its switch, so two in a row leave it as it was, with the icon and the
+  // sounds brought in line with it.
+  MusicButton();
+  MusicButton();
+  SFXButton();
+  SFXButton();
+}
+
+void SettingsMenuSelectScript::MusicButton() {
+  GameController* profile = GameController::instance.get();
+  if (!profile) return;
+  const bool on = profile->playSound;
+  setSprite(music_Img, on ? music_Off : music_On);
+  profile->playSound = !on;
+  if (MenuSoundManager* sound = MenuSoundManager::instance.get()) {
+    if (on)
+      sound->StopMainMenuSound();
+    else
+      sound->PlayMainMenuSound();
+  }
+}
+
+void SettingsMenuSelectScript::SFXButton() {
+  GameController* profile = GameController::instance.get();
+  if (!profile) return;
+  const bool on = profile->PlayMenuSfx;
+  setSprite(sfx_Img, on ? sfx_Off : sfx_On);
+  profile->PlayMenuSfx = !on;
+  if (!on) return;  // turning effects on plays nothing
+  if (MenuSoundManager* sound = MenuSoundManager::instance.get()) {
+    sound->StopTapBtnSfx();
+    sound->StopExitBtnSfx();
+    sound->StopSelectBtnSfx();
+    sound->StopPurchaseBtnSfx();
+    sound->StopPurchasedItemSFX();
+  }
+}
+
+void SettingsMenuSelectScript::GameplayMusicButton() {
+  GameController* profile = GameController::instance.get();
+  if (!profile) return;
+  const bool on = profile->PlayGameplayMusic;
+  profile->PlayGameplayMusic = !on;
+  SoundManagerScript* sound = SoundManagerScript::instance.get();
+  if (!sound) return;
+  if (on) {
+    sound->StopGameplaySound();
+  } else {
+    sound->PlayGameplaySound();
+    sound->PlayIntroGameplaySound();
+  }
+}
+
+void SettingsMenuSelectScript::ActivateControls() {
+  setActive(controlsBg, true);
+  setActive(SettingsPanel, false);
+}
+
+void SettingsMenuSelectScript::CloseControls() {
+  setActive(controlsBg, false);
+  setActive(SettingsPanel, true);
+}
+
+void SettingsMenuSelectScript::NextControlSprite() {
+  const int n = int(controlSprites.size());
+  if (n == 0) return;  // no page to show
+  setActive(controlSprites[size_t(currentIndex)], false);
+  currentIndex = currentIndex + 1 == n ? 0 : currentIndex + 1;
+  setActive(controlSprites[size_t(currentIndex)], true);
+}
+
+void SettingsMenuSelectScript::PreviousControlSprite() {
+  const int n = int(controlSprites.size());
+  if (n == 0) return;
+  setActive(controlSprites[size_t(currentIndex)], false);
+  currentIndex = currentIndex == 0 ? n - 1 : currentIndex - 1;
+  setActive(controlSprites[size_t(currentIndex)], true);
+}
+
+void SettingsMenuSelectScript::InitializeControlSprites() {
+  currentIndex = 0;
+  for (auto& page : controlSprites) setActive(page, false);
+  if (!controlSprites.empty()) setActive(controlSprites[0], true);
+}
+
+namespace {
+using S = SettingsMenuSelectScript;
+const kh::Registration<S> kSettings("SettingsMenuSelectScript", [](auto& c) {
+  c.field("music_Img", &S::music_Img)
+      .field("sfx_Img", &S::sfx_Img)
+      .field("music_On", &S::music_On)
+      .field("music_Off", &S::music_Off)
+      .field("sfx_On", &S::sfx_On)
+      .field("sfx_Off", &S::sfx_Off)
+      .field("controlSprites", &S::controlSprites)
+      .field("controlsBg", &S::controlsBg)
+      .field("SettingsPanel", &S::SettingsPanel)
+      .op("MusicButton", &S::MusicButton)
+      .op("SFXButton", &S::SFXButton)
+      .op("GameplayMusicButton", &S::GameplayMusicButton)
+      .op("ActivateControls", &S::ActivateControls)
+      .op("CloseControls", &S::CloseControls)
+      .op("NextControlSprite", &S::NextControlSprite)
+      .op("PreviousControlSprite", &S::PreviousControlSprite);
+});
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Components.h"
+
+// The settings panel: switches the menu music, the sound effects and the run's music on and
+// off, starting or silencing the affected sounds at once, and shows the controls help with a
+// page carousel. The switches live in the profile for as long as the application runs; the
+// panel never saves.
+class SettingsMenuSelectScript : public kh::Behaviour {
+ public:
+  static inline kh::Ref<SettingsMenuSelectScript> instance;
+
+  kh::Ref<kh::Image> music_Img;
+  kh::Ref<kh::Image> sfx_Img;
+  kh::SpriteRef music_On;
+  kh::SpriteRef music_Off;
+  kh::SpriteRef sfx_On;
+  kh::SpriteRef sfx_Off;
+  std::vector<kh::Ref<kh::Object>> controlSprites;
+  kh::Ref<kh::Object> controlsBg;
+  kh::Ref<kh::Object> SettingsPanel;
+
+  void awake() override;
+  void start() override;
+
+  void MakeInstance() { kh::registerOrStay(instance, this); }
+  void MusicButton();
+  void SFXButton();
+  void GameplayMusicButton();
+  void ActivateControls();
+  void CloseControls();
+  void NextControlSprite();
+  void PreviousControlSprite();
+  void InitializeControlSprites();
+
+  int page() const { return currentIndex; }
+
+ private:
+  int currentIndex = 0;
+};

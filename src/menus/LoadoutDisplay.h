@@ -1,0 +1,100 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Components.h"
+
+// Where a loadout picture is drawn: the sprite renderer of its object or, for a picture on a
+// menu canvas, its image widget.
+struct LoadoutPicture {
+  kh::SpriteRenderer* renderer = nullptr;
+  kh::Image* image = nullptr;
+
+  static LoadoutPicture of(const kh::Ref<kh::Object>& object);
+  void show(const kh::SpriteRef& sprite) const;
+};
+
+// The resource path of a power button's picture.
+std::string powerButtonSpritePath(int button);
+// The picture a template draws itself with: the sprite of its first sprite renderer (or
+// image), searching the root before its children; null when it has none.
+kh::SpriteRef templateSprite(const kh::TemplateRef& tmpl);
+
+// Shows the selected ninja, following the profile every frame.
+class ShowCurrentNinjaScript : public kh::Behaviour {
+ public:
+  kh::Ref<kh::Object> currentPlayer;
+  kh::SpriteRef currentPlayerSprite;
+
+  void awake() override { currentPlayer_Renderer = LoadoutPicture::of(currentPlayer); }
+  void update() override { ShowPlayer(); }
+  void ShowPlayer();
+
+ private:
+  LoadoutPicture currentPlayer_Renderer;
+};
+
+// Shows the selected shuriken, following the profile every frame.
+class ShowCurrentShurikenScript : public kh::Behaviour {
+ public:
+  kh::Ref<kh::Object> currentShuriken;
+  kh::SpriteRef currentShurikenSprite;
+
+  void awake() override { currentShuriken_Renderer = LoadoutPicture::of(currentShuriken); }
+  void update() override { ShowShuriken(); }
+  void ShowShuriken();
+
+ private:
+  LoadoutPicture currentShuriken_Renderer;
+};
+
+// Shows the profile's power button, following the profile every frame.
+class ShowCurrentPowerShot : public kh::Behaviour {
+ public:
+  kh::Ref<kh::Object> currentBtn;
+  kh::SpriteRef currentBtnSprite;
+
+  void awake() override { currentBtn_Renderer = LoadoutPicture::of(currentBtn); }
+  void update() override { ShowBtn(); }
+  void ShowBtn();
+
+ private:
+  LoadoutPicture currentBtn_Renderer;
+};
+
+// Shows the selected offense ability with the picture of the shot the run fires.
+class ShowCurrentAbilityScript : public kh::Behaviour {
+ public:
+  kh::Ref<kh::Object> currentAbility;
+  kh::TemplateRef getAbility;
+  kh::SpriteRef currentAbilitySprite;
+
+  void awake() override { currentAbility_Renderer = LoadoutPicture::of(currentAbility); }
+  void update() override { ShowAbility(); }
+  void ShowAbility();
+
+ private:
+  LoadoutPicture currentAbility_Renderer;
+  kh::TemplateRef spriteOf_;  // the template currentAbilitySprite was taken from
+};
+
+// Shows the selected ninja and then the selected shuriken, every frame.
+class ShowCurrentlySelectedScript : public kh::Behaviour {
+ public:
+  kh::Ref<kh::Object> currentPlayer;
+  kh::SpriteRef currentPlayerSprite;
+  kh::Ref<kh::Object> currentShuriken;
+  kh::SpriteRef currentShurikenSprite;
+
+  void awake() override;
+  void update() override {
+    ShowPlayer();
+    ShowShuriken();
+  }
+  void ShowPlayer();
+  void ShowShuriken();
+
+ private:
+  LoadoutPicture currentPlayer_Renderer;
+  LoadoutPicture currentShuriken_Renderer;
+};
