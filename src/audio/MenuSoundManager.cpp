@@ -1,6 +1,9 @@
 #include "audio/MenuSoundManager.h"
 
+#include "platform/RefCalls.h"
 #include "profile/GameController.h"
+
+using namespace kh::refs;
 
 namespace {
 
@@ -13,22 +16,6 @@ bool musicOn() {
 bool effectsOn() {
   const GameController* profile = GameController::instance.get();
   return !profile || profile->PlayMenuSfx;
-}
-
-void play(const kh::Ref<kh::AudioSource>& source) {
-  if (kh::AudioSource* s = source.get()) s->play();
-}
-
-void playDelayed(const kh::Ref<kh::AudioSource>& source, float seconds) {
-  if (kh::AudioSource* s = source.get()) s->playDelayed(seconds);
-}
-
-void stop(const kh::Ref<kh::AudioSource>& source) {
-  if (kh::AudioSource* s = source.get()) s->stop();
-}
-
-void pause(const kh::Ref<kh::AudioSource>& source) {
-  if (kh::AudioSource* s = source.get()) s->pause();
 }
 
 // One voice per sound; with effects off the request cuts a sound of its kind off.

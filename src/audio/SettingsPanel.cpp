@@ -2,10 +2,10 @@
 
 #include "audio/MenuSoundManager.h"
 #include "audio/SoundManagerScript.h"
-#include "menus/AbilityWidgets.h"
+#include "platform/RefCalls.h"
 #include "profile/GameController.h"
 
-using namespace abilities_ui;
+using namespace kh::refs;
 
 void SettingsMenuSelectScript::awake() {
   MakeInstance();

@@ -1,6 +1,9 @@
 #include "audio/SoundManagerScript.h"
 
+#include "platform/RefCalls.h"
 #include "profile/GameController.h"
+
+using namespace kh::refs;
 
 namespace {
 
@@ -13,23 +16,6 @@ bool effectsOn() {
 bool musicOn() {
   const GameController* profile = GameController::instance.get();
   return !profile || profile->PlayGameplayMusic;
-}
-
-// A source the scene left unset is skipped.
-void play(const kh::Ref<kh::AudioSource>& source) {
-  if (kh::AudioSource* s = source.get()) s->play();
-}
-
-void playDelayed(const kh::Ref<kh::AudioSource>& source, float seconds) {
-  if (kh::AudioSource* s = source.get()) s->playDelayed(seconds);
-}
-
-void stop(const kh::Ref<kh::AudioSource>& source) {
-  if (kh::AudioSource* s = source.get()) s->stop();
-}
-
-void pause(const kh::Ref<kh::AudioSource>& source) {
-  if (kh::AudioSource* s = source.get()) s->pause();
 }
 
 // One voice per effect: a new request restarts it; with effects off it cuts the effect off.

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "menus/AbilityWidgets.h"
+#include "platform/RefCalls.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
 #include "run/PlayerScript.h"
 
-using namespace abilities_ui;
+using namespace kh::refs;
 
 void AbilitiesSelectScript::start() {
   abilitiesAmt = 10;

@@ -1,11 +1,11 @@
 #include "menus/DefenseCatalogue.h"
 
-#include "menus/AbilityWidgets.h"
+#include "platform/RefCalls.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
 #include "run/PlayerScript.h"
 
-using namespace abilities_ui;
+using namespace kh::refs;
 
 const DefenseSelectionScript::Price DefenseSelectionScript::kPrices[9] = {
     {0, "0"},        {100, "100"},    {300, "300"},    {500, "500"},   {1000, "1,000"},

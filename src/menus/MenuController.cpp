@@ -1,25 +1,12 @@
 #include "menus/MenuController.h"
 
 #include "platform/Engine.h"
+#include "platform/RefCalls.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
 #include "run/GameplayController.h"
 
-namespace {
-
-void setActive(const kh::Ref<kh::Object>& o, bool active) {
-  if (kh::Object* p = o.get()) p->setActive(active);
-}
-
-void play(const kh::Ref<kh::Animator>& a, const char* state) {
-  if (kh::Animator* p = a.get()) p->play(state);
-}
-
-void setText(const kh::Ref<kh::Text>& t, std::string s) {
-  if (kh::Text* p = t.get()) p->text = std::move(s);
-}
-
-}  // namespace
+using namespace kh::refs;
 
 void MenuController::awake() {
   MakeInstance();

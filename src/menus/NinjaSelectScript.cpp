@@ -2,16 +2,14 @@
 
 #include <array>
 
+#include "platform/RefCalls.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
 #include "run/PlayerScript.h"
 
+using namespace kh::refs;
+
 namespace {
-
-void setActive(const kh::Ref<kh::Object>& o, bool active) {
-  if (kh::Object* p = o.get()) p->setActive(active);
-}
-
 constexpr std::array<NinjaSelectScript::Price, GameController::kNinjas> kPrices{{
     {0, "0"},        {100, "100"},    {250, "250"},    {500, "500"},    {750, "750"},
     {1000, "1,000"}, {1250, "1,250"}, {1500, "1,500"}, {1750, "1,750"}, {2000, "2,000"},

@@ -1,11 +1,11 @@
 #include "menus/OffenseCatalogue.h"
 
-#include "menus/AbilityWidgets.h"
+#include "platform/RefCalls.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
 #include "run/PlayerScript.h"
 
-using namespace abilities_ui;
+using namespace kh::refs;
 
 const OffenseSelectionScript::Price OffenseSelectionScript::kPrices[15] = {
     {0, ""},         {300, "300"},    {600, "600"},    {900, "900"},    {1500, "1,500"},

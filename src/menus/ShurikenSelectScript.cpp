@@ -2,15 +2,13 @@
 
 #include <array>
 
+#include "platform/RefCalls.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
 
+using namespace kh::refs;
+
 namespace {
-
-void setActive(const kh::Ref<kh::Object>& o, bool active) {
-  if (kh::Object* p = o.get()) p->setActive(active);
-}
-
 constexpr std::array<ShurikenSelectScript::Price, GameController::kShurikens> kPrices{{
     {0, "0"},          {500, "500"},      {750, "750"},      {1000, "1,000"},   {2000, "2,000"},
     {3000, "3,000"},   {4000, "4,000"},   {5500, "5,500"},   {6500, "6,500"},   {7000, "7,000"},

@@ -6,13 +6,15 @@
 #include "combat/ButtonLockControlScript.h"
 #include "combat/PlayerShoot.h"
 #include "platform/Engine.h"
+#include "platform/RefCalls.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
 #include "profile/SaveManager.h"
 #include "run/PlayerScript.h"
 
-namespace {
+using namespace kh::refs;
 
+namespace {
 struct GradeRow {
   int upTo;
   const char* grade;
@@ -25,10 +27,6 @@ std::string grade(int s) {
   for (const GradeRow& row : kGrades)
     if (s <= row.upTo) return row.grade;
   return "SSS";
-}
-
-void setText(const kh::Ref<kh::Text>& text, std::string value) {
-  if (kh::Text* t = text.get()) t->text = std::move(value);
 }
 
 }  // namespace
