@@ -16,7 +16,7 @@ bool parseNumber(std::string_view s, T& out) {
 const char* usage() {
   return "usage: kagehop [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
          "               [--scene NAME] [--screenshot FILE] [--fullscreen]\n"
-         "               [--autoplay [--runs N] [--continue watch|decline]]\n"
+         "               [--autoplay [--runs N] [--continue watch|decline]] [--version]\n"
          "  --headless      run without a window or sound, at a fixed frame time\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed the random generator\n"
@@ -29,7 +29,8 @@ const char* usage() {
          "  --autoplay      a bot plays; headless it prints a line per run and a summary\n"
          "  --runs N        with --autoplay: play N runs back to back (1 by default headless)\n"
          "  --continue C    with --autoplay: answer the continue offer by \"watch\" or "
-         "\"decline\"\n";
+         "\"decline\"\n"
+         "  --version       print the game's version\n";
 }
 
 std::string parseOptions(int argc, char** argv, Options& out) {
@@ -45,6 +46,8 @@ std::string parseOptions(int argc, char** argv, Options& out) {
       out.headless = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
+    } else if (a == "--version") {
+      out.version = true;
     } else if (a == "--frames") {
       if (!value(v) || !parseNumber(v, out.frames) || out.frames < 0)
         return "--frames needs a whole number of frames";

@@ -20,6 +20,7 @@ struct Options {
   int runs = -1;  // with autoplay: stop after this many runs (-1: 1 headless, endless in a window)
   bool watchAds = false;  // with autoplay: answer the continue offer by watching the video
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; returns an error message for bad arguments.

@@ -20,9 +20,23 @@ namespace {
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 
+// A folder holds the game's assets when it has its scenes.
+bool isAssetFolder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_directory(dir / "scenes", ec);
+}
+
+// --assets, $KAGEHOP_ASSETS, the installed share/kagehop beside the executable's bin/, or the
+// build tree's asset folder.
 std::filesystem::path findAssets(const app::Options& options) {
   if (!options.assetDir.empty()) return options.assetDir;
   if (const char* env = std::getenv("KAGEHOP_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "kagehop";
+    if (isAssetFolder(installed)) return installed;
+  }
   return KAGEHOP_ASSET_DIR;
 }
 
@@ -103,8 +117,12 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
   d.maxFps = options.headless ? 0 : 240;
   kh::DesktopBackend window;
   if (!window.open(d)) {
-    std::fprintf(stderr, "kagehop: %s\n%s", window.error().c_str(),
-                 options.headless ? "" : "kagehop: --headless runs the game without a window\n");
+    if (window.noDisplay())
+      std::fprintf(stderr,
+                   "kagehop: no display found; use --headless to run without a window, for "
+                   "example: kagehop --headless --autoplay\n");
+    else
+      std::fprintf(stderr, "kagehop: %s\n", window.error().c_str());
     return 1;
   }
   const bool shot = !options.screenshot.empty();
@@ -129,7 +147,13 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
 
 // Sets up the engine and the first scene, then runs the game; returns the exit status.
 int run(const app::Options& options) {
-  kh::setAssetRoot(findAssets(options));
+  std::filesystem::path assets = findAssets(options);
+  if (!isAssetFolder(assets)) {
+    std::fprintf(stderr, "kagehop: %s is not an asset folder (it has no scenes/ folder)\n",
+                 assets.string().c_str());
+    return 1;
+  }
+  kh::setAssetRoot(assets);
   if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
   kh::setCultureFromEnvironment();
   if (options.seed) kh::random::seed(*options.seed);
@@ -157,6 +181,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(app::usage(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("kagehop %s\n", KAGEHOP_VERSION);
     return 0;
   }
   int status = run(options);

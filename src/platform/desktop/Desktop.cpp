@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/QuietStderr.h"
 #include "platform/Services.h"
 #include "platform/desktop/Backend.h"
 
@@ -21,6 +22,7 @@ bool DesktopBackend::open(const DesktopOptions& options) {
   Impl& m = *impl_;
   m.options = options;
   quit_ = false;
+  noDisplay_ = false;
   auto fail = [&](const std::string& what) {
     error_ = what + ": " + SDL_GetError();
     close();
@@ -32,8 +34,20 @@ bool DesktopBackend::open(const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    QuietStderr quiet;  // the display probing's own messages
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("Cannot start SDL video");
     m.subsystems |= SDL_INIT_VIDEO;
+  }
+  // Without a display SDL falls back to a driver that shows nothing: a window that nobody sees
+  // is refused unless those drivers were asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!options.offscreen && !(asked && *asked) && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    noDisplay_ = true;
+    error_ = "no display found";
+    close();
+    return false;
   }
   if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)

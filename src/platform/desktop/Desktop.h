@@ -64,6 +64,8 @@ class DesktopBackend {
   void close();
   bool isOpen() const;
   const std::string& error() const { return error_; }
+  // The last open() failed because there is no display to show a window on.
+  bool noDisplay() const { return noDisplay_; }
 
   // Handles the pending window, keyboard, mouse, touch and gamepad events for this engine.
   void pumpEvents(Engine& engine);
@@ -99,6 +101,7 @@ class DesktopBackend {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string error_;
+  bool noDisplay_ = false;
   bool quit_ = false;
 };
 
