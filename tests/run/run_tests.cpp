@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -74,10 +75,7 @@ constexpr const char* kRunScene = R"({"objects": [
 class Run : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kagehop-run-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    dir = test::scratchFolder("run");
     kh::setPersistentDataPath(dir);
     kh::setLogSink([this](std::string_view l) { logged.emplace_back(l); });
     kh::setCulture("en-US");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -17,10 +18,7 @@ class ShippedScenes : public ::testing::Test {
  protected:
   void SetUp() override {
     kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
-    data = fs::temp_directory_path() /
-           ("kagehop-shipped-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(data);
+    data = test::scratchFolder("shipped");
     kh::setPersistentDataPath(data);
     kh::setLogSink([](std::string_view) {});
   }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/headless/Headless.h"
 #include "scenes/SceneLoaderScript.h"
@@ -24,9 +25,7 @@ TEST(LoaderText, SquaredPercentage) {
 class Transitions : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("kagehop-transitions-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root = test::scratchFolder("transitions");
     fs::create_directories(root / "scenes");
     std::ofstream(root / "scenes/To.json") << R"({"objects": [{"name": "arrived"}]})";
     std::ofstream(root / "scenes/MainMenu.json") << R"({"objects": [{"name": "menu"}]})";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -14,7 +15,8 @@ TEST(GameplayCourse, EdgesAndCoinChainAlwaysReachPastTheView) {
   auto previous = kh::assetRoot();
   kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
   kh::clearResourceCache();
-  kh::setPersistentDataPath(std::filesystem::temp_directory_path() / "kagehop-course-scene");
+  test::ScratchFolder data("course-scene");
+  kh::setPersistentDataPath(data.path);
   kh::setLogSink([](std::string_view) {});
   {
     kh::Engine engine;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../Scratch.h"
 #include "Widgets.h"
 #include "platform/Services.h"
 #include "platform/desktop/Caches.h"
@@ -34,10 +35,7 @@ class Render : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    root = fs::temp_directory_path() /
-           ("kagehop-render-" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = test::scratchFolder("render");
     writePng(root / "Sprites/red.png", {255, 0, 0, 255}, {255, 0, 0, 255});
     writePng(root / "Sprites/blue.png", {0, 0, 255, 255}, {0, 0, 255, 255});
     writePng(root / "Sprites/white.png", {255, 255, 255, 255}, {255, 255, 255, 255});
