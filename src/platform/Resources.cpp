@@ -1,5 +1,6 @@
 #include "platform/Resources.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -53,6 +54,29 @@ float wavLength(const std::filesystem::path& file) {
     }
   }
   return -1;
+}
+
+// Seconds of an Ogg Vorbis file: the last page's sample position over the rate in the first
+// page's identification header; negative when it cannot be told.
+float oggLength(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(64, '\0');
+  if (!in.read(head.data(), 64) || head.compare(0, 4, "OggS") != 0 ||
+      head.compare(29, 6, "vorbis") != 0)
+    return -1;
+  uint32_t rate;
+  std::memcpy(&rate, head.data() + 40,
+              4);  // after the page header, type byte, "vorbis", version, channels
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg(), from = std::max<std::streamoff>(0, size - 65536);
+  std::string tail(size_t(size - from), '\0');
+  in.seekg(from);
+  if (!rate || !in.read(tail.data(), std::streamsize(tail.size()))) return -1;
+  size_t last = tail.rfind("OggS");
+  if (last == std::string::npos || last + 14 > tail.size()) return -1;
+  int64_t granule;
+  std::memcpy(&granule, tail.data() + last + 6, 8);
+  return granule > 0 ? float(double(granule) / rate) : -1.0f;
 }
 
 }  // namespace
@@ -114,7 +138,7 @@ ClipRef loadClip(std::string_view path) {
   auto file = resourceFile(path, ".wav");
   if (!file) file = resourceFile(path, ".ogg");
   if (file) {
-    float length = wavLength(*file);
+    float length = file->extension() == ".ogg" ? oggLength(*file) : wavLength(*file);
     clip = std::make_shared<ClipAsset>(
         ClipAsset{std::string(path), *file, length > 0 ? length : 1.0f});
   } else {

@@ -7,6 +7,7 @@
 
 #include "platform/QuietStderr.h"
 #include "platform/Services.h"
+#include "platform/audio/Limiter.h"
 
 namespace kh {
 
@@ -14,10 +15,22 @@ namespace {
 
 constexpr int kFirstChannels = 32;
 constexpr int kChunkFrames = 1024;  // about 23 ms of latency at 44.1 kHz
+// Voices are mixed at a quarter of their level and the limiter brings the sum back up, never
+// past 89 % of full scale (-1 dB).
+constexpr float kMixGain = 0.25f;
+constexpr float kCeiling = 0.89f;
+constexpr float kRelease = 0.08f;
 
 int mixerVolume(float volume) {
   if (!(volume > 0)) return 0;
-  return std::min(MIX_MAX_VOLUME, int(volume * MIX_MAX_VOLUME + 0.5f));
+  return std::min(MIX_MAX_VOLUME, int(volume * kMixGain * MIX_MAX_VOLUME + 0.5f));
+}
+
+// The mixer is process-wide, and so is its last stage.
+std::unique_ptr<Limiter> limiter;
+
+void limitMix(void*, Uint8* stream, int bytes) {
+  if (limiter) limiter->process(reinterpret_cast<int16_t*>(stream), size_t(bytes) / 4, 2);
 }
 
 }  // namespace
@@ -52,11 +65,20 @@ std::unique_ptr<MixerDevice> MixerDevice::open() {
     device->bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
   Mix_AllocateChannels(kFirstChannels);
   device->channels_.assign(kFirstChannels, Use::Free);
+  device->loops_.assign(kFirstChannels, false);
+  if (format == AUDIO_S16SYS && device->outputChannels_ == 2) {
+    limiter = std::make_unique<Limiter>(1.0f / kMixGain, kCeiling, kRelease, device->frequency_);
+    Mix_SetPostMix(limitMix, nullptr);
+  } else {
+    log("Audio: the output is not 16-bit stereo; mixing without the limiter");
+  }
   return device;
 }
 
 MixerDevice::~MixerDevice() {
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
+  limiter.reset();
   for (auto& [file, c] : chunks_)
     if (c) Mix_FreeChunk(c);
   Mix_CloseAudio();
@@ -83,16 +105,27 @@ int MixerDevice::freeChannel() {
   size_t first = channels_.size();
   Mix_AllocateChannels(int(first * 2));
   channels_.resize(first * 2, Use::Free);
+  loops_.resize(first * 2, false);
   return int(first);
+}
+
+int MixerDevice::effectsSounding() const {
+  int n = 0;
+  for (size_t i = 0; i < channels_.size(); ++i)
+    n += channels_[i] != Use::Free && !loops_[i] && Mix_Playing(int(i));
+  return n;
 }
 
 int MixerDevice::play(const ClipAsset& clip, float volume, bool loop) {
   Mix_Chunk* c = chunk(clip);
   if (!c) return -1;
+  // A crowd of effects at once is noise, and the sum clips: the ones past the limit are left out.
+  if (!loop && effectsSounding() >= kMaxEffects) return -1;
   int channel = freeChannel();
   Mix_Volume(channel, mixerVolume(volume));
   if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) return -1;
   channels_[size_t(channel)] = Use::Voice;
+  loops_[size_t(channel)] = loop;
   return channel;
 }
 

@@ -32,6 +32,8 @@ class MixerDevice : public AudioDevice {
 
   // Mixer channels allocated so far (it grows when every one is taken).
   int channelCount() const { return int(channels_.size()); }
+  // At most this many effects (voices that do not loop) sound at once.
+  static constexpr int kMaxEffects = 8;
 
  private:
   MixerDevice() = default;
@@ -42,9 +44,11 @@ class MixerDevice : public AudioDevice {
     return voice >= 0 && voice < int(channels_.size()) && channels_[size_t(voice)] == Use::Voice;
   }
   int freeChannel();
+  int effectsSounding() const;
 
   std::map<std::string, Mix_Chunk*> chunks_;  // by file path
   std::vector<Use> channels_;                 // mixer channels by number
+  std::vector<bool> loops_;                   // whether each channel's voice loops
   int frequency_ = 44100;
   int outputChannels_ = 2;
   int bytesPerSample_ = 2;

@@ -1,0 +1,87 @@
+// The mix's last stage and the desktop sound device's limits: however many loud sounds play at
+// once, the output stays under full scale.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../Scratch.h"
+#include "Wav.h"
+#include "platform/Audio.h"
+#include "platform/Services.h"
+#include "platform/audio/Limiter.h"
+#include "platform/audio/MixerDevice.h"
+
+namespace {
+
+// Stereo frames of a 441 Hz sine at a level (fraction of full scale, after the makeup gain).
+std::vector<int16_t> sine(double level, size_t frames, double makeup) {
+  std::vector<int16_t> out(frames * 2);
+  for (size_t i = 0; i < frames; ++i) {
+    double v = level / makeup * std::sin(2 * std::numbers::pi * 441.0 * double(i) / 44100.0);
+    out[2 * i] = out[2 * i + 1] = int16_t(std::lround(32767 * v));
+  }
+  return out;
+}
+
+double peakOf(const int16_t* s, size_t n) {
+  int p = 0;
+  for (size_t i = 0; i < n; ++i) p = std::max(p, std::abs(int(s[i])));
+  return p / 32767.0;
+}
+
+TEST(Limiter, QuietPassesUpLoudStaysUnderTheCeilingThenRecovers) {
+  kh::Limiter limiter(4, 0.89f, 0.08f, 44100);
+  // A quiet sum comes back at the level it was mixed for.
+  auto quiet = sine(0.5, 4410, 4);
+  limiter.process(quiet.data(), 4410, 2);
+  EXPECT_NEAR(peakOf(quiet.data(), quiet.size()), 0.5, 0.01);
+  EXPECT_FLOAT_EQ(limiter.gain(), 1);
+  // Three times full scale after the gain: never past the ceiling.
+  auto loud = sine(3.0, 4410, 4);
+  limiter.process(loud.data(), 4410, 2);
+  EXPECT_LE(peakOf(loud.data(), loud.size()), 0.89 + 1e-4);
+  EXPECT_GT(peakOf(loud.data(), loud.size()), 0.85);
+  // Quiet again: within half a second the gain is back and the level with it.
+  auto after = sine(0.5, 22050, 4);
+  limiter.process(after.data(), 22050, 2);
+  EXPECT_NEAR(peakOf(after.data() + 2 * 17640, 2 * 4410), 0.5, 0.02);
+}
+
+// The device on SDL's disk driver, which writes the mix to a file in real time.
+TEST(MixerDevice, ManyLoudEffectsAtOnceAreCappedAndNeverReachFullScale) {
+  test::ScratchFolder scratch("mixer");
+  test::writeTone(scratch.path / "loud.wav", 0.5, 0.9, 0.9);
+  const std::string mix = (scratch.path / "mix.raw").string();
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", mix.c_str(), 1);
+  auto device = kh::MixerDevice::open();
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  ASSERT_NE(device, nullptr);
+  kh::ClipAsset clip{"loud", scratch.path / "loud.wav", 0.5f};
+  int music = device->play(clip, 1.0f, true);
+  EXPECT_GE(music, 0);
+  int started = 0;
+  for (int i = 0; i < 20; ++i) started += device->play(clip, 1.0f, false) >= 0;
+  EXPECT_EQ(started, kh::MixerDevice::kMaxEffects);
+  // The music loops on: it is not counted among the effects.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  device.reset();  // closes the file
+
+  std::string bytes;
+  ASSERT_TRUE(kh::readFile(mix, bytes));
+  ASSERT_GT(bytes.size(), 44100u);
+  const auto* pcm = reinterpret_cast<const int16_t*>(bytes.data());
+  double peak = peakOf(pcm, bytes.size() / 2);
+  EXPECT_LE(peak, 0.89 + 1e-3);
+  EXPECT_GT(peak, 0.8);  // loud all the same
+}
+
+}  // namespace
