@@ -140,6 +140,10 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
       return 0;
     }
     window.present();
+    if (frame == 1 && std::getenv("KAGEHOP_MARK_FIRST_FRAME")) {
+      std::puts("first frame");  // for the start-up benchmark
+      std::fflush(stdout);
+    }
     if (lastFrame >= 0 && frame >= lastFrame) break;
   }
   return 0;
