@@ -162,7 +162,7 @@ std::vector<int16_t> purchaseRefused() {
   Track t(0.36f);
   t.tone(0, 0.15f, 233, 220, Wave::Square, 0.5f, 4);
   t.tone(0.18f, 0.18f, 208, 185, Wave::Square, 0.5f, 4);
-  return t.pcm();
+  return t.pcm(0.45f);  // a square wave is loud for its peak
 }
 
 // A dark swell: a low rumble and a growl rising out of it, then falling away.
