@@ -34,6 +34,7 @@ test_packages=(
 )
 bench_packages=(
   libbenchmark-dev
+  xvfb
 )
 web_packages=(
 )
