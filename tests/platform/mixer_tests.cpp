@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -82,6 +83,49 @@ TEST(MixerDevice, ManyLoudEffectsAtOnceAreCappedAndNeverReachFullScale) {
   double peak = peakOf(pcm, bytes.size() / 2);
   EXPECT_LE(peak, 0.89 + 1e-3);
   EXPECT_GT(peak, 0.8);  // loud all the same
+}
+
+double rmsOf(const int16_t* s, size_t n) {
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += double(s[i]) * s[i];
+  return n ? std::sqrt(sum / double(n)) / 32767 : 0;
+}
+
+// The long music is decoded on a worker thread; its voice answers pause, resume and stop while
+// it waits for the decoding as it would once it sounds.
+TEST(MixerDevice, MusicDecodedLaterHonoursPauseResumeAndStop) {
+  const std::filesystem::path menu = KAGEHOP_ASSET_DIR "/Sounds/music_menu.ogg";
+  const std::filesystem::path run = KAGEHOP_ASSET_DIR "/Sounds/music_gameplay.ogg";
+  if (!std::filesystem::exists(menu) || !std::filesystem::exists(run))
+    GTEST_SKIP() << "the themes were not rendered (no fluidsynth)";
+  test::ScratchFolder scratch("mixer-music");
+  const std::string mix = (scratch.path / "mix.raw").string();
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", mix.c_str(), 1);
+  auto device = kh::MixerDevice::open();
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  ASSERT_NE(device, nullptr);
+  kh::ClipAsset menuClip{"menu", menu, 64}, runClip{"run", run, 64};
+  int paused = device->play(menuClip, 1.0f, true);
+  int stopped = device->play(runClip, 1.0f, true);
+  ASSERT_GE(paused, 0);
+  ASSERT_GE(stopped, 0);
+  device->pause(paused);
+  device->stop(stopped);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // both decoded by now
+  device->resume(paused);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_NEAR(device->length(menuClip), 64.0f, 0.01f);
+  device.reset();
+
+  std::string bytes;
+  ASSERT_TRUE(kh::readFile(mix, bytes));
+  const auto* pcm = reinterpret_cast<const int16_t*>(bytes.data());
+  const size_t samples = bytes.size() / 2, at450ms = 2 * 44100 * 45 / 100;
+  ASSERT_GT(samples, at450ms + 2 * 44100 / 5);
+  EXPECT_LT(rmsOf(pcm, at450ms), 1e-4) << "music before it was resumed";
+  EXPECT_GT(rmsOf(pcm + samples - 2 * 44100 / 5, 2 * 44100 / 5), 0.01) << "no music after it";
 }
 
 }  // namespace
