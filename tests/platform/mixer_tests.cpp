@@ -37,6 +37,16 @@ double peakOf(const int16_t* s, size_t n) {
   return p / 32767.0;
 }
 
+// The device on SDL's disk driver, which writes the mix to the file in real time.
+std::unique_ptr<kh::MixerDevice> openOnDisk(const std::string& file) {
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  auto device = kh::MixerDevice::open();
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  return device;
+}
+
 TEST(Limiter, QuietPassesUpLoudStaysUnderTheCeilingThenRecovers) {
   kh::Limiter limiter(4, 0.89f, 0.08f, 44100);
   // A quiet sum comes back at the level it was mixed for.
@@ -55,16 +65,11 @@ TEST(Limiter, QuietPassesUpLoudStaysUnderTheCeilingThenRecovers) {
   EXPECT_NEAR(peakOf(after.data() + 2 * 17640, 2 * 4410), 0.5, 0.02);
 }
 
-// The device on SDL's disk driver, which writes the mix to a file in real time.
 TEST(MixerDevice, ManyLoudEffectsAtOnceAreCappedAndNeverReachFullScale) {
   test::ScratchFolder scratch("mixer");
   test::writeTone(scratch.path / "loud.wav", 0.5, 0.9, 0.9);
   const std::string mix = (scratch.path / "mix.raw").string();
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", mix.c_str(), 1);
-  auto device = kh::MixerDevice::open();
-  ::unsetenv("SDL_AUDIODRIVER");
-  ::unsetenv("SDL_DISKAUDIOFILE");
+  auto device = openOnDisk(mix);
   ASSERT_NE(device, nullptr);
   kh::ClipAsset clip{"loud", scratch.path / "loud.wav", 0.5f};
   int music = device->play(clip, 1.0f, true);
@@ -100,11 +105,7 @@ TEST(MixerDevice, MusicDecodedLaterHonoursPauseResumeAndStop) {
     GTEST_SKIP() << "the themes were not rendered (no fluidsynth)";
   test::ScratchFolder scratch("mixer-music");
   const std::string mix = (scratch.path / "mix.raw").string();
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", mix.c_str(), 1);
-  auto device = kh::MixerDevice::open();
-  ::unsetenv("SDL_AUDIODRIVER");
-  ::unsetenv("SDL_DISKAUDIOFILE");
+  auto device = openOnDisk(mix);
   ASSERT_NE(device, nullptr);
   kh::ClipAsset menuClip{"menu", menu, 64}, runClip{"run", run, 64};
   int paused = device->play(menuClip, 1.0f, true);
