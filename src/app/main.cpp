@@ -107,6 +107,12 @@ int runHeadless(kh::Engine& engine, const app::Options& options, app::AutoplayBo
   return 0;
 }
 
+void noDisplay() {
+  std::fprintf(stderr,
+               "kagehop: no display found; use --headless to run without a window, for example: "
+               "kagehop --headless --autoplay\n");
+}
+
 // In a window (or offscreen for a headless screenshot): events, a frame of real elapsed time
 // (fixed when headless), drawing, until the window closes or the frames asked for have run.
 int runDesktop(kh::Engine& engine, const app::Options& options) {
@@ -118,9 +124,7 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
   kh::DesktopBackend window;
   if (!window.open(d)) {
     if (window.noDisplay())
-      std::fprintf(stderr,
-                   "kagehop: no display found; use --headless to run without a window, for "
-                   "example: kagehop --headless --autoplay\n");
+      noDisplay();
     else
       std::fprintf(stderr, "kagehop: %s\n", window.error().c_str());
     return 1;
@@ -164,6 +168,11 @@ int run(const app::Options& options) {
 
   kh::ads::configureFromEnvironment();
   kh::Engine engine;
+  // A window only where it is seen, said before anything else is started.
+  if (!options.headless && !kh::DesktopBackend::hasDisplay()) {
+    noDisplay();
+    return 1;
+  }
   // Sound only with a window; without a device the sources keep their states silently.
   if (!options.headless) engine.audio().setDevice(kh::createMixerDevice());
   if (std::string error = engine.loadSceneNow(firstScene(options)); !error.empty()) {
