@@ -107,10 +107,14 @@ int runHeadless(kh::Engine& engine, const app::Options& options, app::AutoplayBo
   return 0;
 }
 
+// The command as it was typed, for examples that run as written.
+const char* program = "kagehop";
+
 void noDisplay() {
   std::fprintf(stderr,
                "kagehop: no display found; use --headless to run without a window, for example: "
-               "kagehop --headless --autoplay\n");
+               "%s --headless --autoplay\n",
+               program);
 }
 
 // In a window (or offscreen for a headless screenshot): events, a frame of real elapsed time
@@ -187,6 +191,7 @@ int run(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 0 && argv[0] && *argv[0]) program = argv[0];
   app::Options options;
   if (std::string error = app::parseOptions(argc, argv, options); !error.empty()) {
     std::fprintf(stderr, "kagehop: %s\n%s", error.c_str(), app::usage());
