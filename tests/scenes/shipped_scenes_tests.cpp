@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "combat/ButtonLockControlScript.h"
+#include "combat/ButtonLockDefenseScript.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/desktop/Layout.h"
 #include "platform/headless/Headless.h"
 #include "profile/GameController.h"
 #include "run/GameplayController.h"
@@ -62,6 +66,67 @@ TEST_F(ShippedScenes, ARunOfTheGameplaySceneEndsAtABoundary) {
   run.frames(30);  // the results panel animates while the game is frozen
   EXPECT_TRUE(GameplayController::instance->isOver());
   EXPECT_EQ(engine.timeScale(), 0.0f);
+}
+
+// Taps on the shipped HUD, routed as the desktop window routes them.
+TEST_F(ShippedScenes, AnAbilityButtonFiresOnlyWhileItsLockIsGone) {
+  struct Row {
+    const char* button;
+    const char* shotTag;
+  };
+  for (const Row& row : {Row{"OffenseButton", "Ability"}, Row{"DefenseButton", "AbilityDefense"}}) {
+    SCOPED_TRACE(row.button);
+    kh::Engine engine;
+    ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+    kh::HeadlessRunner run(engine);
+    auto keepFlying = [&](int frames) {
+      for (int i = 0; i < frames; ++i) {
+        if (i % 20 == 0 && PlayerScript::instance) PlayerScript::instance->didUp = true;
+        run.frame();
+      }
+      ASSERT_FALSE(GameplayController::instance->offerOpen());
+    };
+    kh::Object* button = engine.find(row.button);
+    ASSERT_TRUE(button);
+    kh::desktop::WidgetLayout layout;
+    kh::desktop::PointerRouter router;
+    // Taps the button's centre; returns whether a new shot came out.
+    auto tapFires = [&] {
+      std::vector<kh::ObjectId> before;
+      for (kh::Object* o : engine.findAllWithTag(row.shotTag)) before.push_back(o->id());
+      layout.build(engine, {0, 0, 1280, 720});
+      const kh::desktop::Widget* w = layout.find(button);
+      EXPECT_TRUE(w);
+      if (!w) return false;
+      float x = w->rect.x + w->rect.w / 2, y = w->rect.y + w->rect.h / 2;
+      router.down(engine, layout, 1, x, y);
+      router.up(engine, layout, 1, x, y);
+      for (kh::Object* o : engine.findAllWithTag(row.shotTag))
+        if (std::find(before.begin(), before.end(), o->id()) == before.end()) return true;
+      return false;
+    };
+    auto lockShown = [&] {
+      if (auto* l = button->getComponent<ButtonLockControlScript>()) return l->lockShown();
+      return button->getComponent<ButtonLockDefenseScript>()->lockShown();
+    };
+    auto shortenCooldown = [&] {
+      if (auto* l = button->getComponent<ButtonLockControlScript>()) l->timeLeft = 0.1f;
+      if (auto* l = button->getComponent<ButtonLockDefenseScript>()) l->timeLeft = 0.1f;
+    };
+
+    keepFlying(90);
+    ASSERT_FALSE(lockShown());
+    EXPECT_TRUE(tapFires());
+    keepFlying(2);
+    ASSERT_TRUE(lockShown()) << "the shot starts the cooldown";
+    EXPECT_FALSE(tapFires()) << "the lock over the button takes the tap";
+    keepFlying(30);
+    EXPECT_FALSE(tapFires());
+    shortenCooldown();
+    keepFlying(30);
+    ASSERT_FALSE(lockShown());
+    EXPECT_TRUE(tapFires()) << "the lock is gone";
+  }
 }
 
 }  // namespace

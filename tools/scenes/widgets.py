@@ -53,6 +53,27 @@ def button(name, label, target, call, pos, size=(260, 70), anchor=(0.5, 0.5),
                [label_obj])
 
 
+def no_taps(o):
+    """Lets taps through a decoration lying over a button: a widget that takes taps keeps
+    them, even as a button's child."""
+    for c in o["components"]:
+        if c["type"] == "Image":
+            c["raycastTarget"] = False
+    return o
+
+
+def sound_call(call):
+    return {"object": "MenuSound", "call": "MenuSoundManager." + call}
+
+
+def with_sound(b, call):
+    """Adds a menu sound to a button's press, after its own operation."""
+    for c in b["components"]:
+        if c["type"] == "Button":
+            c["onClick"].append(sound_call(call))
+    return b
+
+
 def canvas(name, children, order=0):
     return obj(name, [{"type": "Canvas", "referenceResolution": [1280, 720],
                        "sortingOrder": order}], children)
