@@ -68,6 +68,30 @@ TEST_F(ShippedScenes, ARunOfTheGameplaySceneEndsAtABoundary) {
   EXPECT_EQ(engine.timeScale(), 0.0f);
 }
 
+// Images whose fill is part way with no fill method to cut them by (they would be drawn whole).
+void collectUnfilled(const kh::Object& o, std::vector<std::string>& out) {
+  if (const kh::Image* img = o.getComponent<kh::Image>())
+    if (img->fillMethod == kh::FillMethod::None && img->fillAmount() < 1) out.push_back(o.name());
+  for (const kh::Object* child : o.children()) collectUnfilled(*child, out);
+}
+
+TEST_F(ShippedScenes, TheExperienceBarFillsInProportionToTheExperience) {
+  kh::Engine engine;
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  kh::HeadlessRunner run(engine);
+  run.frames(2);
+  ASSERT_TRUE(PlayerScript::instance);
+  PlayerScript::instance->GainXp(125);  // half of level 1's 250
+  run.seconds(1);
+  kh::Object* fill = engine.find("XpFill");
+  ASSERT_TRUE(fill);
+  EXPECT_EQ(fill->getComponent<kh::Image>()->fillMethod, kh::FillMethod::Horizontal);
+  EXPECT_FLOAT_EQ(fill->getComponent<kh::Image>()->fillAmount(), 0.5f);
+  std::vector<std::string> unfilled;
+  for (const kh::Object* root : engine.rootObjects()) collectUnfilled(*root, unfilled);
+  EXPECT_TRUE(unfilled.empty()) << unfilled.front();
+}
+
 // Taps on the shipped HUD, routed as the desktop window routes them.
 TEST_F(ShippedScenes, AnAbilityButtonFiresOnlyWhileItsLockIsGone) {
   struct Row {

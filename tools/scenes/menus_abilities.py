@@ -99,8 +99,7 @@ def upgrades():
                                sprite=LIGHT, font=26), "PlayPurchaseBtnSfx")
     fill = image("UpgradeBar", (415, -205), (220, 26), sprite="Sprites/UI/bar_bg", children=[
         image("UpgradeBarFill", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_fill",
-              extra_components=[])])
-    fill["children"][0]["components"][1].update(fillMethod="horizontal")
+              fill="horizontal")])
     return [
         image("UpgradeStrip", (0, -225), (1000, 100), color=[0, 0, 0, 0.35]),
         *cells, *previews, *indicators, select,

@@ -34,10 +34,13 @@ def text(name, s, pos, size=(400, 60), anchor=(0.5, 0.5), font=32, color=WHITE, 
 
 
 def image(name, pos, size, anchor=(0.5, 0.5), sprite=None, color=WHITE, children=(),
-          stretch=False, extra_components=(), **extra):
+          stretch=False, extra_components=(), fill=None, **extra):
+    """An image widget; `fill` names its fill method ("horizontal"...) for a bar."""
     img = {"type": "Image", "color": color}
     if sprite:
         img["sprite"] = sprite
+    if fill:
+        img["fillMethod"] = fill
     return obj(name, [rect(pos, size, anchor, stretch=stretch), img, *extra_components],
                children, **extra)
 
