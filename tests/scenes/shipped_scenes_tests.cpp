@@ -68,6 +68,42 @@ TEST_F(ShippedScenes, ARunOfTheGameplaySceneEndsAtABoundary) {
   EXPECT_EQ(engine.timeScale(), 0.0f);
 }
 
+// Runs the shipped gameplay scene until its continue offer is open and has slid in.
+void runToTheOffer(kh::HeadlessRunner& run) {
+  run.runUntil(
+      [] { return GameplayController::instance && GameplayController::instance->offerOpen(); },
+      60 * 30);
+  ASSERT_TRUE(GameplayController::instance->offerOpen());
+  run.frames(30);
+}
+
+TEST_F(ShippedScenes, NoThanksSlidesTheOfferOutBeforeTheResults) {
+  kh::Engine engine;
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  kh::HeadlessRunner run(engine);
+  runToTheOffer(run);
+  kh::Object* canvas = engine.find("Canvas");
+  kh::Object* offer = canvas->findChild("AdPanel");
+  kh::Object* results = canvas->findChild("GameOverPanel");
+  ASSERT_TRUE(offer && results && offer->activeSelf());
+  engine.find("NoThanks")->getComponent<kh::Button>()->click();
+  float offerY = offer->getComponent<kh::RectTransform>()->anchoredPosition.y;
+  bool slid = false;
+  for (int i = 0; i < 60; ++i) {
+    run.frame();
+    ASSERT_FALSE(offer->activeSelf() && results->activeSelf()) << "frame " << i;
+    if (offer->activeSelf())
+      slid = slid || offer->getComponent<kh::RectTransform>()->anchoredPosition.y > offerY;
+  }
+  EXPECT_TRUE(slid) << "the offer slides out";
+  EXPECT_TRUE(GameplayController::instance->isOver());
+  EXPECT_TRUE(results->activeSelf());
+  EXPECT_FALSE(offer->activeSelf());
+  EXPECT_EQ(engine.timeScale(), 0.0f);
+  canvas->findChild("AdPanel/Watch")->getComponent<kh::Button>()->click();  // hidden, used up
+  EXPECT_FALSE(engine.find("AdShield"));
+}
+
 // Images whose fill is part way with no fill method to cut them by (they would be drawn whole).
 void collectUnfilled(const kh::Object& o, std::vector<std::string>& out) {
   if (const kh::Image* img = o.getComponent<kh::Image>())

@@ -173,7 +173,7 @@ def ad_panel():
                      text("AdText", "Watch a short video to go on.", (0, 30), (560, 60), font=28),
                      button("Watch", "Watch", "Canvas", "GameplayController.PlayAd", (-150, -100),
                             (240, 70)),
-                     button("NoThanks", "No thanks", "Canvas", "GameplayController.GameOver",
+                     button("NoThanks", "No thanks", "Canvas", "GameplayController.DeclineAd",
                             (150, -100), (240, 70), sprite="Sprites/UI/button_Dark"),
                  ])
 
