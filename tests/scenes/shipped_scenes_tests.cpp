@@ -12,6 +12,7 @@
 #include "profile/GameController.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
+#include "world/Backgrounds.h"
 
 namespace {
 
@@ -102,6 +103,44 @@ TEST_F(ShippedScenes, NoThanksSlidesTheOfferOutBeforeTheResults) {
   EXPECT_EQ(engine.timeScale(), 0.0f);
   canvas->findChild("AdPanel/Watch")->getComponent<kh::Button>()->click();  // hidden, used up
   EXPECT_FALSE(engine.find("AdShield"));
+}
+
+// The scenery keeps the camera's view covered however far the run goes, and the two slides
+// loop in view, drifting against the camera by their loop offset.
+TEST_F(ShippedScenes, TheSceneryStaysInViewAndTheSlidesLoopInIt) {
+  kh::Engine engine;
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  engine.find("Ninja")->setActive(false);  // no fatal contact stops the camera
+  kh::HeadlessRunner run(engine);
+  run.seconds(1);
+  struct Strip {
+    const char* name;
+    float tile;
+  };
+  const Strip strips[] = {{"Ground", 6.4f},     {"NearTrees", 9.6f},   {"FrontBush", 10},
+                          {"TallTrees", 19.2f}, {"WallSlideTiles", 8}, {"MistSlideTiles", 8}};
+  for (int check = 0; check < 8; ++check) {
+    run.seconds(7.3);
+    const float camX = kh::Camera::main()->transform().position().x;
+    const float halfView = 7.5f * 16 / 9;
+    for (const Strip& strip : strips) {
+      SCOPED_TRACE(std::string(strip.name) + " at camera x " + std::to_string(camX));
+      kh::Object* o = engine.find(strip.name);
+      ASSERT_TRUE(o);
+      std::vector<float> xs;
+      for (const kh::Object* tile : o->children()) xs.push_back(tile->transform().position().x);
+      std::sort(xs.begin(), xs.end());
+      EXPECT_LE(xs.front() - strip.tile / 2, camX - halfView);
+      EXPECT_GE(xs.back() + strip.tile / 2, camX + halfView);
+      for (size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], strip.tile, 1e-3);
+    }
+    const float clock = float(engine.time());
+    const float wall = engine.find("WallSlideTiles2")->transform().position().x - camX;
+    const float mist = engine.find("MistSlideTiles2")->transform().position().x - camX;
+    EXPECT_NEAR(wall, -4 + loopOffset(clock, 1, 8), 0.05f);
+    EXPECT_NEAR(mist, -4 + loopOffset(clock, -1, 8), 0.05f);
+    EXPECT_EQ(engine.find("WallSlide")->transform().position().z, 0.0f);
+  }
 }
 
 // Images whose fill is part way with no fill method to cut them by (they would be drawn whole).
