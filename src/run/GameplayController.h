@@ -56,6 +56,8 @@ class GameplayController : public kh::Behaviour {
   void ResumeGame();
   void AdPanel();
   void PlayAd();
+  // "No thanks": the offer slides out as after a video, and the results open at its end.
+  void DeclineAd();
   void HandleShowResult(kh::ads::ShowResult result);
   void ExitAdPanel();
   kh::Routine AdResume(float timer);
@@ -75,4 +77,5 @@ class GameplayController : public kh::Behaviour {
   float distance_Move = 0;
   bool over_ = false;
   bool offerOpen_ = false;  // from the offer until the run goes on again or ends
+  bool declined_ = false;   // "No thanks": the offer's slide-out ends in the results
 };

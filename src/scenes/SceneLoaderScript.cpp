@@ -21,6 +21,9 @@ kh::Routine SceneLoaderScript::DelayedStart(float timer) {
 }
 
 kh::Routine SceneLoaderScript::LoadAsynchronously() {
+  // A second load would replace the menu that the first one brings.
+  if (loading_) co_return;
+  loading_ = true;
   std::shared_ptr<kh::SceneLoad> load = kh::SceneManager::loadSceneAsync("MainMenu");
   while (!load->isDone() && !load->failed()) {
     float p = std::clamp(load->progress() / 0.9f, 0.0f, 1.0f);
@@ -28,6 +31,7 @@ kh::Routine SceneLoaderScript::LoadAsynchronously() {
     if (kh::Text* t = progressText.get()) t->text = progressPercent(p);
     co_await kh::nextFrame();
   }
+  loading_ = false;  // a failed load may be asked for again
 }
 
 namespace {

@@ -207,6 +207,43 @@ TEST_F(Run, WatchedVideoContinuesOnceThenTheNextHitEndsTheRun) {
   EXPECT_EQ(ads->shows, 1);
 }
 
+// While the offer slides out after a finished video, its buttons are still on screen: the offer
+// was used, so none of them shows a second video or ends the run.
+TEST_F(Run, TheOfferIsOncePerRunDuringItsSlideOut) {
+  const std::pair<const char*, void (GameplayController::*)()> presses[] = {
+      {"PlayAd", &GameplayController::PlayAd},
+      {"DeclineAd", &GameplayController::DeclineAd},
+      {"AdPanel", &GameplayController::AdPanel}};
+  for (auto [name, press] : presses) {
+    SCOPED_TRACE(name);
+    load();
+    ads->shows = 0;
+    runToWall();
+    controller->PlayAd();
+    run.frame();  // finished: the offer slides out
+    ASSERT_TRUE(active("AdPanel"));
+    player->didUp = false;
+    (controller->*press)();
+    run.frame();
+    EXPECT_EQ(ads->shows, 1);
+    EXPECT_FALSE(player->didUp) << "no second bounce";
+    EXPECT_FALSE(controller->isOver());
+    controller->ExitAdPanel();  // the slide-out's end
+    EXPECT_EQ(engine.timeScale(), 1.0f);
+    EXPECT_FALSE(controller->isOver());
+  }
+}
+
+TEST_F(Run, DecliningWithoutAnAnimationOpensTheResultsAtOnce) {
+  runToWall();
+  controller->DeclineAd();
+  EXPECT_TRUE(controller->isOver());
+  EXPECT_FALSE(active("AdPanel"));
+  EXPECT_TRUE(active("GameOverPanel"));
+  controller->PlayAd();  // the declined offer shows no video
+  EXPECT_EQ(ads->shows, 0);
+}
+
 struct NoVideo {
   bool ready;
   kh::ads::ShowResult result;

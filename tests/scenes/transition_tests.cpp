@@ -129,4 +129,29 @@ TEST_F(Transitions, LoaderWaitsThreeSecondsThenShowsTheLoad) {
   EXPECT_LT(at("44.44445%"), long(seen.size()));
 }
 
+TEST_F(Transitions, TheLoaderRunsOneLoadOfTheMenu) {
+  // LoadLevel pressed during the wait, just before its end, or twice in a row.
+  for (double pressAt : {1.0, 2.95, 3.02}) {
+    SCOPED_TRACE(pressAt);
+    ASSERT_EQ(engine.loadSceneFromText(R"({"objects": [
+      {"name": "Loader", "components": [{"type": "SceneLoaderScript"}]}]})",
+                                       "loading.json"),
+              "");
+    run.frame();
+    auto* loader = engine.find("Loader")->getComponent<SceneLoaderScript>();
+    run.seconds(pressAt);
+    loader->LoadLevel();
+    if (loader->loading()) loader->LoadLevel();
+    kh::Object* menu = nullptr;
+    for (int i = 0; i < 240 && !menu; ++i) {
+      run.frame();
+      menu = engine.find("menu");
+    }
+    ASSERT_TRUE(menu);
+    kh::Ref<kh::Object> first(menu);
+    run.seconds(1);
+    EXPECT_TRUE(first) << "a second load replaced the menu";
+  }
+}
+
 }  // namespace

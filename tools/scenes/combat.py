@@ -32,7 +32,7 @@ def _lock(name):
          "fillMethod": "radial360", "fillOrigin": 0, "fillClockwise": False,
          "raycastTarget": True},
     ], [obj(name + "Icon", [rect((0, 0), (48, 48)),
-                            {"type": "Image", "sprite": "Sprites/UI/lock"}])])
+                            {"type": "Image", "sprite": "Sprites/UI/lock", "raycastTarget": False}])])
 
 
 def hud():

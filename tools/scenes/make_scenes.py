@@ -137,7 +137,7 @@ def hud():
         text("LevelText", "1", (140, 80), (60, 40), anchor=(0, 0), font=28, color=GOLD),
         image("XpBack", (330, 40), (400, 26), anchor=(0, 0), sprite="Sprites/UI/bar_bg"),
         image("XpFill", (330, 40), (400, 26), anchor=(0, 0), sprite="Sprites/UI/bar_fill",
-              color=[0.4, 0.8, 1, 1], extra_components=[
+              color=[0.4, 0.8, 1, 1], fill="horizontal", extra_components=[
                   {"type": "XpScript", "xptext": "XpText", "lerpSpeed": 1}]),
         text("XpText", "0 / 250", (330, 40), (400, 30), anchor=(0, 0), font=20),
         button("PauseButton", "II", "Canvas", "GameplayController.PauseGame", (-60, -50),
@@ -173,7 +173,7 @@ def ad_panel():
                      text("AdText", "Watch a short video to go on.", (0, 30), (560, 60), font=28),
                      button("Watch", "Watch", "Canvas", "GameplayController.PlayAd", (-150, -100),
                             (240, 70)),
-                     button("NoThanks", "No thanks", "Canvas", "GameplayController.GameOver",
+                     button("NoThanks", "No thanks", "Canvas", "GameplayController.DeclineAd",
                             (150, -100), (240, 70), sprite="Sprites/UI/button_Dark"),
                  ])
 

@@ -1,6 +1,6 @@
 """Main menu panels: the abilities panel (offense and defense catalogues, upgrades), the settings panel, the menu sound manager."""
 
-from widgets import DARK, GOLD, RED, WHITE, button, image, obj, rect, text
+from widgets import DARK, GOLD, RED, WHITE, button, image, no_taps, obj, rect, text, with_sound
 
 LIGHT = "Sprites/UI/button_Light"
 DARK_BTN = "Sprites/UI/button_Dark"
@@ -18,14 +18,6 @@ DEFENSE_OPS = ["Defense%d" % i if i != 7 else "Defense7A" for i in range(0, 9)]
 UPGRADE_LEVELS = [2, 3, 4, 7, 9]
 
 
-def no_taps(o):
-    """Lets taps through a decoration lying over a button."""
-    for c in o["components"]:
-        if c["type"] == "Image":
-            c["raycastTarget"] = False
-    return o
-
-
 def small_button(name, target, call, pos, sprite, size=(84, 84)):
     return obj(name, [rect(pos, size), {"type": "Image", "sprite": sprite},
                       {"type": "Button", "onClick": [{"object": target, "call": call}]}])
@@ -35,18 +27,6 @@ def labelled(b, label):
     """Puts a fixed label on a button whose picture shows its state (light on, dark off)."""
     b["children"] = [no_taps(text(b["name"] + "Label", label, (0, 0), (110, 50), font=24,
                                   color=[0.08, 0.08, 0.12, 1]))]
-    return b
-
-
-def sound_call(call):
-    return {"object": "MenuSound", "call": "MenuSoundManager." + call}
-
-
-def with_sound(b, call):
-    """Adds a menu sound to a button's press."""
-    for c in b["components"]:
-        if c["type"] == "Button":
-            c["onClick"].append(sound_call(call))
     return b
 
 
@@ -119,8 +99,7 @@ def upgrades():
                                sprite=LIGHT, font=26), "PlayPurchaseBtnSfx")
     fill = image("UpgradeBar", (415, -205), (220, 26), sprite="Sprites/UI/bar_bg", children=[
         image("UpgradeBarFill", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_fill",
-              extra_components=[])])
-    fill["children"][0]["components"][1].update(fillMethod="horizontal")
+              fill="horizontal")])
     return [
         image("UpgradeStrip", (0, -225), (1000, 100), color=[0, 0, 0, 0.35]),
         *cells, *previews, *indicators, select,

@@ -1,6 +1,6 @@
 """Main menu panels: the ninja and shuriken catalogues, the shop, and the loadout display."""
 
-from widgets import obj, rect, text, image, button, WHITE, GOLD
+from widgets import obj, rect, text, image, button, no_taps, with_sound, WHITE, GOLD
 
 PANEL_COLOR = [0.07, 0.06, 0.11, 1]
 TILE_COLOR = [0.16, 0.15, 0.22, 1]
@@ -46,7 +46,8 @@ def tile_grid(prefix, count, columns, cell, origin, sprite, target, ops, picture
             rect((x, y), (cell - 10, cell - 10)),
             {"type": "Image", "sprite": DARK_BUTTON, "color": TILE_COLOR},
             {"type": "Button", "onClick": [{"object": target, "call": ops[i]}]},
-        ], [image("%sTileIcon%d" % (prefix, i), (0, 0), (picture, picture), sprite=sprite(i))]))
+        ], [no_taps(image("%sTileIcon%d" % (prefix, i), (0, 0), (picture, picture),
+                          sprite=sprite(i)))]))
     return tiles
 
 
@@ -60,7 +61,7 @@ def select_button(prefix, target, call, icon_name, icon_sprite):
         obj(prefix + "SelectLabel", [rect(stretch=True),
                                      {"type": "Text", "text": "Selected", "fontSize": 34,
                                       "color": [0.08, 0.08, 0.12, 1]}]),
-        image(icon_name, (-125, 0), (44, 44), sprite=icon_sprite, active=False),
+        no_taps(image(icon_name, (-125, 0), (44, 44), sprite=icon_sprite, active=False)),
     ])
 
 

@@ -34,10 +34,13 @@ def text(name, s, pos, size=(400, 60), anchor=(0.5, 0.5), font=32, color=WHITE, 
 
 
 def image(name, pos, size, anchor=(0.5, 0.5), sprite=None, color=WHITE, children=(),
-          stretch=False, extra_components=(), **extra):
+          stretch=False, extra_components=(), fill=None, **extra):
+    """An image widget; `fill` names its fill method ("horizontal"...) for a bar."""
     img = {"type": "Image", "color": color}
     if sprite:
         img["sprite"] = sprite
+    if fill:
+        img["fillMethod"] = fill
     return obj(name, [rect(pos, size, anchor, stretch=stretch), img, *extra_components],
                children, **extra)
 
@@ -51,6 +54,27 @@ def button(name, label, target, call, pos, size=(260, 70), anchor=(0.5, 0.5),
                       {"type": "Image", "sprite": sprite},
                       {"type": "Button", "onClick": [{"object": target, "call": call}]}],
                [label_obj])
+
+
+def no_taps(o):
+    """Lets taps through a decoration lying over a button: a widget that takes taps keeps
+    them, even as a button's child."""
+    for c in o["components"]:
+        if c["type"] == "Image":
+            c["raycastTarget"] = False
+    return o
+
+
+def sound_call(call):
+    return {"object": "MenuSound", "call": "MenuSoundManager." + call}
+
+
+def with_sound(b, call):
+    """Adds a menu sound to a button's press, after its own operation."""
+    for c in b["components"]:
+        if c["type"] == "Button":
+            c["onClick"].append(sound_call(call))
+    return b
 
 
 def canvas(name, children, order=0):

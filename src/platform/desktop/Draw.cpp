@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "platform/Services.h"
 
 namespace kh::desktop {
 
@@ -32,6 +35,11 @@ void collectSprites(const Object& o, std::vector<const SpriteRenderer*>& out) {
   for (const auto& c : o.components())
     if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) out.push_back(s);
   for (const Object* child : o.children()) collectSprites(*child, out);
+}
+
+// "Canvas/Hud/XpFill": the object's names from its root.
+std::string objectPath(const Object& o) {
+  return o.parent() ? objectPath(*o.parent()) + "/" + o.name() : o.name();
 }
 
 bool hasSliderFill(const Object& slider) {
@@ -145,6 +153,7 @@ void FrameDrawer::drawImage(const Image& image, const Rect& r, Color color) {
   if (c.a == 0 || r.w <= 0 || r.h <= 0 || f <= 0) return;
   const TextureInfo& tex = textures_.get(image.sprite);
   if (image.sprite && !tex.texture) return;  // a sprite that failed to load draws nothing
+  if (image.fillMethod == FillMethod::None && f < 1) reportUnfilledImage(image);
   if (image.fillMethod == FillMethod::Radial360 && f < 1) {
     drawRadial(image, r, tex, c);
     return;
@@ -180,6 +189,17 @@ void FrameDrawer::drawImage(const Image& image, const Rect& r, Color color) {
   src.h = std::max(1, int(std::lround(v1 * float(tex.height))) - src.y);
   SDL_FRect d = toFRect(dst);
   SDL_RenderCopyF(renderer_, tex.texture, &src, &d);
+}
+
+// A part filled with no fill method to cut it by: a scene error, logged once per image (the
+// image is drawn whole, as a plain image is).
+void FrameDrawer::reportUnfilledImage(const Image& image) {
+  ObjectId id = image.object().id();
+  if (!reported_.insert({id.index, id.generation}).second) return;
+  char amount[16];
+  std::snprintf(amount, sizeof amount, "%g", double(image.fillAmount()));
+  log("Scene error: image '" + objectPath(image.object()) + "' has a fill amount of " + amount +
+      " but no fill method; it is drawn whole");
 }
 
 void FrameDrawer::drawRadial(const Image& image, const Rect& r, const TextureInfo& tex,

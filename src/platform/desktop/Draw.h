@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <set>
+#include <utility>
+
 #include "platform/Engine.h"
 #include "platform/desktop/Caches.h"
 #include "platform/desktop/Layout.h"
@@ -30,11 +33,13 @@ class FrameDrawer {
   void drawRadial(const Image& image, const Rect& r, const TextureInfo& tex, SDL_Color c);
   void drawText(const Text& text, const Widget& w);
   void fillRect(const Rect& r, Color c);
+  void reportUnfilledImage(const Image& image);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
   TextCache texts_;
-  std::vector<const SpriteRenderer*> sprites_;  // reused each frame
+  std::vector<const SpriteRenderer*> sprites_;        // reused each frame
+  std::set<std::pair<uint32_t, uint32_t>> reported_;  // images logged as scene errors
 };
 
 // A colour from 0..1 channels to bytes.

@@ -152,9 +152,11 @@ Hit hitTest(const WidgetLayout& layout, float x, float y) {
   const auto& ws = layout.widgets();
   for (auto it = ws.rbegin(); it != ws.rend(); ++it) {
     if (!it->rect.contains(x, y) || !takesTaps(*it->object)) continue;
+    // The frontmost widget that takes taps keeps them, whatever lies behind it or above it in
+    // the hierarchy: a lock image on a button blocks the button.
     Hit hit;
     hit.widget = it->object;
-    Button* button = it->object->getComponentInParent<Button>();
+    Button* button = it->object->getComponent<Button>();
     if (button && button->interactable) {
       hit.kind = Hit::Kind::Button;
       hit.button = button;

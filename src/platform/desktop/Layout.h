@@ -80,8 +80,9 @@ struct Hit {
   enum class Kind {
     Outside,    // on the black bars: nothing happens
     PlayArea,   // no widget takes it: the "Jump" button
-    Button,     // an interactable button (the widget or one of its parents) takes it
-    Swallowed,  // a widget that takes taps but does nothing (a lock image, a disabled button)
+    Button,     // the widget is an interactable button
+    Swallowed,  // a widget that takes taps but is no interactable button (a lock image, a
+                // disabled button, a picture on a button that is a raycast target)
   };
   Kind kind = Kind::Outside;
   Object* widget = nullptr;  // the frontmost widget hit

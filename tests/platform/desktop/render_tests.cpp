@@ -225,6 +225,24 @@ TEST_F(Render, ImagesFillHorizontallyVerticallyAndRadially) {
   EXPECT_PIXEL(600, 360, 0, 0, 0);
 }
 
+TEST_F(Render, APartFillWithoutAFillMethodIsASceneErrorLoggedOnce) {
+  open();
+  kh::Object* canvas = test::makeCanvas(engine);
+  kh::Image* plain = image(canvas, {200, 100}, kh::FillMethod::None, 0.5f);
+  plain->object().setName("Bar");
+  frame();
+  frame();
+  EXPECT_PIXEL(735, 360, 255, 255, 255);  // drawn whole, as a plain image is
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("Canvas/Bar"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("no fill method"), std::string::npos) << logged[0];
+
+  plain->setFillAmount(1);  // full, or cut by a fill method: nothing to report
+  image(canvas, {100, 50}, kh::FillMethod::Horizontal, 0.3f);
+  frame();
+  EXPECT_EQ(logged.size(), 1u);
+}
+
 TEST_F(Render, ASliderWithoutAFillChildDrawsItsOwnBar) {
   open();
   kh::Object* bar = test::makeBox(engine, test::makeCanvas(engine), "bar", {0, 0}, {200, 40});
