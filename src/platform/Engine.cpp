@@ -204,11 +204,13 @@ void Engine::objectTransformChanged(Object& object) { physics_->transformChanged
 
 Object* Engine::instantiate(const TemplateRef& tmpl, Vec3 position, float rotation,
                             Object* parent) {
-  if (!tmpl) return nullptr;
+  if (!tmpl || tmpl->broken) return nullptr;
   std::vector<Object*> built;
   SceneBuilder builder(*this, tmpl->file);
   std::string error = builder.buildTemplate(tmpl->root, built);
   if (!error.empty()) {
+    // Said once: the template is the same at every later use.
+    tmpl->broken = true;
     lastError_ = error;
     log(error);
     return nullptr;

@@ -14,6 +14,19 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kMinExtent = 0.005f;      // Box2D needs shapes with some area
 constexpr float kKinematicMass = 1.0e6f;  // kinematic bodies are not pushed by dynamic ones
+// Bounds of what reaches Box2D, whatever a file or a behaviour asks for: beyond them its
+// arithmetic overflows to infinity and trips its assertions.
+constexpr float kMaxCoordinate = 1.0e9f;
+constexpr float kMaxExtent = 1.0e6f;
+constexpr float kMaxSpeed = 1.0e6f;
+constexpr float kMaxMass = 1.0e12f;
+constexpr float kMaxGravityScale = 1.0e6f;
+
+// v within ±limit; a value that is not a number becomes 0.
+float bounded(float v, float limit) { return std::isnan(v) ? 0.0f : std::clamp(v, -limit, limit); }
+b2Vec2 bounded(float x, float y, float limit) { return {bounded(x, limit), bounded(y, limit)}; }
+float extent(float v) { return std::clamp(bounded(v, kMaxExtent), kMinExtent, kMaxExtent); }
+float angleOf(const Transform& t) { return bounded(t.rotation(), 360.0f * 1e6f) * kDegToRad; }
 
 Collider2D* colliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -58,12 +71,14 @@ int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb) {
   }
   Vec3 p = owner.transform().position();
   b2BodyDef def;
-  def.position.Set(p.x, p.y);
-  def.angle = owner.transform().rotation() * kDegToRad;
+  def.position = bounded(p.x, p.y, kMaxCoordinate);
+  def.angle = angleOf(owner.transform());
   def.type = (!rb || rb->bodyType == BodyType::Static) ? b2_staticBody : b2_dynamicBody;
-  def.gravityScale = (rb && rb->bodyType == BodyType::Dynamic) ? rb->gravityScale : 0.0f;
+  def.gravityScale = (rb && rb->bodyType == BodyType::Dynamic)
+                         ? bounded(rb->gravityScale, kMaxGravityScale)
+                         : 0.0f;
   def.fixedRotation = rb ? rb->fixedRotation : true;
-  if (rb) def.linearVelocity.Set(rb->initialVelocity.x, rb->initialVelocity.y);
+  if (rb) def.linearVelocity = bounded(rb->initialVelocity.x, rb->initialVelocity.y, kMaxSpeed);
   def.enabled = owner.activeInHierarchy();
   def.userData.pointer = uintptr_t(index);
   BodyRecord& rec = bodies_[size_t(index)];
@@ -86,14 +101,14 @@ void PhysicsWorld::createFixture(Collider2D& collider, int32_t bodyIndex) {
   b2CircleShape circle;
   b2FixtureDef def;
   if (auto* bc = dynamic_cast<BoxCollider2D*>(&collider)) {
-    float hx = std::max(kMinExtent, std::abs(bc->size.x) * sx * 0.5f);
-    float hy = std::max(kMinExtent, std::abs(bc->size.y) * sy * 0.5f);
-    float angle = t.rotation() * kDegToRad - body->GetAngle();
-    box.SetAsBox(hx, hy, b2Vec2(rel.x, rel.y), angle);
+    float hx = extent(std::abs(bc->size.x) * sx * 0.5f);
+    float hy = extent(std::abs(bc->size.y) * sy * 0.5f);
+    float angle = angleOf(t) - body->GetAngle();
+    box.SetAsBox(hx, hy, bounded(rel.x, rel.y, kMaxExtent), angle);
     def.shape = &box;
   } else if (auto* cc = dynamic_cast<CircleCollider2D*>(&collider)) {
-    circle.m_radius = std::max(kMinExtent, std::abs(cc->radius) * std::max(sx, sy));
-    circle.m_p.Set(rel.x, rel.y);
+    circle.m_radius = extent(std::abs(cc->radius) * std::max(sx, sy));
+    circle.m_p = bounded(rel.x, rel.y, kMaxExtent);
     def.shape = &circle;
   } else {
     return;
@@ -127,7 +142,9 @@ void PhysicsWorld::resetMass(BodyRecord& rec) {
   rec.body->ResetMassData();
   b2MassData md;
   rec.body->GetMassData(&md);
-  float target = rb->bodyType == BodyType::Kinematic ? kKinematicMass : std::max(1e-4f, rb->mass);
+  float target = rb->bodyType == BodyType::Kinematic
+                     ? kKinematicMass
+                     : std::clamp(bounded(rb->mass, kMaxMass), 1e-4f, kMaxMass);
   if (md.mass > 0) md.I *= target / md.mass;
   md.mass = target;
   rec.body->SetMassData(&md);
@@ -246,7 +263,7 @@ void PhysicsWorld::step(float dt) {
     rec.dirty = false;
     if (!rec.body) continue;
     Vec3 p = rec.owner->transform().position();
-    rec.body->SetTransform(b2Vec2(p.x, p.y), rec.owner->transform().rotation() * kDegToRad);
+    rec.body->SetTransform(bounded(p.x, p.y, kMaxCoordinate), angleOf(rec.owner->transform()));
   }
   dirty_.clear();
   world_.Step(dt, 8, 3);
@@ -332,7 +349,8 @@ void PhysicsWorld::applyBodyType(Rigidbody2D& rb) {
   if (!body) return;
   BodyRecord& rec = bodies_[size_t(rb.body_)];
   body->SetType(rb.bodyType == BodyType::Static ? b2_staticBody : b2_dynamicBody);
-  body->SetGravityScale(rb.bodyType == BodyType::Dynamic ? rb.gravityScale : 0.0f);
+  body->SetGravityScale(
+      rb.bodyType == BodyType::Dynamic ? bounded(rb.gravityScale, kMaxGravityScale) : 0.0f);
   resetMass(rec);
 }
 
@@ -353,7 +371,7 @@ void Rigidbody2D::setVelocity(Vec2 v) {
     initialVelocity = v;
     return;
   }
-  b->SetLinearVelocity(b2Vec2(v.x, v.y));
+  b->SetLinearVelocity(bounded(v.x, v.y, kMaxSpeed));
 }
 
 void Rigidbody2D::setBodyType(BodyType type) {
