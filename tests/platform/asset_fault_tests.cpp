@@ -13,6 +13,8 @@
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
 
+#include "../Scratch.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,12 +22,7 @@ namespace fs = std::filesystem;
 class AssetFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    base =
-        fs::temp_directory_path() /
-        ("kagehop-faults-" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base);
+    base = test::scratchFolder("faults");
     root = base / "assets";
     fs::create_directories(root / "scenes");
     fs::create_directories(base / "outside");
