@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when some are missing.
+#   bash scripts/deps.sh [play|test|bench ...]   (no group: play and test)
+# bench adds the reference engine that bench/runner-workload/compare.sh times ours against.
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,20 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )
+bench_packages=(
+  godot3-server
+)
+
+for group in "$@"; do
+  case "$group" in
+    play | test) ;;
+    bench) packages+=("${bench_packages[@]}") ;;
+    *)
+      echo "deps.sh: unknown group '$group' (play, test, bench)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -185,9 +185,10 @@ class Object {
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool persistent_ = false;
-  bool committed_ = false;  // part of the live world (false while a file is being built)
-  int32_t body_ = -1;       // this object's own physics body, -1 if none
-  uint64_t serial_ = 0;     // creation order
+  bool committed_ = false;         // part of the live world (false while a file is being built)
+  int32_t body_ = -1;              // this object's own physics body, -1 if none
+  uint16_t foreignColliders_ = 0;  // its colliders that hang on an ancestor's body
+  uint64_t serial_ = 0;            // creation order
   Transform transform_{*this};
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
