@@ -26,6 +26,13 @@ Vec2 rotate(Vec2 v, float radians) {
 
 enum class Motion { Static, Kinematic, Dynamic };
 
+// Kinematic, or dynamic without gravity: with only triggers, such a body is never pushed, so
+// only its transform and its velocity move it.
+bool movesOnItsOwn(const Rigidbody2D& rb) {
+  return rb.bodyType == BodyType::Kinematic ||
+         (rb.bodyType == BodyType::Dynamic && rb.gravityScale == 0);
+}
+
 uint64_t pack(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
 
 }  // namespace
@@ -212,10 +219,10 @@ void PhysicsWorld::addObject(Object& object) {
   if (!rb && colliders.empty()) return;
   int32_t index = -1;
   if (rb) {
-    // A kinematic body with triggers only moves by its transform or velocity: a mover.
-    bool mover = rb->bodyType == BodyType::Kinematic &&
-                 std::all_of(colliders.begin(), colliders.end(),
-                             [](const Collider2D* c) { return c->isTrigger; });
+    // A body with triggers only that nothing but its transform or velocity moves: a mover.
+    bool mover =
+        movesOnItsOwn(*rb) && std::all_of(colliders.begin(), colliders.end(),
+                                          [](const Collider2D* c) { return c->isTrigger; });
     index = createBody(object, rb, mover);
     rb->body_ = index;
     object.body_ = index;
@@ -451,7 +458,7 @@ bool PhysicsWorld::setVelocity(Rigidbody2D& rb, Vec2 v) {
 void PhysicsWorld::applyBodyType(Rigidbody2D& rb) {
   if (rb.body_ < 0) return;
   if (bodies_[size_t(rb.body_)].mover) {
-    if (rb.bodyType == BodyType::Kinematic) return;
+    if (movesOnItsOwn(rb)) return;
     enterWorld(rb.body_);
   }
   BodyRecord& rec = bodies_[size_t(rb.body_)];

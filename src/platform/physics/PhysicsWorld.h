@@ -14,10 +14,10 @@ namespace kh {
 // The Box2D world behind the physics components. Box2D only pairs bodies when one is
 // dynamic, so a kinematic body with a solid collider is a dynamic Box2D body without gravity
 // (and without a physical response except against dynamic bodies, where it acts as if of
-// infinite mass). A kinematic body that carries only triggers (a "mover": projectiles,
-// pickups on the move, enemies) stays out of the world: the trigger tree finds its overlaps
-// with everything, and its velocity is integrated here. Contacts are gathered during the step
-// and handed out after it.
+// infinite mass). A kinematic (or weightless dynamic) body that carries only triggers (a
+// "mover": projectiles, pickups on the move, enemies, collectors) stays out of the world: the
+// trigger tree finds its overlaps with everything, and its velocity is integrated here. Contacts
+// are gathered during the step and handed out after it.
 class PhysicsWorld : private b2ContactListener {
  public:
   using Contact = Contact2D;
