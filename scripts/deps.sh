@@ -34,6 +34,7 @@ test_packages=(
 )
 bench_packages=(
   libbenchmark-dev
+  godot3-server
 )
 web_packages=(
 )

@@ -46,6 +46,28 @@ void AutoplayBot::update() {
   fight();
 }
 
+const std::vector<Seen>& AutoplayBot::seen() {
+  kh::Engine& e = kh::engine();
+  if (seenFrame_ == e.frameCount()) return seen_;
+  seenFrame_ = e.frameCount();
+  seen_.clear();
+  auto walk = [this](auto& self, const kh::Object& o) -> void {
+    if (!o.activeInHierarchy()) return;
+    const std::string_view tag = o.tag();
+    if (!o.destroyPending()) {
+      if (tag == std::string_view("Kunai"))
+        seen_.push_back({Seen::Kind::Kunai, o.transform().position(), &o});
+      else if (tag == std::string_view("DemonShot"))
+        seen_.push_back({Seen::Kind::DemonShot, o.transform().position(), &o});
+      else if (tag == std::string_view("Demon"))
+        seen_.push_back({Seen::Kind::Demon, o.transform().position(), &o});
+    }
+    for (const kh::Object* child : o.children()) self(self, *child);
+  };
+  for (const kh::Object* root : e.roots()) walk(walk, *root);
+  return seen_;
+}
+
 namespace {
 const kh::Registration<AutoplayBot> kBot("AutoplayBot", [](auto&) {});
 }  // namespace

@@ -1,5 +1,6 @@
 // The game executable: opens the first scene and runs the frame loop, in a window or headless.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,7 +65,9 @@ void printRun(size_t index, const app::RunResult& r) {
   std::fflush(stdout);
 }
 
-void printSummary(const std::vector<app::RunResult>& results) {
+// The runs' figures, then the frames run, the game time they cover at the fixed frame time, the
+// wall time they took and the ratio of the two.
+void printSummary(const std::vector<app::RunResult>& results, long frames, double wallSeconds) {
   if (results.empty()) return;
   std::vector<int> d;
   long coins = 0, rubies = 0;
@@ -76,8 +79,12 @@ void printSummary(const std::vector<app::RunResult>& results) {
   std::sort(d.begin(), d.end());
   double median = d.size() % 2 ? d[d.size() / 2] : (d[d.size() / 2 - 1] + d[d.size() / 2]) / 2.0;
   double mean = std::accumulate(d.begin(), d.end(), 0.0) / double(d.size());
-  std::printf("summary: %zu runs, best %d, median %g, mean %.1f, coins %ld, rubies %ld, level %d\n",
-              results.size(), d.back(), median, mean, coins, rubies, results.back().level);
+  const double gameSeconds = double(frames) * kHeadlessFrameTime;
+  std::printf(
+      "summary: %zu runs, best %d, median %g, mean %.1f, coins %ld, rubies %ld, level %d, "
+      "frames %ld, game time %.1f s, wall %.3f s, %.0fx real time\n",
+      results.size(), d.back(), median, mean, coins, rubies, results.back().level, frames,
+      gameSeconds, wallSeconds, wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
 }
 
 // Without a window or sound device, at a fixed frame time. With the bot, until its runs are
@@ -91,14 +98,17 @@ int runHeadless(kh::Engine& engine, const app::Options& options, app::AutoplayBo
   kh::Ref<app::AutoplayBot> alive(bot);
   const long budget = options.frames >= 0 ? options.frames : long(bot->runsWanted) * 60 * 60 * 30;
   size_t printed = 0;
-  for (long frame = 0; frame < budget && alive && !alive->finished(); ++frame) {
+  const auto started = std::chrono::steady_clock::now();
+  long frame = 0;
+  for (; frame < budget && alive && !alive->finished(); ++frame) {
     runner.frame();
     for (; alive && printed < alive->results.size(); ++printed)
       printRun(printed, alive->results[printed]);
   }
   if (!alive) return 1;
   for (; printed < alive->results.size(); ++printed) printRun(printed, alive->results[printed]);
-  printSummary(alive->results);
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+  printSummary(alive->results, frame, wall.count());
   if (!alive->finished()) {
     std::fprintf(stderr, "kagehop: only %zu of %d runs ended at game over\n", alive->results.size(),
                  alive->runsWanted);

@@ -131,7 +131,7 @@ Object* Engine::createObject(std::string name, Object* parent) {
 }
 
 void Engine::componentAdded(Object& object, Component& component) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (Behaviour* b = component.behaviour_) {
     b->order_ = uint32_t(behaviours_.size());
     behaviours_.push_back(b);
     pendingStart_.push_back(b);
@@ -161,7 +161,7 @@ void Engine::commit(const std::vector<Object*>& created) {
   for (Object* o : created) {
     physics_->addObject(*o);
     for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (Behaviour* b = c->behaviour_) {
         b->order_ = uint32_t(behaviours_.size());
         behaviours_.push_back(b);
         pendingStart_.push_back(b);
@@ -180,7 +180,7 @@ void Engine::commit(const std::vector<Object*>& created) {
 void Engine::awakeSubtree(Object& object) {
   if (!object.activeInHierarchy_) return;
   for (size_t i = 0; i < object.components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get()); b && !b->awoken_) {
+    if (Behaviour* b = object.components_[i]->behaviour_; b && !b->awoken_) {
       b->awoken_ = true;
       b->awake();
     }
@@ -249,7 +249,7 @@ void Engine::destroyNow(Object& object) {
   while (!object.children_.empty()) destroyNow(*object.children_.back());
   if (object.committed_) physics_->removeObject(object);
   for (auto& c : object.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && object.committed_) {
+    if (Behaviour* b = c->behaviour_; b && object.committed_) {
       if (b->order_ < behaviours_.size() && behaviours_[b->order_] == b) {
         behaviours_[b->order_] = nullptr;
         ++behaviourHoles_;
@@ -497,8 +497,7 @@ void Engine::deliverContacts() {
   auto notify = [](Object& target, auto&& call) {
     for (size_t k = 0; k < target.components_.size(); ++k) {
       if (!target.activeInHierarchy_) return;  // deactivated during delivery
-      if (auto* b = dynamic_cast<Behaviour*>(target.components_[k].get()); b && b->enabled_)
-        call(*b);
+      if (Behaviour* b = target.components_[k]->behaviour_; b && b->enabled_) call(*b);
     }
   };
   auto deliverTo = [&](Collider2D& self, Collider2D& other, bool trigger) {

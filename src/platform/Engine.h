@@ -87,6 +87,8 @@ class Engine {
   template <class T>
   T* findObjectOfType() const;
   std::vector<Object*> rootObjects() const;
+  // The root objects in creation order, without a copy (creating a root invalidates it).
+  const std::vector<Object*>& roots() const { return roots_; }
   size_t objectCount() const { return liveObjects_; }
   bool isAlive(ObjectId id) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "platform/Behaviour.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -190,7 +191,9 @@ Component* Object::addComponent(std::unique_ptr<Component> component, const Clas
   Component* c = component.get();
   c->object_ = this;
   c->classInfo_ = info;
+  c->behaviour_ = dynamic_cast<Behaviour*>(c);
   components_.push_back(std::move(component));
+  lookups_.clear();
   c->attached();
   if (committed_)
     if (Engine* e = Engine::current()) e->componentAdded(*this, *c);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -13,6 +15,7 @@ namespace kh {
 
 class Object;
 class Component;
+class Behaviour;
 struct ClassInfo;
 
 // Identifies an object slot and its generation; a destroyed object's id never comes back.
@@ -96,6 +99,7 @@ class Component {
   friend class SceneBuilder;
   Object* object_ = nullptr;
   const ClassInfo* classInfo_ = nullptr;
+  Behaviour* behaviour_ = nullptr;  // this component as a behaviour, if it is one
 };
 
 // A weak handle to an object or component: reads as null once the object is destroyed.
@@ -185,13 +189,16 @@ class Object {
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool persistent_ = false;
-  bool committed_ = false;  // part of the live world (false while a file is being built)
-  int32_t body_ = -1;       // this object's own physics body, -1 if none
-  uint64_t serial_ = 0;     // creation order
+  bool committed_ = false;         // part of the live world (false while a file is being built)
+  int32_t body_ = -1;              // this object's own physics body, -1 if none
+  uint16_t foreignColliders_ = 0;  // its colliders that hang on an ancestor's body
+  uint64_t serial_ = 0;            // creation order
   Transform transform_{*this};
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // getComponent's answers by type (null ones too), until the next component is added.
+  mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
 };
 
 inline Transform& Component::transform() const { return object_->transform(); }
@@ -208,9 +215,14 @@ Ref<T>::Ref(T* target) : target_(target) {
 
 template <class T>
 T* Object::getComponent() const {
+  const std::type_info* type = &typeid(T);
+  for (const auto& [known, found] : lookups_)
+    if (known == type) return static_cast<T*>(found);
+  T* answer = nullptr;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+    if ((answer = dynamic_cast<T*>(c.get()))) break;
+  lookups_.emplace_back(type, answer);
+  return answer;
 }
 
 template <class T>
