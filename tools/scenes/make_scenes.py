@@ -63,7 +63,9 @@ def main_menu():
         button("CloseHelp", "Got it", "Menu", "MainMenuScoreScript.ExitControls", (160, -220)),
     ])
     home = obj("Home", [rect(stretch=True)], [
-        image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/Background/sky"),
+        # The sky dimmed, so the texts over it read.
+        image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/Background/sky",
+              color=[0.4, 0.4, 0.48, 1]),
         text("Title", "Kagehop", (0, 230), (800, 120), font=96, color=GOLD),
         text("BestLabel", "Best run", (0, 110), font=36, color=GOLD),
         text("BestDistanceLabel", "Distance", (-160, 60), (240, 50), font=28),
@@ -162,7 +164,7 @@ def hud():
         text("LevelText", "1", (360, -28), (60, 36), anchor=(0, 1), font=28, color=GOLD),
         image("XpBack", (-120, -66), (400, 26), anchor=(0.5, 1), sprite="Sprites/UI/bar_bg"),
         image("XpFill", (-120, -66), (400, 26), anchor=(0.5, 1), sprite="Sprites/UI/bar_fill",
-              color=[0.4, 0.8, 1, 1], extra_components=[
+              color=[0.08, 0.36, 0.72, 1], extra_components=[
                   {"type": "XpScript", "xptext": "XpText", "lerpSpeed": 1}]),
         text("XpText", "0 / 250", (-120, -66), (400, 30), anchor=(0.5, 1), font=20),
         text("DistanceText", "0", (-230, -45), (200, 60), anchor=(1, 1), font=44,
