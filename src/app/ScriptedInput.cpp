@@ -50,17 +50,23 @@ std::string parseScriptedPress(std::string_view text, ScriptedPress& out) {
   return {};
 }
 
-void applyScriptedPresses(kh::Engine& engine, const std::vector<ScriptedPress>& presses,
-                          int frame) {
+void applyScriptedPresses(kh::Engine& engine, const std::vector<ScriptedPress>& presses, int frame,
+                          const KeySink& keys) {
+  auto key = [&](kh::Key k, bool down) {
+    if (keys)
+      keys(k, down);
+    else
+      engine.input().keyEvent(k, down);
+  };
   for (const ScriptedPress& p : presses) {
-    kh::Key key = kh::Key::Count;
-    if (p.kind == ScriptedPress::Kind::Key) keyNamed(p.what, key);
+    kh::Key k = kh::Key::Count;
+    if (p.kind == ScriptedPress::Kind::Key) keyNamed(p.what, k);
     if (p.frame == frame - 1) {  // a press lasts one frame
-      if (key != kh::Key::Count) engine.input().keyEvent(key, false);
+      if (k != kh::Key::Count) key(k, false);
       if (p.kind == ScriptedPress::Kind::Jump) engine.input().buttonEvent("Jump", false);
     }
     if (p.frame != frame) continue;
-    if (key != kh::Key::Count) engine.input().keyEvent(key, true);
+    if (k != kh::Key::Count) key(k, true);
     if (p.kind == ScriptedPress::Kind::Jump) engine.input().buttonEvent("Jump", true);
     if (p.kind == ScriptedPress::Kind::Click) {
       kh::Object* o = engine.find(p.what);

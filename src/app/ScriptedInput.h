@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Input.h"
 
 namespace kh {
 class Engine;
@@ -23,8 +26,12 @@ struct ScriptedPress {
 // Parses one --input value; returns an error message for a bad one.
 std::string parseScriptedPress(std::string_view text, ScriptedPress& out);
 
+// Where key presses go: the engine's input by default, or a window's event queue.
+using KeySink = std::function<void(kh::Key, bool down)>;
+
 // Applies the presses of this frame (before the frame runs) and lets go of keys pressed in the
 // frame before.
-void applyScriptedPresses(kh::Engine& engine, const std::vector<ScriptedPress>& presses, int frame);
+void applyScriptedPresses(kh::Engine& engine, const std::vector<ScriptedPress>& presses, int frame,
+                          const KeySink& keys = {});
 
 }  // namespace app

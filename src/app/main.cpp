@@ -117,7 +117,8 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
   for (int frame = 1; !window.quitRequested(); ++frame) {
     window.pumpEvents(engine);
     if (window.quitRequested()) break;
-    app::applyScriptedPresses(engine, options.presses, frame);
+    app::applyScriptedPresses(engine, options.presses, frame,
+                              [&](kh::Key k, bool down) { window.pushKey(k, down); });
     double now = kh::DesktopBackend::seconds();
     engine.runFrame(options.headless ? kHeadlessFrameTime : now - last);
     last = now;

@@ -67,7 +67,7 @@ def badges(name, cell, lock=None):
         "lock": lock or passive(image(name + "Lock", (h - 14, h - 14), (26, 26),
                                       sprite="Sprites/UI/lock")),
         "level": pill(name + "Level", "Lv1", (-h + 20, h - 11), (40, 20), 14, GOLD),
-        "price": pill(name + "Price", "0", (8, -h + 11), (cell - 20, 22), 15, WHITE),
+        "price": pill(name + "Price", "0", (9, -h + 11), (cell - 22, 22), 14, WHITE),
         "icon": passive(image(name + "PriceIcon", (-h + 13, -h + 11), (18, 18),
                               sprite="Sprites/UI/coin_icon")),
     }
