@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
+#include "run/StartPrompt.h"
 
 namespace app {
 
@@ -33,6 +34,11 @@ void AutoplayBot::update() {
     return;
   }
   counted_ = false;
+  // A run opens under its start prompt; the bot's first bounce starts it.
+  if (StartPrompt* prompt = StartPrompt::instance.get(); prompt && prompt->waiting()) {
+    prompt->Begin();
+    return;
+  }
   if (run->offerOpen()) {
     if (kh::engine().timeScale() == 0 && !run->hasSeenRewardedAd) {
       if (watchAds)

@@ -30,6 +30,9 @@ const char* usage() {
          "  --runs N        with --autoplay: play N runs back to back (1 by default headless)\n"
          "  --continue C    with --autoplay: answer the continue offer by \"watch\" or "
          "\"decline\"\n"
+         "  --input F:WHAT  at frame F press WHAT: click:OBJECT (a button by its object's name),\n"
+         "                  key:NAME (up, down, left, right, return, escape, space, w, x, p)\n"
+         "                  or jump; repeat it for more presses\n"
          "  --version       print the game's version\n";
 }
 
@@ -78,6 +81,11 @@ std::string parseOptions(int argc, char** argv, Options& out) {
       if (!value(v) || (v != "watch" && v != "decline"))
         return "--continue takes \"watch\" or \"decline\"";
       out.watchAds = v == "watch";
+    } else if (a == "--input") {
+      ScriptedPress press;
+      if (!value(v)) return "--input needs FRAME:WHAT";
+      if (std::string e = parseScriptedPress(v, press); !e.empty()) return e;
+      out.presses.push_back(press);
     } else {
       return "unknown argument '" + std::string(a) + "'";
     }

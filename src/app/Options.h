@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/ScriptedInput.h"
 
 namespace app {
 
@@ -19,6 +22,7 @@ struct Options {
   bool autoplay = false;  // let the bot play
   int runs = -1;  // with autoplay: stop after this many runs (-1: 1 headless, endless in a window)
   bool watchAds = false;  // with autoplay: answer the continue offer by watching the video
+  std::vector<ScriptedPress> presses;  // --input, in the order given
   bool help = false;
   bool version = false;
 };

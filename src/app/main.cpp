@@ -92,7 +92,11 @@ void printSummary(const std::vector<app::RunResult>& results, long frames, doubl
 int runHeadless(kh::Engine& engine, const app::Options& options, app::AutoplayBot* bot) {
   kh::HeadlessRunner runner(engine, kHeadlessFrameTime);
   if (!bot) {
-    runner.frames(options.frames >= 0 ? options.frames : 600);
+    int frames = options.frames >= 0 ? options.frames : 600;
+    for (int frame = 1; frame <= frames; ++frame) {
+      app::applyScriptedPresses(engine, options.presses, frame);
+      runner.frame();
+    }
     return 0;
   }
   kh::Ref<app::AutoplayBot> alive(bot);
@@ -141,6 +145,8 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
   for (int frame = 1; !window.quitRequested(); ++frame) {
     window.pumpEvents(engine);
     if (window.quitRequested()) break;
+    app::applyScriptedPresses(engine, options.presses, frame,
+                              [&](kh::Key k, bool down) { window.pushKey(k, down); });
     double now = kh::DesktopBackend::seconds();
     engine.runFrame(options.headless ? kHeadlessFrameTime : now - last);
     last = now;

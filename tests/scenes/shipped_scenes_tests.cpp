@@ -7,6 +7,7 @@
 #include "combat/ButtonLockControlScript.h"
 #include "combat/ButtonLockDefenseScript.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "platform/Services.h"
 #include "platform/desktop/Layout.h"
 #include "platform/headless/Headless.h"
@@ -14,6 +15,7 @@
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
 #include "world/Backgrounds.h"
+#include "run/StartPrompt.h"
 
 namespace {
 
@@ -53,10 +55,67 @@ TEST_F(ShippedScenes, TheGameStartsAtTheLoaderAndReachesTheMenu) {
   EXPECT_TRUE(fs::exists(data / "GameData.dat"));
 }
 
+// Presses "Jump" for one frame.
+void jump(kh::Engine& engine, kh::HeadlessRunner& run) {
+  engine.input().buttonEvent("Jump", true);
+  run.frame();
+  engine.input().buttonEvent("Jump", false);
+}
+
+// Loads the shipped gameplay scene and starts the run past its "Tap to start".
+void startGameplay(kh::Engine& engine, kh::HeadlessRunner& run) {
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  run.frames(2);
+  ASSERT_TRUE(StartPrompt::instance);
+  StartPrompt::instance->Begin();
+}
+
+TEST_F(ShippedScenes, ARunOpensFrozenUnderTapToStartAndTheFirstJumpIsTheFirstBounce) {
+  kh::Engine engine;
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  kh::HeadlessRunner run(engine);
+  run.seconds(2);
+  kh::Object* ninja = engine.find("Ninja");
+  EXPECT_EQ(engine.timeScale(), 0.0f);
+  EXPECT_NE(engine.find("TapToStart"), nullptr);
+  EXPECT_FLOAT_EQ(ninja->transform().position().y, 0.0f) << "nothing moves before the start";
+  EXPECT_EQ(GameplayController::instance->score_Count, 0);
+  jump(engine, run);
+  run.frames(3);
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  EXPECT_EQ(engine.find("TapToStart"), nullptr);
+  EXPECT_GT(ninja->getComponent<kh::Rigidbody2D>()->velocity().y, 2.0f) << "the first bounce";
+}
+
+TEST_F(ShippedScenes, AFinishedContinueLiftsTheNinjaAndHoldsASecondUnderGetReady) {
+  kh::Engine engine;
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  kh::HeadlessRunner run(engine);
+  run.frame();
+  StartPrompt::instance->Begin();
+  run.runUntil([] { return GameplayController::instance->offerOpen(); }, 60 * 30);
+  ASSERT_TRUE(GameplayController::instance->offerOpen());
+  GameplayController::instance->PlayAd();
+  run.runUntil([] { return StartPrompt::instance->gettingReady(); }, 60 * 10);
+  ASSERT_TRUE(StartPrompt::instance->gettingReady()) << "the video plays to its end";
+  kh::Object* ninja = engine.find("Ninja");
+  EXPECT_NEAR(ninja->transform().position().y, 0.0f, 0.1f);
+  EXPECT_NE(engine.find("GetReady"), nullptr);
+  run.seconds(0.9);
+  EXPECT_EQ(engine.timeScale(), 0.0f);
+  EXPECT_NEAR(ninja->transform().position().y, 0.0f, 0.1f) << "held still while getting ready";
+  run.seconds(0.2);
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  EXPECT_EQ(engine.find("GetReady"), nullptr);
+  EXPECT_FALSE(GameplayController::instance->isOver());
+}
+
 TEST_F(ShippedScenes, ARunOfTheGameplaySceneEndsAtABoundary) {
   kh::Engine engine;
   ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
   kh::HeadlessRunner run(engine);
+  run.frame();
+  StartPrompt::instance->Begin();
   run.runUntil(
       [] { return GameplayController::instance && GameplayController::instance->offerOpen(); },
       60 * 30);
@@ -78,8 +137,8 @@ void runToTheOffer(kh::HeadlessRunner& run) {
 
 TEST_F(ShippedScenes, NoThanksSlidesTheOfferOutBeforeTheResults) {
   kh::Engine engine;
-  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
   kh::HeadlessRunner run(engine);
+  startGameplay(engine, run);
   runToTheOffer(run);
   kh::Object* canvas = engine.find("Canvas");
   kh::Object* offer = canvas->findChild("AdPanel");
@@ -150,9 +209,8 @@ void collectUnfilled(const kh::Object& o, std::vector<std::string>& out) {
 
 TEST_F(ShippedScenes, TheExperienceBarFillsInProportionToTheExperience) {
   kh::Engine engine;
-  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
   kh::HeadlessRunner run(engine);
-  run.frames(2);
+  startGameplay(engine, run);
   ASSERT_TRUE(PlayerScript::instance);
   PlayerScript::instance->GainXp(125);  // half of level 1's 250
   run.seconds(1);
@@ -174,8 +232,8 @@ TEST_F(ShippedScenes, AnAbilityButtonFiresOnlyWhileItsLockIsGone) {
   for (const Row& row : {Row{"OffenseButton", "Ability"}, Row{"DefenseButton", "AbilityDefense"}}) {
     SCOPED_TRACE(row.button);
     kh::Engine engine;
-    ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
     kh::HeadlessRunner run(engine);
+    startGameplay(engine, run);
     auto keepFlying = [&](int frames) {
       for (int i = 0; i < frames; ++i) {
         if (i % 20 == 0 && PlayerScript::instance) PlayerScript::instance->didUp = true;

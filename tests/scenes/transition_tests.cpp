@@ -114,8 +114,14 @@ TEST_F(Transitions, LoaderWaitsThreeSecondsThenShowsTheLoad) {
                                      "loading.json"),
             "");
   auto* pct = engine.find("Pct")->getComponent<kh::Text>();
-  run.seconds(2.9);
-  EXPECT_EQ(pct->text, "start");
+  auto* bar = engine.find("Bar")->getComponent<kh::Slider>();
+  // The bar and the percentage fill over the wait, before the menu loads.
+  run.seconds(1.5);
+  EXPECT_NEAR(bar->value(), 0.5f, 0.02f);
+  EXPECT_EQ(pct->text, progressPercent(bar->value()));
+  run.seconds(1.4);
+  EXPECT_GT(bar->value(), 0.9f);
+  EXPECT_EQ(engine.find("menu"), nullptr);
   std::vector<std::string> seen;
   for (int i = 0; i < 30 && !engine.find("menu"); ++i) {
     run.frame();

@@ -9,6 +9,7 @@
 
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Draw.h"
+#include "platform/desktop/Focus.h"
 #include "platform/desktop/Layout.h"
 
 namespace kh {
@@ -23,9 +24,11 @@ struct DesktopBackend::Impl {
   desktop::WidgetLayout drawnLayout;  // the widgets of the last drawn frame
   desktop::WidgetLayout eventLayout;  // the widgets as they are when a pointer event comes
   desktop::PointerRouter pointers;
+  desktop::KeyFocus focus;
+  bool focusByPad = false;  // the d-pad moved the focus last (gamepad A clicks it then)
   struct Pad {
     SDL_GameController* controller;
-    bool held[2] = {false, false};  // "Jump", "Pause"
+    bool held[4] = {false, false, false, false};  // "Jump", "Pause", "Cancel", "Submit"
   };
   std::map<SDL_JoystickID, Pad> controllers;
   bool mouseInside = false;

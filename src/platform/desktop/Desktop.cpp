@@ -145,7 +145,7 @@ void DesktopBackend::draw(Engine& engine) {
   } else {
     m.pointers.setHover(m.eventLayout, -1, -1);  // off the window: nothing is hovered
   }
-  m.drawer->draw(engine, w, h, m.pointers, m.drawnLayout);
+  m.drawer->draw(engine, w, h, m.pointers, m.drawnLayout, &m.focus);
 }
 
 void DesktopBackend::present() {

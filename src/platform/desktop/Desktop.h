@@ -69,6 +69,9 @@ class DesktopBackend {
 
   // Handles the pending window, keyboard, mouse, touch and gamepad events for this engine.
   void pumpEvents(Engine& engine);
+  // Queues a key press or release as if it came from the keyboard (seen by the next
+  // pumpEvents): scripted presses go the same way as the player's.
+  void pushKey(Key key, bool down);
   // True once the window was closed (or the application was asked to quit).
   bool quitRequested() const { return quit_; }
 

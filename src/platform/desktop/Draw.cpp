@@ -62,7 +62,7 @@ void FrameDrawer::fillRect(const Rect& r, Color c) {
 }
 
 void FrameDrawer::draw(Engine& engine, int outputWidth, int outputHeight,
-                       const PointerRouter& pointers, WidgetLayout& layout) {
+                       const PointerRouter& pointers, WidgetLayout& layout, const KeyFocus* focus) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -77,8 +77,29 @@ void FrameDrawer::draw(Engine& engine, int outputWidth, int outputHeight,
   fillRect(vp, bg);
   drawWorld(engine, vp);
   for (const Widget& w : layout.widgets()) drawWidget(w, pointers);
+  if (focus && focus->visible)
+    if (const Widget* w = focus->widget(layout)) drawFocusRing(w->rect);
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.endFrame();
+}
+
+void FrameDrawer::drawFocusRing(const Rect& r) {
+  constexpr Color kRing{0.55f, 0.95f, 1, 1};  // apart from the gold of a selection
+  const float pad = std::max(4.0f, r.h * 0.08f);
+  Rect ring{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+  static const SpriteRef sprite = loadSprite("Sprites/UI/focus_ring");
+  const TextureInfo& tex = textures_.get(sprite);
+  if (tex.texture) {
+    setMod(tex.texture, toSdl(kRing));
+    SDL_FRect d = toFRect(ring);
+    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &d);
+    return;
+  }
+  const float t = std::max(3.0f, pad * 0.6f);  // a plain frame without the picture
+  fillRect({ring.x, ring.y, ring.w, t}, kRing);
+  fillRect({ring.x, ring.y + ring.h - t, ring.w, t}, kRing);
+  fillRect({ring.x, ring.y, t, ring.h}, kRing);
+  fillRect({ring.x + ring.w - t, ring.y, t, ring.h}, kRing);
 }
 
 void FrameDrawer::drawWorld(Engine& engine, Rect vp) {

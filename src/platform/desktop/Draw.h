@@ -10,6 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/desktop/Caches.h"
+#include "platform/desktop/Focus.h"
 #include "platform/desktop/Layout.h"
 
 namespace kh::desktop {
@@ -19,9 +20,10 @@ class FrameDrawer {
   explicit FrameDrawer(SDL_Renderer* renderer)
       : renderer_(renderer), textures_(renderer), texts_(renderer) {}
 
-  // Draws the engine's world and widgets into the renderer's whole output; fills layout.
+  // Draws the engine's world and widgets into the renderer's whole output; fills layout. A
+  // visible key focus gets its ring over the focused button.
   void draw(Engine& engine, int outputWidth, int outputHeight, const PointerRouter& pointers,
-            WidgetLayout& layout);
+            WidgetLayout& layout, const KeyFocus* focus = nullptr);
 
   TextureCache& textures() { return textures_; }
   TextCache& texts() { return texts_; }
@@ -34,6 +36,7 @@ class FrameDrawer {
   void drawText(const Text& text, const Widget& w);
   void fillRect(const Rect& r, Color c);
   void reportUnfilledImage(const Image& image);
+  void drawFocusRing(const Rect& r);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;

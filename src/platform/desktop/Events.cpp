@@ -1,4 +1,6 @@
 // Window, keyboard, mouse, touch and gamepad events of the desktop backend.
+#include <iterator>
+
 #include "platform/Services.h"
 #include "platform/desktop/Backend.h"
 
@@ -43,22 +45,68 @@ Key keyOf(SDL_Keycode k) {
   }
 }
 
-// The named buttons of gamepad buttons.
-constexpr const char* kPadButtons[] = {"Jump", "Pause"};
+constexpr SDL_Keycode kKeycodes[] = {SDLK_UP,    SDLK_DOWN,   SDLK_LEFT,   SDLK_RIGHT, SDLK_w,
+                                     SDLK_a,     SDLK_s,      SDLK_d,      SDLK_x,     SDLK_p,
+                                     SDLK_SPACE, SDLK_ESCAPE, SDLK_RETURN, SDLK_F11};
+static_assert(std::size(kKeycodes) == size_t(Key::Count));
+
+// The named buttons of gamepad buttons: A bounces (and starts from the menu), Start pauses,
+// B goes back.
+constexpr const char* kPadButtons[] = {"Jump", "Pause", "Cancel", "Submit"};
+constexpr int kPadButtonCount = 4;
 int padButtonOf(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
       return 0;
     case SDL_CONTROLLER_BUTTON_START:
       return 1;
+    case SDL_CONTROLLER_BUTTON_B:
+      return 2;
     default:
       return -1;
   }
 }
 
+// The focus step of an arrow key or d-pad button, or false for other ones.
+bool stepOf(Key k, int& dx, int& dy) {
+  dx = k == Key::Left ? -1 : k == Key::Right ? 1 : 0;
+  dy = k == Key::Up ? -1 : k == Key::Down ? 1 : 0;
+  return dx != 0 || dy != 0;
+}
+
+Key padArrowOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
+    default:
+      return Key::Count;
+  }
+}
+
+// While a run is playing (an avatar and time running) the arrows bounce and nothing takes the
+// focus; in menus, under panels and while frozen they move it.
+bool navigating(Engine& engine) {
+  return !(engine.timeScale() > 0 && engine.findWithTag("Player"));
+}
+
 constexpr int64_t kMousePointer = -1;
 
 }  // namespace
+
+void DesktopBackend::pushKey(Key key, bool down) {
+  if (key == Key::Count) return;
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = kKeycodes[size_t(key)];
+  SDL_PushEvent(&e);
+}
 
 void DesktopBackend::pumpEvents(Engine& engine) {
   Impl& m = *impl_;
@@ -86,10 +134,22 @@ void DesktopBackend::pumpEvents(Engine& engine) {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        if (e.key.repeat) break;
         Key k = keyOf(e.key.keysym.sym);
-        if (k == Key::F11 && e.type == SDL_KEYDOWN) toggleFullscreen();
-        if (k != Key::Count) engine.input().keyEvent(k, e.type == SDL_KEYDOWN);
+        const bool down = e.type == SDL_KEYDOWN;
+        int dx = 0, dy = 0;
+        if (down && stepOf(k, dx, dy) && navigating(engine)) {
+          m.focus.move(layout(), dx, dy);
+          m.focusByPad = false;
+        }
+        if (e.key.repeat) break;
+        if (k == Key::F11 && down) toggleFullscreen();
+        // Enter clicks the focused button instead of reaching the game.
+        if (k == Key::Return && down && m.focus.visible)
+          if (Button* b = m.focus.current(layout())) {
+            b->click();
+            break;
+          }
+        if (k != Key::Count) engine.input().keyEvent(k, down);
         break;
       }
       case SDL_MOUSEMOTION:
@@ -100,6 +160,7 @@ void DesktopBackend::pumpEvents(Engine& engine) {
         m.mouseInside = true;
         m.mouseX = x;
         m.mouseY = y;
+        m.focus.visible = false;
         if (e.motion.state & SDL_BUTTON_LMASK) m.pointers.move(layout(), kMousePointer, x, y);
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -108,12 +169,14 @@ void DesktopBackend::pumpEvents(Engine& engine) {
         x = float(e.button.x);
         y = float(e.button.y);
         m.toOutput(x, y);
+        m.focus.visible = false;
         if (e.type == SDL_MOUSEBUTTONDOWN)
           m.pointers.down(engine, layout(), kMousePointer, x, y);
         else
           m.pointers.up(engine, layout(), kMousePointer, x, y);
         break;
       case SDL_FINGERDOWN:
+        m.focus.visible = false;
         finger(e.tfinger, x, y);
         m.pointers.down(engine, layout(), e.tfinger.fingerId, x, y);
         break;
@@ -139,7 +202,7 @@ void DesktopBackend::pumpEvents(Engine& engine) {
       case SDL_CONTROLLERDEVICEREMOVED:
         if (auto it = m.controllers.find(e.cdevice.which); it != m.controllers.end()) {
           // Buttons held on a pad that went away are let go.
-          for (int b = 0; b < 2; ++b)
+          for (int b = 0; b < kPadButtonCount; ++b)
             if (it->second.held[b]) engine.input().buttonEvent(kPadButtons[b], false);
           SDL_GameControllerClose(it->second.controller);
           m.controllers.erase(it);
@@ -148,12 +211,33 @@ void DesktopBackend::pumpEvents(Engine& engine) {
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP: {
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        int dx = 0, dy = 0;
+        if (stepOf(padArrowOf(e.cbutton.button), dx, dy)) {
+          if (down && navigating(engine)) {
+            m.focus.move(layout(), dx, dy);
+            m.focusByPad = true;
+          }
+          break;
+        }
         int b = padButtonOf(e.cbutton.button);
         auto it = m.controllers.find(e.cbutton.which);
         if (b < 0) break;
-        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        if (it != m.controllers.end()) it->second.held[b] = down;
-        engine.input().buttonEvent(kPadButtons[b], down);
+        bool unknownPad[kPadButtonCount] = {!down, !down, !down, !down};  // not tracked
+        bool* held = it != m.controllers.end() ? it->second.held : unknownPad;
+        if (down && b == 0 && m.focus.visible && m.focusByPad) {
+          if (Button* button = m.focus.current(layout())) {
+            button->click();  // A clicks the focused button and does not bounce
+            break;
+          }
+        }
+        // A without a focused button also stands for Enter ("Submit": start from the menu).
+        const int named[2] = {b, b == 0 ? 3 : -1};
+        for (int n : named) {
+          if (n < 0 || held[n] == down) continue;  // an up whose down was a click
+          held[n] = down;
+          engine.input().buttonEvent(kPadButtons[n], down);
+        }
         break;
       }
       default:

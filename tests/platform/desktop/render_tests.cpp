@@ -401,3 +401,42 @@ TEST_F(Render, ScreenshotsAreThePngOfTheDrawnFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Render, ArrowsShowAFocusRingAndEnterClicksTheFocusedButtonInsteadOfTheGame) {
+  open();
+  kh::Button* b = test::makeButton(engine, test::makeCanvas(engine), "button", {0, 0}, {200, 100});
+  auto* counter = b->object().getComponent<test::ClickCounter>();
+  window.pushKey(kh::Key::Down, true);
+  window.pushKey(kh::Key::Down, false);
+  frame();
+  // The ring stands just outside the button (640±100, 360±50), in light cyan.
+  Pixel ring = at(640, 360 - 50 - 6);
+  EXPECT_GT(ring[1], 200);
+  EXPECT_GT(ring[2], 200);
+  window.pushKey(kh::Key::Return, true);
+  frame();
+  EXPECT_EQ(counter->clicks, 1);
+  EXPECT_FALSE(kh::Input::getKeyDown(kh::Key::Return)) << "the game does not see the Enter";
+  window.pushKey(kh::Key::Return, false);
+  mouse(SDL_MOUSEMOTION, 10, 10);
+  frame();
+  window.pushKey(kh::Key::Return, true);
+  frame();
+  EXPECT_EQ(counter->clicks, 1) << "the mouse hid the focus: Enter goes to the game";
+  EXPECT_TRUE(kh::Input::getKeyDown(kh::Key::Return));
+  window.pushKey(kh::Key::Return, false);
+
+  // While a run plays, the arrows bounce and take no focus.
+  kh::Object* player = engine.createObject("Player");
+  player->setTag("Player");
+  window.pushKey(kh::Key::Up, true);
+  frame();
+  EXPECT_TRUE(kh::Input::getButtonDown("Jump"));
+  window.pushKey(kh::Key::Return, true);
+  frame();
+  EXPECT_EQ(counter->clicks, 1);
+}
+
+}  // namespace
