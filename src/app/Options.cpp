@@ -17,6 +17,7 @@ const char* usage() {
   return "usage: kagehop [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
          "               [--scene NAME] [--screenshot FILE] [--fullscreen]\n"
          "               [--autoplay [--runs N] [--continue watch|decline]]\n"
+         "               [--frame-log FILE] [--max-fps N]\n"
          "  --headless      run without a window or sound, at a fixed frame time\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed the random generator\n"
@@ -29,7 +30,11 @@ const char* usage() {
          "  --autoplay      a bot plays; headless it prints a line per run and a summary\n"
          "  --runs N        with --autoplay: play N runs back to back (1 by default headless)\n"
          "  --continue C    with --autoplay: answer the continue offer by \"watch\" or "
-         "\"decline\"\n";
+         "\"decline\"\n"
+         "  --frame-log F   in a window: write each frame's work and interval (ms) to F, and\n"
+         "                  print the worst frame and the 99th percentile at the end\n"
+         "  --max-fps N     in a window: at most N frames per second (default: the display's\n"
+         "                  refresh with vsync, else its rate or settings.json's frameCap)\n";
 }
 
 std::string parseOptions(int argc, char** argv, Options& out) {
@@ -75,6 +80,12 @@ std::string parseOptions(int argc, char** argv, Options& out) {
       if (!value(v) || (v != "watch" && v != "decline"))
         return "--continue takes \"watch\" or \"decline\"";
       out.watchAds = v == "watch";
+    } else if (a == "--frame-log") {
+      if (!value(v) || v.empty()) return "--frame-log needs a file name";
+      out.frameLog = v;
+    } else if (a == "--max-fps") {
+      if (!value(v) || !parseNumber(v, out.maxFps) || out.maxFps < 1)
+        return "--max-fps needs a number of frames per second of at least 1";
     } else {
       return "unknown argument '" + std::string(a) + "'";
     }

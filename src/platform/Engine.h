@@ -58,6 +58,9 @@ class Engine {
   // animation, destroys and a pending scene load.
   void runFrame(double realElapsedSeconds);
 
+  // Tells every active behaviour that the application went to the background (or came back).
+  void notifyApplicationPause(bool paused);
+
   // Clocks.
   float deltaTime() const;  // scaled frame time; the step length inside a physics step
   float unscaledDeltaTime() const { return unscaledDelta_; }
@@ -68,6 +71,11 @@ class Engine {
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale);
   uint64_t frameCount() const { return frame_; }
+  // Physics steps run in the last frame.
+  int lastFrameSteps() const { return lastSteps_; }
+  // How far the clock stands between the last physics step and the next one, 0..1: drawing
+  // places bodies that far from their previous step's state to their last one.
+  float stepFraction() const;
   bool inPhysicsStep() const { return inStep_; }
 
   // Objects.
@@ -170,6 +178,7 @@ class Engine {
   float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
   uint64_t frame_ = 0;
   uint64_t serial_ = 0;
+  int lastSteps_ = 0;
   bool inStep_ = false;
 
   std::string sceneName_;

@@ -1,6 +1,7 @@
 """Main menu panels: the abilities panel (offense and defense catalogues, upgrades), the settings panel, the menu sound manager."""
 
 from widgets import DARK, GOLD, RED, WHITE, button, image, obj, rect, text
+import controls_page
 
 LIGHT = "Sprites/UI/button_Light"
 DARK_BTN = "Sprites/UI/button_Dark"
@@ -167,6 +168,19 @@ def abilities_menu():
                  ])
 
 
+def volume_row(name, label, y, call):
+    """A labelled volume slider of the settings page: drag it (0 to 100)."""
+    track = obj(name, [rect((150, y), (300, 28)),
+                       {"type": "Image", "sprite": "Sprites/UI/white", "color": [0.15, 0.15, 0.2, 1]},
+                       {"type": "Slider", "value": 1,
+                        "onValueChanged": [{"object": "SettingsMenu",
+                                            "call": "SettingsMenuSelectScript." + call}]}],
+                [obj("Fill", [rect(stretch=True),
+                              {"type": "Image", "sprite": "Sprites/UI/white",
+                               "color": [0.35, 0.8, 0.45, 1], "raycastTarget": False}])])
+    return [text(name + "Label", label, (-160, y), (300, 56), align="left"), track]
+
+
 def settings_menu():
     pages = [text("SettingsHelp%d" % i, s, (0, 30), (760, 160), font=30)
              for i, s in enumerate([
@@ -190,34 +204,41 @@ def settings_menu():
                                     "PlayExitBtnSfx"),
                      ])
     page = obj("SettingsPage", [rect(stretch=True)], [
-        text("SettingsTitle", "Settings", (0, 190), (500, 70), font=50, color=GOLD),
-        text("SettingsMusicLabel", "Menu music", (-160, 90), (300, 56), align="left"),
+        text("SettingsTitle", "Settings", (0, 195), (500, 70), font=50, color=GOLD),
+        text("SettingsMusicLabel", "Menu music", (-160, 125), (300, 56), align="left"),
         labelled(small_button("SettingsMusicButton", "SettingsMenu",
-                              "SettingsMenuSelectScript.MusicButton", (150, 90), LIGHT, (120, 56)),
+                              "SettingsMenuSelectScript.MusicButton", (150, 125), LIGHT, (120, 52)),
                  "Music"),
-        text("SettingsSfxLabel", "Sound effects", (-160, 15), (300, 56), align="left"),
+        text("SettingsSfxLabel", "Sound effects", (-160, 65), (300, 56), align="left"),
         with_sound(labelled(small_button("SettingsSfxButton", "SettingsMenu",
-                                         "SettingsMenuSelectScript.SFXButton", (150, 15), LIGHT,
-                                         (120, 56)), "Sound"), "PlayTapBtnSfx"),
-        text("SettingsGameplayLabel", "Run music", (-160, -60), (300, 56), align="left"),
+                                         "SettingsMenuSelectScript.SFXButton", (150, 65), LIGHT,
+                                         (120, 52)), "Sound"), "PlayTapBtnSfx"),
+        text("SettingsGameplayLabel", "Run music", (-160, 5), (300, 56), align="left"),
         with_sound(button("SettingsGameplayButton", "On / Off", "SettingsMenu",
-                          "SettingsMenuSelectScript.GameplayMusicButton", (150, -60), (160, 56),
+                          "SettingsMenuSelectScript.GameplayMusicButton", (150, 5), (160, 52),
                           font=24), "PlayTapBtnSfx"),
-        with_sound(button("SettingsControlsButton", "Controls", "SettingsMenu",
-                          "SettingsMenuSelectScript.ActivateControls", (0, -150)), "PlayTapBtnSfx"),
+        *volume_row("SettingsMusicVolume", "Music volume", -55, "MusicVolumeChanged"),
+        *volume_row("SettingsEffectsVolume", "Effects volume", -115, "EffectsVolumeChanged"),
+        with_sound(button("SettingsControlsButton", "Help", "SettingsMenu",
+                          "SettingsMenuSelectScript.ActivateControls", (-140, -190), (240, 64)),
+                   "PlayTapBtnSfx"),
+        with_sound(button("SettingsKeysButton", "Controls", "SettingsMenu", "ControlsPage.Open",
+                          (140, -190), (240, 64)), "PlayTapBtnSfx"),
         with_sound(button("SettingsClose", "X", "Menu", "MenuController.SettingsMenuClose",
-                          (320, 190), (70, 56)), "PlayExitBtnSfx"),
+                          (320, 195), (70, 56)), "PlayExitBtnSfx"),
     ])
     script = {"type": "SettingsMenuSelectScript", "music_Img": "SettingsMusicButton",
               "sfx_Img": "SettingsSfxButton", "music_On": LIGHT, "music_Off": DARK_BTN,
               "sfx_On": LIGHT, "sfx_Off": DARK_BTN,
               "controlSprites": ["SettingsHelp%d" % i for i in range(len(pages))],
-              "controlsBg": "SettingsControls", "SettingsPanel": "SettingsPage"}
+              "controlsBg": "SettingsControls", "SettingsPanel": "SettingsPage",
+              "musicVolumeSlider": "SettingsMusicVolume",
+              "effectsVolumeSlider": "SettingsEffectsVolume"}
     return image("SettingsMenu", (0, -30), (760, 500), sprite="Sprites/UI/panel", color=PANEL,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/SettingsPanel",
-                      "unscaledTime": True}, script],
-                 children=[page, controls])
+                      "unscaledTime": True}, script, controls_page.script()],
+                 children=[page, controls, controls_page.page()])
 
 
 def panels():

@@ -6,6 +6,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Draw.h"
@@ -25,16 +27,23 @@ struct DesktopBackend::Impl {
   desktop::PointerRouter pointers;
   struct Pad {
     SDL_GameController* controller;
-    bool held[2] = {false, false};  // "Jump", "Pause"
+    std::set<std::string> held;  // pad buttons held, by name
   };
   std::map<SDL_JoystickID, Pad> controllers;
+  SDL_JoystickID padInUse = -1;  // the pad that gave the last button press
+  std::set<std::string> heldKeys;
+  bool minimised = false;
   bool mouseInside = false;
   float mouseX = 0, mouseY = 0;  // in output pixels
   Uint64 lastPresent = 0;
+  bool vsync = false;  // the renderer waits for the display's refresh
+  int cap = 0;         // frames per second at most (0: none)
 
   // A window point in output pixels (they differ on high-density displays).
   void toOutput(float& x, float& y) const;
   void closeControllers();
+  // Lets go of every held key (the focus went to another window).
+  void releaseHeldKeys(Engine& engine);
 };
 
 }  // namespace kh

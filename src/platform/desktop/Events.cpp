@@ -43,19 +43,6 @@ Key keyOf(SDL_Keycode k) {
   }
 }
 
-// The named buttons of gamepad buttons.
-constexpr const char* kPadButtons[] = {"Jump", "Pause"};
-int padButtonOf(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return 0;
-    case SDL_CONTROLLER_BUTTON_START:
-      return 1;
-    default:
-      return -1;
-  }
-}
-
 constexpr int64_t kMousePointer = -1;
 
 }  // namespace
@@ -82,14 +69,33 @@ void DesktopBackend::pumpEvents(Engine& engine) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) m.mouseInside = false;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.pointers.cancelAll(engine);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          m.pointers.cancelAll(engine);
+          m.releaseHeldKeys(engine);
+          engine.notifyApplicationPause(true);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) m.minimised = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          m.minimised = false;
+        // Time spent away does not count: the next frame starts the clock anew.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          timeJump_ = true;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
         Key k = keyOf(e.key.keysym.sym);
-        if (k == Key::F11 && e.type == SDL_KEYDOWN) toggleFullscreen();
-        if (k != Key::Count) engine.input().keyEvent(k, e.type == SDL_KEYDOWN);
+        const bool down = e.type == SDL_KEYDOWN;
+        if (k == Key::F11 && down) toggleFullscreen();
+        const char* name = SDL_GetKeyName(e.key.keysym.sym);
+        if (!name || !*name) break;
+        if (down)
+          m.heldKeys.insert(name);
+        else
+          m.heldKeys.erase(name);
+        engine.input().keyNameEvent(name, down, k);
         break;
       }
       case SDL_MOUSEMOTION:
@@ -128,7 +134,7 @@ void DesktopBackend::pumpEvents(Engine& engine) {
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
           SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-          if (!m.controllers.emplace(id, Impl::Pad{pad}).second) {
+          if (!m.controllers.emplace(id, Impl::Pad{pad, {}}).second) {
             SDL_GameControllerClose(pad);  // already open (added at start and again)
           } else {
             const char* name = SDL_GameControllerName(pad);
@@ -139,27 +145,46 @@ void DesktopBackend::pumpEvents(Engine& engine) {
       case SDL_CONTROLLERDEVICEREMOVED:
         if (auto it = m.controllers.find(e.cdevice.which); it != m.controllers.end()) {
           // Buttons held on a pad that went away are let go.
-          for (int b = 0; b < 2; ++b)
-            if (it->second.held[b]) engine.input().buttonEvent(kPadButtons[b], false);
+          for (const std::string& b : it->second.held) engine.input().padEvent(b, false);
           SDL_GameControllerClose(it->second.controller);
           m.controllers.erase(it);
           log("Gamepad disconnected");
+          // The pad the player was using went away: the run pauses as on focus loss.
+          if (m.padInUse == e.cdevice.which) {
+            m.padInUse = -1;
+            engine.notifyApplicationPause(true);
+          }
         }
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP: {
-        int b = padButtonOf(e.cbutton.button);
-        auto it = m.controllers.find(e.cbutton.which);
-        if (b < 0) break;
+        const char* name =
+            SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
+        if (!name) break;
         bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        if (it != m.controllers.end()) it->second.held[b] = down;
-        engine.input().buttonEvent(kPadButtons[b], down);
+        if (auto it = m.controllers.find(e.cbutton.which); it != m.controllers.end()) {
+          if (down)
+            it->second.held.insert(name);
+          else
+            it->second.held.erase(name);
+        }
+        if (down) m.padInUse = e.cbutton.which;
+        engine.input().padEvent(name, down);
         break;
       }
       default:
         break;
     }
   }
+}
+
+void DesktopBackend::Impl::releaseHeldKeys(Engine& engine) {
+  // Keys let go while another window has the focus never send their release here.
+  for (const std::string& k : std::set<std::string>(heldKeys)) {
+    Key key = keyOf(SDL_GetKeyFromName(k.c_str()));
+    engine.input().keyNameEvent(k, false, key);
+  }
+  heldKeys.clear();
 }
 
 }  // namespace kh

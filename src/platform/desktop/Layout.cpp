@@ -144,6 +144,8 @@ const Widget* WidgetLayout::find(const Object* object) const {
 
 bool takesTaps(const Object& object) {
   if (object.getComponent<Button>()) return true;
+  // A slider is dragged when something listens to it; a display (a loading bar) is not.
+  if (const Slider* s = object.getComponent<Slider>(); s && !s->onValueChanged.empty()) return true;
   const Image* image = object.getComponent<Image>();
   return image && image->raycastTarget;
 }
@@ -155,7 +157,13 @@ Hit hitTest(const WidgetLayout& layout, float x, float y) {
     Hit hit;
     hit.widget = it->object;
     Button* button = it->object->getComponentInParent<Button>();
-    if (button && button->interactable) {
+    if (Slider* slider = it->object->getComponentInParent<Slider>();
+        slider && !slider->onValueChanged.empty()) {
+      hit.kind = Hit::Kind::Slider;
+      hit.slider = slider;
+      const Widget* w = layout.find(&slider->object());
+      hit.sliderRect = w ? w->rect : it->rect;
+    } else if (button && button->interactable) {
       hit.kind = Hit::Kind::Button;
       hit.button = button;
     } else {
@@ -181,8 +189,13 @@ void PointerRouter::down(Engine& engine, const WidgetLayout& layout, int64_t poi
     std::erase_if(pointers_, [&](const Pointer& p) { return p.id == pointer; });
   }
   Hit hit = hitTest(layout, x, y);
-  Pointer p{pointer, nullptr};
-  if (hit.kind == Hit::Kind::Button) {
+  Pointer p;
+  p.id = pointer;
+  if (hit.kind == Hit::Kind::Slider) {
+    p.slider = hit.slider;
+    p.sliderRect = hit.sliderRect;
+    dragSlider(p, x);
+  } else if (hit.kind == Hit::Kind::Button) {
     p.button = hit.button;
     p.over = true;
   } else if (hit.kind == Hit::Kind::PlayArea) {
@@ -197,6 +210,7 @@ void PointerRouter::down(Engine& engine, const WidgetLayout& layout, int64_t poi
 
 void PointerRouter::move(const WidgetLayout& layout, int64_t pointer, float x, float y) {
   Pointer* p = findPointer(pointer);
+  if (p && p->slider) dragSlider(*p, x);
   if (!p || !p->button) return;
   Hit hit = hitTest(layout, x, y);
   p->over = hit.kind == Hit::Kind::Button && hit.button == p->button.get();
@@ -213,6 +227,12 @@ void PointerRouter::up(Engine& engine, const WidgetLayout& layout, int64_t point
     Hit hit = hitTest(layout, x, y);
     if (b->interactable && hit.kind == Hit::Kind::Button && hit.button == b) b->click();
   }
+}
+
+void PointerRouter::dragSlider(Pointer& p, float x) {
+  Slider* s = p.slider.get();
+  if (!s || p.sliderRect.w <= 0) return;
+  s->drag((x - p.sliderRect.x) / p.sliderRect.w);
 }
 
 void PointerRouter::releaseJump(Engine& engine, Pointer& p) {

@@ -81,14 +81,18 @@ struct Hit {
     Outside,    // on the black bars: nothing happens
     PlayArea,   // no widget takes it: the "Jump" button
     Button,     // an interactable button (the widget or one of its parents) takes it
+    Slider,     // a slider (the widget or one of its parents) follows the pointer
     Swallowed,  // a widget that takes taps but does nothing (a lock image, a disabled button)
   };
   Kind kind = Kind::Outside;
   Object* widget = nullptr;  // the frontmost widget hit
   Button* button = nullptr;  // for Kind::Button
+  Slider* slider = nullptr;  // for Kind::Slider
+  Rect sliderRect;           // the slider's rectangle on screen
 };
 
-// True if this object takes taps: it has a button, or an image that is a raycast target.
+// True if this object takes taps: it has a button, a slider with listeners, or an image that
+// is a raycast target.
 bool takesTaps(const Object& object);
 // The frontmost widget under a screen point, and what it does with a tap.
 Hit hitTest(const WidgetLayout& layout, float x, float y);
@@ -114,13 +118,16 @@ class PointerRouter {
 
  private:
   struct Pointer {
-    int64_t id;
+    int64_t id = 0;
     Ref<Button> button;
+    Ref<Slider> slider;
+    Rect sliderRect;
     bool over = false;
     bool jump = false;
   };
   Pointer* findPointer(int64_t id);
   void releaseJump(Engine& engine, Pointer& p);
+  void dragSlider(Pointer& p, float x);
 
   std::vector<Pointer> pointers_;
   Ref<Button> hovered_;
