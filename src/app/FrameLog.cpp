@@ -18,33 +18,41 @@ double percentile(std::vector<double> v, double p) {
 std::string FrameLog::summary(const std::vector<Frame>& frames) {
   if (frames.empty()) return {};
   std::vector<double> work, interval;
-  double total = 0;
+  double total = 0, worstLoad = 0;
   long steps = 0;
+  int loads = 0;
   for (const Frame& f : frames) {
-    work.push_back(f.work * 1000);
+    if (f.load) {
+      ++loads;
+      worstLoad = std::max(worstLoad, f.work * 1000);
+    } else {
+      work.push_back(f.work * 1000);
+    }
     interval.push_back(f.interval * 1000);
     total += f.interval;
     steps += f.steps;
   }
-  char line[320];
+  if (work.empty()) work.push_back(0);
+  char line[400];
   std::snprintf(line, sizeof line,
                 "frames %zu, work ms: worst %.3f, 99th percentile %.3f, median %.3f; frame "
-                "interval ms: median %.3f, 99th percentile %.3f; %.1f frames/s, %.1f steps/s",
+                "interval ms: median %.3f, 99th percentile %.3f; %.1f frames/s, %.1f steps/s; "
+                "%d scene loads, worst %.1f ms",
                 frames.size(), *std::max_element(work.begin(), work.end()), percentile(work, 0.99),
                 percentile(work, 0.5), percentile(interval, 0.5), percentile(interval, 0.99),
                 total > 0 ? double(frames.size()) / total : 0.0,
-                total > 0 ? double(steps) / total : 0.0);
+                total > 0 ? double(steps) / total : 0.0, loads, worstLoad);
   return line;
 }
 
 std::string FrameLog::close() {
   if (frames_.empty()) return {};
   std::ofstream out(file_);
-  out << "# frame work_ms interval_ms steps\n";
+  out << "# frame work_ms interval_ms steps scene_load\n";
   char line[96];
   for (size_t i = 0; i < frames_.size(); ++i) {
-    std::snprintf(line, sizeof line, "%zu %.3f %.3f %d\n", i + 1, frames_[i].work * 1000,
-                  frames_[i].interval * 1000, frames_[i].steps);
+    std::snprintf(line, sizeof line, "%zu %.3f %.3f %d %d\n", i + 1, frames_[i].work * 1000,
+                  frames_[i].interval * 1000, frames_[i].steps, frames_[i].load ? 1 : 0);
     out << line;
   }
   std::string s = summary(frames_);

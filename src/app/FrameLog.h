@@ -15,12 +15,14 @@ class FrameLog {
     double work = 0;      // seconds of the game's own work
     double interval = 0;  // seconds since the previous frame began
     int steps = 0;        // physics steps
+    bool load = false;    // a scene replaced the world in this frame (its resources decoded)
   };
 
   explicit FrameLog(std::string file) : file_(std::move(file)) {}
   void add(const Frame& f) { frames_.push_back(f); }
   // Writes the file and returns the summary line (worst, 99th percentile, median work and
-  // the mean frame rate); empty with no frames.
+  // the mean frame rate, over the frames without a scene load; the loads' worst apart);
+  // empty with no frames.
   std::string close();
   bool empty() const { return frames_.empty(); }
 

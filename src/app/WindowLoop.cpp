@@ -50,10 +50,13 @@ bool WindowLoop::tick() {
   if (window_.takeTimeJump()) last_ = begin;
   double now = kh::DesktopBackend::seconds();
   double interval = now - last_;
+  const uint64_t scene = engine_.sceneSerial();
   engine_.runFrame(options_.headless ? kHeadlessFrameTime : interval);
   last_ = now;
   window_.draw(engine_);
-  if (log_) log_->add({kh::DesktopBackend::seconds() - begin, interval, engine_.lastFrameSteps()});
+  if (log_)
+    log_->add({kh::DesktopBackend::seconds() - begin, interval, engine_.lastFrameSteps(),
+               scene != engine_.sceneSerial()});
   if (!options_.screenshot.empty() && frame_ >= lastFrame_) {
     status_ = window_.saveScreenshot(options_.screenshot) ? 0 : 1;
     return false;

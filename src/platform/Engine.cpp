@@ -481,6 +481,7 @@ void Engine::rebuildPhysics() {
 
 void Engine::physicsStep() {
   inStep_ = true;
+  ++stepSerial_;
   rebuildPhysics();
   runStarts();
   size_t count = behaviours_.size();

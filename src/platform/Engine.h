@@ -76,6 +76,8 @@ class Engine {
   // How far the clock stands between the last physics step and the next one, 0..1: drawing
   // places bodies that far from their previous step's state to their last one.
   float stepFraction() const;
+  // Physics steps run since the engine started (the number of the last one).
+  uint64_t stepSerial() const { return stepSerial_; }
   bool inPhysicsStep() const { return inStep_; }
 
   // Objects.
@@ -108,6 +110,8 @@ class Engine {
   // Replaces the current scene by the named one at once (start-up); returns the error or "".
   std::string loadSceneNow(std::string_view name);
   const std::string& sceneName() const { return sceneName_; }
+  // Counts the scenes that replaced the world (a backend decodes their resources once).
+  uint64_t sceneSerial() const { return sceneSerial_; }
   // The last scene or template error, for messages.
   const std::string& lastError() const { return lastError_; }
 
@@ -179,6 +183,8 @@ class Engine {
   uint64_t frame_ = 0;
   uint64_t serial_ = 0;
   int lastSteps_ = 0;
+  uint64_t stepSerial_ = 0;
+  uint64_t sceneSerial_ = 0;
   bool inStep_ = false;
 
   std::string sceneName_;

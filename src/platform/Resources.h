@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kh {
 
@@ -43,6 +44,10 @@ std::optional<std::filesystem::path> resourceFile(std::string_view path,
 SpriteRef loadSprite(std::string_view path);
 ClipRef loadClip(std::string_view path);
 TemplateRef loadTemplate(std::string_view path);
+// Everything loaded so far (what a backend decodes ahead of its first use). A template's
+// pictures, sounds and nested templates are loaded with it.
+std::vector<SpriteRef> loadedSprites();
+std::vector<ClipRef> loadedClips();
 // Empties the caches (tests that write assets on the fly).
 void clearResourceCache();
 

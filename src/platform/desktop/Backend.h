@@ -33,6 +33,7 @@ struct DesktopBackend::Impl {
   SDL_JoystickID padInUse = -1;  // the pad that gave the last button press
   std::set<std::string> heldKeys;
   bool minimised = false;
+  uint64_t preloadedScene = 0;
   bool mouseInside = false;
   float mouseX = 0, mouseY = 0;  // in output pixels
   Uint64 lastPresent = 0;

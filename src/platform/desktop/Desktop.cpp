@@ -80,6 +80,8 @@ bool DesktopBackend::open(const DesktopOptions& options) {
   // Smooth scaling where it is cheap; the software renderer keeps nearest-pixel copies.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, software ? "nearest" : "linear");
   m.drawer = std::make_unique<desktop::FrameDrawer>(m.renderer);
+  // Offscreen frames (screenshots, tests) show the state exactly as the steps left it.
+  m.drawer->setInterpolation(options.interpolate && !options.offscreen);
   m.lastPresent = SDL_GetPerformanceCounter();
   error_.clear();
   return true;
@@ -155,6 +157,11 @@ void DesktopBackend::draw(Engine& engine) {
   Impl& m = *impl_;
   if (!m.renderer) return;
   int w = outputWidth(), h = outputHeight();
+  // The pictures of a new scene (and of its templates) are decoded now, not at first sight.
+  if (m.preloadedScene != engine.sceneSerial()) {
+    m.preloadedScene = engine.sceneSerial();
+    for (const SpriteRef& s : loadedSprites()) m.drawer->textures().get(s);
+  }
   // Hover follows the widgets as they are now, even when the mouse stands still.
   if (m.mouseInside) {
     m.eventLayout.build(engine, desktop::letterbox(w, h));

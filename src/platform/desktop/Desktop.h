@@ -47,6 +47,8 @@ struct DesktopOptions {
   // are capped at noVsyncFps, or at the display's refresh rate when that is 0.
   int maxFps = 240;
   int noVsyncFps = 0;
+  // Draws moving things between their last two physics steps (not offscreen).
+  bool interpolate = true;
 };
 
 // Counters of the backend's caches, for tests and benchmarks.

@@ -21,6 +21,8 @@ class FrameDrawer {
             WidgetLayout& layout);
 
   TextureCache& textures() { return textures_; }
+  // Draws moving things between their last two physics states (off: where they stand).
+  void setInterpolation(bool on) { interpolate_ = on; }
   TextCache& texts() { return texts_; }
 
  private:
@@ -35,6 +37,7 @@ class FrameDrawer {
   TextureCache textures_;
   TextCache texts_;
   std::vector<const SpriteRenderer*> sprites_;  // reused each frame
+  bool interpolate_ = false;
 };
 
 // A colour from 0..1 channels to bytes.

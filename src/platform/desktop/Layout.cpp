@@ -53,12 +53,13 @@ Vec2 WorldView::toScreen(Vec2 world) const {
           viewport.y + viewport.h / 2 - (world.y - center.y) * pixelsPerUnit};
 }
 
-WorldView worldView(Rect viewport) {
+WorldView worldView(Rect viewport, float stepFraction) {
   WorldView view;
   view.viewport = viewport;
   float size = kDefaultOrthographicSize;
   if (const Camera* cam = Camera::main()) {
-    view.center = cam->transform().position().xy();
+    const Transform& t = cam->transform();
+    view.center = (stepFraction >= 0 ? t.drawnPosition(stepFraction) : t.position()).xy();
     if (cam->orthographicSize > 0) size = cam->orthographicSize;
   }
   view.pixelsPerUnit = viewport.h / (2 * size);
@@ -92,14 +93,14 @@ void WidgetLayout::build(Engine& engine, Rect viewport) {
     if (s <= 0) continue;
     Affine toScreen{s, -s, viewport.x, viewport.y + viewport.h};
     Vec2 size{viewport.w / s, viewport.h / s};
-    widgets_.push_back({c.object, viewport, s, order});
-    layoutChildren(*c.object, {0, 0}, size, toScreen, order);
+    widgets_.push_back({c.object, viewport, s, order, s});
+    layoutChildren(*c.object, {0, 0}, size, toScreen, order, s);
     ++order;
   }
 }
 
 void WidgetLayout::layoutChildren(const Object& parent, Vec2 pmin, Vec2 pmax,
-                                  const Affine& toScreen, int canvasOrder) {
+                                  const Affine& toScreen, int canvasOrder, float canvasScale) {
   for (Object* child : parent.children()) {
     if (!child->activeInHierarchy()) continue;
     Vec2 cmin = pmin, cmax = pmax;
@@ -131,8 +132,8 @@ void WidgetLayout::layoutChildren(const Object& parent, Vec2 pmin, Vec2 pmax,
     Vec2 p0 = a.apply(cmin), p1 = a.apply(cmax);
     Rect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
            std::abs(p1.y - p0.y)};
-    widgets_.push_back({child, r, std::abs(a.sy), canvasOrder});
-    layoutChildren(*child, cmin, cmax, a, canvasOrder);
+    widgets_.push_back({child, r, std::abs(a.sy), canvasOrder, canvasScale});
+    layoutChildren(*child, cmin, cmax, a, canvasOrder, canvasScale);
   }
 }
 

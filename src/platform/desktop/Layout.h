@@ -46,14 +46,16 @@ struct WorldView {
   Vec2 toScreen(Vec2 world) const;
 };
 // The view of the main camera, or of a default camera at the origin with size 7.5 when none.
-WorldView worldView(Rect viewport);
+// With a step fraction (0..1), the camera stands where drawing between physics steps puts it.
+WorldView worldView(Rect viewport, float stepFraction = -1);
 
 // One laid-out widget object of a canvas tree.
 struct Widget {
   Object* object = nullptr;
-  Rect rect;            // on screen
-  float scale = 1;      // screen pixels per canvas unit, this widget's scale included
-  int canvasOrder = 0;  // position of its canvas in draw order
+  Rect rect;              // on screen
+  float scale = 1;        // screen pixels per canvas unit, this widget's scale included
+  int canvasOrder = 0;    // position of its canvas in draw order
+  float canvasScale = 1;  // screen pixels per canvas unit without the widgets' own scales
 };
 
 // The laid-out widgets of every active canvas, back to front (draw order).
@@ -69,7 +71,7 @@ class WidgetLayout {
  private:
   struct Affine;
   void layoutChildren(const Object& parent, Vec2 parentMin, Vec2 parentMax, const Affine& toScreen,
-                      int canvasOrder);
+                      int canvasOrder, float canvasScale);
 
   std::vector<Widget> widgets_;
   Rect viewport_;
