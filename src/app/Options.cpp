@@ -17,6 +17,7 @@ const char* usage() {
   return "usage: kagehop [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
          "               [--scene NAME] [--screenshot FILE] [--fullscreen]\n"
          "               [--autoplay [--runs N] [--continue watch|decline]] [--version]\n"
+         "               [--frame-log FILE] [--max-fps N]\n"
          "  --headless      run without a window or sound, at a fixed frame time\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed the random generator\n"
@@ -33,7 +34,11 @@ const char* usage() {
          "  --input F:WHAT  at frame F press WHAT: click:OBJECT (a button by its object's name),\n"
          "                  key:NAME (up, down, left, right, return, escape, space, w, x, p)\n"
          "                  or jump; repeat it for more presses\n"
-         "  --version       print the game's version\n";
+         "  --version       print the game's version\n"
+         "  --frame-log F   in a window: write each frame's work and interval (ms) to F, and\n"
+         "                  print the worst frame and the 99th percentile at the end\n"
+         "  --max-fps N     in a window: at most N frames per second (default: the display's\n"
+         "                  refresh with vsync, else its rate or settings.json's frameCap)\n";
 }
 
 std::string parseOptions(int argc, char** argv, Options& out) {
@@ -86,6 +91,12 @@ std::string parseOptions(int argc, char** argv, Options& out) {
       if (!value(v)) return "--input needs FRAME:WHAT";
       if (std::string e = parseScriptedPress(v, press); !e.empty()) return e;
       out.presses.push_back(press);
+    } else if (a == "--frame-log") {
+      if (!value(v) || v.empty()) return "--frame-log needs a file name";
+      out.frameLog = v;
+    } else if (a == "--max-fps") {
+      if (!value(v) || !parseNumber(v, out.maxFps) || out.maxFps < 1)
+        return "--max-fps needs a number of frames per second of at least 1";
     } else {
       return "unknown argument '" + std::string(a) + "'";
     }

@@ -8,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/WindowLoop.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -16,6 +17,7 @@
 #include "platform/audio/MixerDevice.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/headless/Headless.h"
+#include "profile/Settings.h"
 
 namespace {
 
@@ -121,14 +123,17 @@ int runHeadless(kh::Engine& engine, const app::Options& options, app::AutoplayBo
   return 0;
 }
 
-// In a window (or offscreen for a headless screenshot): events, a frame of real elapsed time
-// (fixed when headless), drawing, until the window closes or the frames asked for have run.
+// In a window (or offscreen for a headless screenshot), until the window closes or the frames
+// asked for have run.
 int runDesktop(kh::Engine& engine, const app::Options& options) {
+  const Settings& s = settings::current();
   kh::DesktopOptions d;
   d.offscreen = options.headless;
-  d.fullscreen = options.fullscreen && !options.headless;
+  d.fullscreen = (options.fullscreen || s.fullscreen) && !options.headless;
   d.vsync = !options.headless;
   d.maxFps = options.headless ? 0 : 240;
+  d.noVsyncFps = options.maxFps > 0 ? options.maxFps : s.frameCap;
+  if (options.maxFps > 0) d.maxFps = options.maxFps;
   kh::DesktopBackend window;
   if (!window.open(d)) {
     if (window.noDisplay())
@@ -139,26 +144,10 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
       std::fprintf(stderr, "kagehop: %s\n", window.error().c_str());
     return 1;
   }
-  const bool shot = !options.screenshot.empty();
-  const int lastFrame = shot ? (options.frames > 0 ? options.frames : 1) : options.frames;
-  double last = kh::DesktopBackend::seconds();
-  for (int frame = 1; !window.quitRequested(); ++frame) {
-    window.pumpEvents(engine);
-    if (window.quitRequested()) break;
-    app::applyScriptedPresses(engine, options.presses, frame,
-                              [&](kh::Key k, bool down) { window.pushKey(k, down); });
-    double now = kh::DesktopBackend::seconds();
-    engine.runFrame(options.headless ? kHeadlessFrameTime : now - last);
-    last = now;
-    window.draw(engine);
-    if (shot && frame >= lastFrame) {
-      if (!window.saveScreenshot(options.screenshot)) return 1;
-      return 0;
-    }
-    window.present();
-    if (lastFrame >= 0 && frame >= lastFrame) break;
+  app::WindowLoop loop(engine, window, options);
+  while (loop.tick()) {
   }
-  return 0;
+  return loop.status();
 }
 
 // Sets up the engine and the first scene, then runs the game; returns the exit status.
@@ -173,11 +162,15 @@ int run(const app::Options& options) {
   if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
   kh::setCultureFromEnvironment();
   if (options.seed) kh::random::seed(*options.seed);
+  settings::load();
+  // In a window, saves are written off the frame; headless they are written at once.
+  kh::setBackgroundWrites(!options.headless);
 
   kh::ads::configureFromEnvironment();
   kh::Engine engine;
   // Sound only with a window; without a device the sources keep their states silently.
   if (!options.headless) engine.audio().setDevice(kh::createMixerDevice());
+  settings::applyBindings();
   if (std::string error = engine.loadSceneNow(firstScene(options)); !error.empty()) {
     std::fprintf(stderr, "kagehop: %s\n", error.c_str());
     return 1;
@@ -204,6 +197,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   int status = run(options);
+  kh::finishPendingWrites();          // a save still being written is finished before the exit
   kh::DesktopBackend::shutdownSdl();  // after the engine (and its sound device) is gone
   return status;
 }

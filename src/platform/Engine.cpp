@@ -94,6 +94,10 @@ void Engine::setFixedDeltaTime(float seconds) {
 
 void Engine::setTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
 
+float Engine::stepFraction() const {
+  return float(std::clamp(accumulator_ / options_.fixedDeltaTime, 0.0, 1.0));
+}
+
 // ---- objects ----
 
 ObjectId Engine::allocate(std::unique_ptr<Object> object) {
@@ -479,6 +483,7 @@ void Engine::rebuildPhysics() {
 
 void Engine::physicsStep() {
   inStep_ = true;
+  ++stepSerial_;
   rebuildPhysics();
   runStarts();
   size_t count = behaviours_.size();
@@ -545,6 +550,15 @@ void Engine::compact() {
   behaviourHoles_ = 0;
 }
 
+void Engine::notifyApplicationPause(bool paused) {
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_ && b->object_->activeInHierarchy_)
+      b->onApplicationPause(paused);
+  }
+  processDestroys();
+}
+
 void Engine::runFrame(double realElapsedSeconds) {
   ++frame_;
   input_.beginFrame();
@@ -565,6 +579,7 @@ void Engine::runFrame(double realElapsedSeconds) {
   }
   if (steps == options_.maxStepsPerFrame) accumulator_ = std::min(accumulator_, step);
   if (accumulator_ < 0) accumulator_ = 0;
+  lastSteps_ = steps;
 
   runStarts();
   size_t count = behaviours_.size();
@@ -577,6 +592,7 @@ void Engine::runFrame(double realElapsedSeconds) {
   runInvokes();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->tick(*this);
   ads::service().tick(*this);
+  deliverFinishedWrites();
   processDestroys();
   advanceAsyncLoads();
   if (!pendingScene_.empty()) {

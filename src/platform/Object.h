@@ -59,6 +59,12 @@ class Transform {
   // Maps a world point into this object's local space.
   Vec3 inverseTransformPoint(Vec3 world) const;
 
+  // Where to draw the object between physics steps: a position changed during the engine's
+  // last physics step is placed the fraction (0..1) of the way from where it stood before
+  // that step to where it stands now; a position set outside the steps, or moved further
+  // than a teleport's distance in one step, is drawn where it is.
+  Vec3 drawnPosition(float fraction) const;
+
  private:
   friend class PhysicsWorld;
   friend class Engine;
@@ -66,11 +72,17 @@ class Transform {
   // Writes a world position coming from the physics engine without marking bodies dirty.
   void setPositionFromPhysics(Vec2 p, float degrees);
   void changed();
+  // Remembers the position before the first change in a physics step (see drawnPosition).
+  void noteMove();
+  Vec3 drawnLocal(float fraction, uint64_t step) const;
+  Vec3 drawnPoint(Vec3 local, float fraction, uint64_t step) const;
 
   Object& owner_;
   Vec3 localPosition_;
   Vec3 localScale_{1, 1, 1};
   float localRotation_ = 0;
+  Vec3 stepFrom_;          // the local position before the physics step stepMark_
+  uint64_t stepMark_ = 0;  // 0: not moved by a physics step since it was last set directly
 };
 
 // Base of everything attached to an object: built-in components and the game's behaviours.

@@ -176,7 +176,45 @@ ClipRef loadClip(std::string_view path, std::string_view askedBy) {
   return clip;
 }
 
-namespace {}  // namespace
+namespace {
+bool exists(std::string_view path, const char* extension) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(
+      root() / std::filesystem::path(std::string(path) + extension), ec);
+}
+
+// Every picture, sound and nested template a template's values name is loaded with it, so a
+// scene load brings in all that its templates will show or play.
+void loadNamedResources(const nlohmann::json& j) {
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.find('/') == std::string::npos || !isSafeResourcePath(s)) return;
+    if (exists(s, ".png"))
+      loadSprite(s);
+    else if (exists(s, ".wav") || exists(s, ".ogg"))
+      loadClip(s);
+    else if (exists(s, ".json") && s.starts_with("Templates/"))
+      loadTemplate(s);
+    return;
+  }
+  if (j.is_object() || j.is_array())
+    for (const auto& v : j) loadNamedResources(v);
+}
+}  // namespace
+
+std::vector<SpriteRef> loadedSprites() {
+  std::vector<SpriteRef> out;
+  for (const auto& [path, s] : caches().sprites)
+    if (s) out.push_back(s);
+  return out;
+}
+
+std::vector<ClipRef> loadedClips() {
+  std::vector<ClipRef> out;
+  for (const auto& [path, c] : caches().clips)
+    if (c) out.push_back(c);
+  return out;
+}
 
 const TemplateLookup& findTemplate(std::string_view path) {
   auto& cache = caches().templates;
@@ -197,7 +235,9 @@ const TemplateLookup& findTemplate(std::string_view path) {
   } else {
     load.why = missing("template", path, load.why);
   }
-  return cache.emplace(std::string(path), std::move(load)).first->second;
+  const TemplateLookup& stored = cache.emplace(std::string(path), std::move(load)).first->second;
+  if (stored.asset) loadNamedResources(stored.asset->root);
+  return stored;
 }
 
 TemplateRef loadTemplate(std::string_view path, std::string_view askedBy) {

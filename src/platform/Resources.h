@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kh {
 
@@ -59,6 +60,10 @@ struct TemplateLookup {
 };
 // As loadTemplate, without logging (for callers that report the reason themselves).
 const TemplateLookup& findTemplate(std::string_view path);
+// Everything loaded so far (what a backend decodes ahead of its first use). A template's
+// pictures, sounds and nested templates are loaded with it.
+std::vector<SpriteRef> loadedSprites();
+std::vector<ClipRef> loadedClips();
 // Empties the caches (tests that write assets on the fly).
 void clearResourceCache();
 

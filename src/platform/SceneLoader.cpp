@@ -41,6 +41,7 @@ struct AsyncState {
 }  // namespace
 
 void Engine::replaceScene(PreparedScene& scene) {
+  ++sceneSerial_;
   processDestroys();
   std::vector<Object*> old = roots_;
   for (Object* root : old)

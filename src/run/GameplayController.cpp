@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "profile/GameController.h"
 #include "profile/SaveManager.h"
+#include "profile/Settings.h"
 #include "run/PlayerScript.h"
 
 using namespace kh::refs;
@@ -71,6 +72,14 @@ void GameplayController::PauseGame() {
   kh::Time::setTimeScale(0);
   if (kh::Object* p = pause_Panel.get()) p->setActive(true);
   if (kh::Animator* a = pause_Anim.get()) a->play("PauseMenu_SlideIn");
+}
+
+void GameplayController::onApplicationPause(bool paused) {
+  if (!paused || !settings::current().pauseOnFocusLoss) return;
+  // Already paused: the panel stays as it is.
+  const kh::Object* panel = pause_Panel.get();
+  if (panel && panel->activeInHierarchy() && kh::Time::timeScale() == 0) return;
+  PauseGame();
 }
 
 void GameplayController::ResumeGame() {

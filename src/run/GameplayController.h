@@ -47,6 +47,9 @@ class GameplayController : public kh::Behaviour {
 
   void awake() override { MakeInstance(); }
   void update() override { UpdateDistance(); }
+  // Focus lost, minimised or the gamepad in use gone: the run pauses (settings.json's
+  // pauseOnFocusLoss), through PauseGame and its rules.
+  void onApplicationPause(bool paused) override;
 
   void MakeInstance();
   void UpdateDistance();

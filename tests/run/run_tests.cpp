@@ -8,6 +8,7 @@
 #include "platform/headless/Headless.h"
 #include "profile/GameController.h"
 #include "profile/Nrbf.h"
+#include "profile/Settings.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
 
@@ -308,6 +309,36 @@ TEST_F(Run, PauseFreezesEverything) {
   run.frames(120);
   EXPECT_EQ(player->transform().position().x, x);
   EXPECT_EQ(controller->score_Count, distance);
+}
+
+// Focus lost, minimised or the gamepad gone: the run pauses through PauseGame and its rules.
+TEST_F(Run, FocusLossPausesARunningRunOnly) {
+  run.frames(30);
+  engine.notifyApplicationPause(true);
+  EXPECT_TRUE(active("PausePanel"));
+  EXPECT_EQ(engine.timeScale(), 0.0f);
+  engine.notifyApplicationPause(true);  // a second loss while paused changes nothing
+  EXPECT_TRUE(active("PausePanel"));
+  controller->ResumeGame();
+  kh::Time::setTimeScale(1);
+  engine.find("PausePanel")->setActive(false);
+  runToWall();  // the continue offer is open
+  engine.notifyApplicationPause(true);
+  EXPECT_FALSE(active("PausePanel"));
+  EXPECT_TRUE(active("AdPanel"));
+  controller->GameOver();
+  engine.notifyApplicationPause(true);  // nor at game over
+  EXPECT_FALSE(active("PausePanel"));
+  EXPECT_TRUE(active("GameOverPanel"));
+}
+
+TEST_F(Run, FocusLossLeavesTheRunAloneWhenTheSettingIsOff) {
+  settings::current().pauseOnFocusLoss = false;
+  run.frames(30);
+  engine.notifyApplicationPause(true);
+  EXPECT_FALSE(active("PausePanel"));
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  settings::current().pauseOnFocusLoss = true;
 }
 
 TEST(Appearance, SpritePathOfTheSelectedNinja) {

@@ -15,12 +15,14 @@ def ninja_components():
              "speed": 3}]
 
 
-def _weapon_button(name, sprite, call, y, extra=(), children=()):
-    # A column at the right edge, where things only just come into view.
+def _weapon_button(name, sprite, call, y, action, extra=(), children=()):
+    # A column at the right edge, where things only just come into view. The action's keys
+    # and pad button press it as a tap would (not while its cooldown lock covers it).
     return obj(name, [
         rect((-56, y), (BUTTON, BUTTON), anchor=(1, 0)),
         {"type": "Image", "sprite": sprite, "color": SEE_THROUGH},
         {"type": "Button", "onClick": [{"object": "Ninja", "call": call}]},
+        {"type": "InputBinding", "button": action, "pressButton": name},
         *extra,
     ], children)
 
@@ -39,14 +41,16 @@ def _lock(name):
 def hud():
     """Widgets added to the gameplay HUD canvas."""
     shuriken = _weapon_button("ShurikenButton", "Sprites/Shuriken/shuriken0_lg",
-                              "PlayerShoot.Fire", 60)
+                              "PlayerShoot.Fire", 60, "Shuriken")
     offense = _weapon_button(
         "OffenseButton", "Sprites/PowerBtns/btn0_lg", "PlayerShoot.AbilityShot", 60 + 96,
+        "Offense",
         extra=[{"type": "ButtonLockControlScript", "lockImage": "OffenseLock",
                 "offense1": "OffenseButton"}],
         children=[_lock("OffenseLock")])
     defense = _weapon_button(
         "DefenseButton", "Sprites/Abilities/bShot0", "PlayerShoot.DefenseShot", 60 + 192,
+        "Defense",
         extra=[{"type": "ButtonLockDefenseScript", "lockImage": "DefenseLock",
                 "defense1": "DefenseButton"}],
         children=[_lock("DefenseLock")])

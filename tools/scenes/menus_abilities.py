@@ -3,6 +3,7 @@
 from widgets import (DARK, GOLD, RED, WHITE, OPAQUE, INK, button, contrast_label, image, no_taps,
                      obj, rect, text, with_sound)
 from menus_shop import badges, tiles_behaviour, feedback, notice_text, passive, BADGE_ORDER
+import controls_page
 
 LIGHT = "Sprites/UI/button_Light"
 DARK_BTN = "Sprites/UI/button_Dark"
@@ -161,6 +162,19 @@ def abilities_menu():
                  ])
 
 
+def volume_row(name, label, y, call):
+    """A labelled volume slider of the settings page: drag it (0 to 100)."""
+    track = obj(name, [rect((150, y), (300, 28)),
+                       {"type": "Image", "sprite": "Sprites/UI/white", "color": [0.15, 0.15, 0.2, 1]},
+                       {"type": "Slider", "value": 1,
+                        "onValueChanged": [{"object": "SettingsMenu",
+                                            "call": "SettingsMenuSelectScript." + call}]}],
+                [obj("Fill", [rect(stretch=True),
+                              {"type": "Image", "sprite": "Sprites/UI/white",
+                               "color": [0.35, 0.8, 0.45, 1], "raycastTarget": False}])])
+    return [text(name + "Label", label, (-160, y), (300, 56), align="left"), track]
+
+
 def settings_menu():
     pages = [text("SettingsHelp%d" % i, s, (0, 30), (760, 160), font=30)
              for i, s in enumerate([
@@ -184,35 +198,42 @@ def settings_menu():
                                     "PlayExitBtnSfx"),
                      ])
     page = obj("SettingsPage", [rect(stretch=True)], [
-        text("SettingsTitle", "Settings", (0, 190), (500, 70), font=50, color=GOLD),
-        text("SettingsMusicLabel", "Menu music", (-160, 90), (300, 56), align="left"),
+        text("SettingsTitle", "Settings", (0, 195), (500, 70), font=50, color=GOLD),
+        text("SettingsMusicLabel", "Menu music", (-160, 125), (300, 56), align="left"),
         switch(small_button("SettingsMusicButton", "SettingsMenu",
-                            "SettingsMenuSelectScript.MusicButton", (150, 90), SWITCH_ON,
-                            (120, 56)), "menuMusic"),
-        text("SettingsSfxLabel", "Sound effects", (-160, 15), (300, 56), align="left"),
+                            "SettingsMenuSelectScript.MusicButton", (150, 125), SWITCH_ON,
+                            (120, 52)), "menuMusic"),
+        text("SettingsSfxLabel", "Sound effects", (-160, 65), (300, 56), align="left"),
         with_sound(switch(small_button("SettingsSfxButton", "SettingsMenu",
-                                       "SettingsMenuSelectScript.SFXButton", (150, 15),
-                                       SWITCH_ON, (120, 56)), "effects"), "PlayTapBtnSfx"),
-        text("SettingsGameplayLabel", "Run music", (-160, -60), (300, 56), align="left"),
+                                       "SettingsMenuSelectScript.SFXButton", (150, 65),
+                                       SWITCH_ON, (120, 52)), "effects"), "PlayTapBtnSfx"),
+        text("SettingsGameplayLabel", "Run music", (-160, 5), (300, 56), align="left"),
         with_sound(switch(small_button("SettingsGameplayButton", "SettingsMenu",
                                        "SettingsMenuSelectScript.GameplayMusicButton",
-                                       (150, -60), SWITCH_ON, (120, 56)), "runMusic"),
+                                       (150, 5), SWITCH_ON, (120, 52)), "runMusic"),
                    "PlayTapBtnSfx"),
-        with_sound(button("SettingsControlsButton", "Controls", "SettingsMenu",
-                          "SettingsMenuSelectScript.ActivateControls", (0, -150)), "PlayTapBtnSfx"),
+        *volume_row("SettingsMusicVolume", "Music volume", -55, "MusicVolumeChanged"),
+        *volume_row("SettingsEffectsVolume", "Effects volume", -115, "EffectsVolumeChanged"),
+        with_sound(button("SettingsControlsButton", "Help", "SettingsMenu",
+                          "SettingsMenuSelectScript.ActivateControls", (-140, -190), (240, 64)),
+                   "PlayTapBtnSfx"),
+        with_sound(button("SettingsKeysButton", "Controls", "SettingsMenu", "ControlsPage.Open",
+                          (140, -190), (240, 64)), "PlayTapBtnSfx"),
         with_sound(button("SettingsClose", "X", "Menu", "MenuController.SettingsMenuClose",
-                          (320, 190), (70, 56)), "PlayExitBtnSfx"),
+                          (320, 195), (70, 56)), "PlayExitBtnSfx"),
     ])
     script = {"type": "SettingsMenuSelectScript", "music_Img": "SettingsMusicButton",
               "sfx_Img": "SettingsSfxButton", "music_On": SWITCH_ON, "music_Off": SWITCH_OFF,
               "sfx_On": SWITCH_ON, "sfx_Off": SWITCH_OFF,
               "controlSprites": ["SettingsHelp%d" % i for i in range(len(pages))],
-              "controlsBg": "SettingsControls", "SettingsPanel": "SettingsPage"}
+              "controlsBg": "SettingsControls", "SettingsPanel": "SettingsPage",
+              "musicVolumeSlider": "SettingsMusicVolume",
+              "effectsVolumeSlider": "SettingsEffectsVolume"}
     return image("SettingsMenu", (0, -30), (760, 500), sprite="Sprites/UI/panel", color=PANEL,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/SettingsPanel",
-                      "unscaledTime": True}, script],
-                 children=[page, controls])
+                      "unscaledTime": True}, script, controls_page.script()],
+                 children=[page, controls, controls_page.page()])
 
 
 def panels():

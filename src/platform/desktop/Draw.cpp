@@ -103,7 +103,9 @@ void FrameDrawer::drawFocusRing(const Rect& r) {
 }
 
 void FrameDrawer::drawWorld(Engine& engine, Rect vp) {
-  WorldView view = worldView(vp);
+  // Between physics steps, what the steps move is drawn between its last two states.
+  const float fraction = interpolate_ ? engine.stepFraction() : -1;
+  WorldView view = worldView(vp, fraction);
   sprites_.clear();
   for (const Object* root : engine.rootObjects()) collectSprites(*root, sprites_);
   // Higher orders on top; equal orders keep hierarchy order (creation order for roots).
@@ -117,7 +119,7 @@ void FrameDrawer::drawWorld(Engine& engine, Rect vp) {
     Vec3 scale = t.lossyScale();
     float w = float(tex.width) / s->pixelsPerUnit * std::abs(scale.x) * view.pixelsPerUnit;
     float h = float(tex.height) / s->pixelsPerUnit * std::abs(scale.y) * view.pixelsPerUnit;
-    Vec2 at = view.toScreen(t.position().xy());
+    Vec2 at = view.toScreen((fraction >= 0 ? t.drawnPosition(fraction) : t.position()).xy());
     float reach = 0.5f * std::hypot(w, h);
     if (at.x + reach < vp.x || at.x - reach > vp.x + vp.w || at.y + reach < vp.y ||
         at.y - reach > vp.y + vp.h || w <= 0 || h <= 0)
@@ -261,14 +263,17 @@ void FrameDrawer::drawRadial(const Image& image, const Rect& r, const TextureInf
 void FrameDrawer::drawText(const Text& text, const Widget& w) {
   SDL_Color c = toSdl(text.color);
   if (c.a == 0 || text.text.empty()) return;
-  int px = int(std::lround(float(text.fontSize) * w.scale));
+  // The text is rendered at its size on the canvas; a widget's own scale (a panel growing
+  // in) scales that texture, so an animation renders no text at every in-between size.
+  const float ratio = w.canvasScale > 0 ? w.scale / w.canvasScale : 1;
+  int px = int(std::lround(float(text.fontSize) * (w.canvasScale > 0 ? w.canvasScale : w.scale)));
   const TextureInfo& tex = texts_.get(text.text, px, text.alignment);
   if (!tex.texture) return;
-  float x = w.rect.x + (w.rect.w - float(tex.width)) / 2;
+  const float tw = float(tex.width) * ratio, th = float(tex.height) * ratio;
+  float x = w.rect.x + (w.rect.w - tw) / 2;
   if (text.alignment == TextAlign::Left) x = w.rect.x;
-  if (text.alignment == TextAlign::Right) x = w.rect.x + w.rect.w - float(tex.width);
-  SDL_FRect dst{std::round(x), std::round(w.rect.y + (w.rect.h - float(tex.height)) / 2),
-                float(tex.width), float(tex.height)};
+  if (text.alignment == TextAlign::Right) x = w.rect.x + w.rect.w - tw;
+  SDL_FRect dst{std::round(x), std::round(w.rect.y + (w.rect.h - th) / 2), tw, th};
   setMod(tex.texture, c);
   SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
 }

@@ -26,6 +26,8 @@ class FrameDrawer {
             WidgetLayout& layout, const KeyFocus* focus = nullptr);
 
   TextureCache& textures() { return textures_; }
+  // Draws moving things between their last two physics states (off: where they stand).
+  void setInterpolation(bool on) { interpolate_ = on; }
   TextCache& texts() { return texts_; }
 
  private:
@@ -43,6 +45,7 @@ class FrameDrawer {
   TextCache texts_;
   std::vector<const SpriteRenderer*> sprites_;        // reused each frame
   std::set<std::pair<uint32_t, uint32_t>> reported_;  // images logged as scene errors
+  bool interpolate_ = false;
 };
 
 // A colour from 0..1 channels to bytes.

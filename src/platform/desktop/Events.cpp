@@ -50,21 +50,12 @@ constexpr SDL_Keycode kKeycodes[] = {SDLK_UP,    SDLK_DOWN,   SDLK_LEFT,   SDLK_
                                      SDLK_SPACE, SDLK_ESCAPE, SDLK_RETURN, SDLK_F11};
 static_assert(std::size(kKeycodes) == size_t(Key::Count));
 
-// The named buttons of gamepad buttons: A bounces (and starts from the menu), Start pauses,
-// B goes back.
-constexpr const char* kPadButtons[] = {"Jump", "Pause", "Cancel", "Submit"};
-constexpr int kPadButtonCount = 4;
-int padButtonOf(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return 0;
-    case SDL_CONTROLLER_BUTTON_START:
-      return 1;
-    case SDL_CONTROLLER_BUTTON_B:
-      return 2;
-    default:
-      return -1;
-  }
+// Pad buttons that also drive a fixed menu button, whatever the bindings: B goes back
+// ("Cancel"), A without a focused button stands for Enter ("Submit": start from the menu).
+const char* menuButtonOf(std::string_view pad) {
+  if (pad == "b") return "Cancel";
+  if (pad == "a") return "Submit";
+  return nullptr;
 }
 
 // The focus step of an arrow key or d-pad button, or false for other ones.
@@ -130,7 +121,19 @@ void DesktopBackend::pumpEvents(Engine& engine) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) m.mouseInside = false;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.pointers.cancelAll(engine);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          m.pointers.cancelAll(engine);
+          m.releaseHeldKeys(engine);
+          engine.notifyApplicationPause(true);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) m.minimised = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          m.minimised = false;
+        // Time spent away does not count: the next frame starts the clock anew.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          timeJump_ = true;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
@@ -149,7 +152,13 @@ void DesktopBackend::pumpEvents(Engine& engine) {
             b->click();
             break;
           }
-        if (k != Key::Count) engine.input().keyEvent(k, down);
+        const char* name = SDL_GetKeyName(e.key.keysym.sym);
+        if (!name || !*name) break;
+        if (down)
+          m.heldKeys.insert(name);
+        else
+          m.heldKeys.erase(name);
+        engine.input().keyNameEvent(name, down, k);
         break;
       }
       case SDL_MOUSEMOTION:
@@ -191,7 +200,7 @@ void DesktopBackend::pumpEvents(Engine& engine) {
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
           SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-          if (!m.controllers.emplace(id, Impl::Pad{pad}).second) {
+          if (!m.controllers.emplace(id, Impl::Pad{pad, {}}).second) {
             SDL_GameControllerClose(pad);  // already open (added at start and again)
           } else {
             const char* name = SDL_GameControllerName(pad);
@@ -202,48 +211,66 @@ void DesktopBackend::pumpEvents(Engine& engine) {
       case SDL_CONTROLLERDEVICEREMOVED:
         if (auto it = m.controllers.find(e.cdevice.which); it != m.controllers.end()) {
           // Buttons held on a pad that went away are let go.
-          for (int b = 0; b < kPadButtonCount; ++b)
-            if (it->second.held[b]) engine.input().buttonEvent(kPadButtons[b], false);
+          for (const std::string& b : it->second.held) {
+            engine.input().padEvent(b, false);
+            if (const char* menu = menuButtonOf(b)) engine.input().buttonEvent(menu, false);
+          }
           SDL_GameControllerClose(it->second.controller);
           m.controllers.erase(it);
           log("Gamepad disconnected");
+          // The pad the player was using went away: the run pauses as on focus loss.
+          if (m.padInUse == e.cdevice.which) {
+            m.padInUse = -1;
+            engine.notifyApplicationPause(true);
+          }
         }
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP: {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         int dx = 0, dy = 0;
-        if (stepOf(padArrowOf(e.cbutton.button), dx, dy)) {
-          if (down && navigating(engine)) {
+        if (stepOf(padArrowOf(e.cbutton.button), dx, dy) && navigating(engine)) {
+          if (down) {
             m.focus.move(layout(), dx, dy);
             m.focusByPad = true;
           }
           break;
         }
-        int b = padButtonOf(e.cbutton.button);
+        const char* name =
+            SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
+        if (!name) break;
         auto it = m.controllers.find(e.cbutton.which);
-        if (b < 0) break;
-        bool unknownPad[kPadButtonCount] = {!down, !down, !down, !down};  // not tracked
-        bool* held = it != m.controllers.end() ? it->second.held : unknownPad;
-        if (down && b == 0 && m.focus.visible && m.focusByPad) {
+        if (down && std::string_view(name) == "a" && m.focus.visible && m.focusByPad) {
           if (Button* button = m.focus.current(layout())) {
             button->click();  // A clicks the focused button and does not bounce
             break;
           }
         }
-        // A without a focused button also stands for Enter ("Submit": start from the menu).
-        const int named[2] = {b, b == 0 ? 3 : -1};
-        for (int n : named) {
-          if (n < 0 || held[n] == down) continue;  // an up whose down was a click
-          held[n] = down;
-          engine.input().buttonEvent(kPadButtons[n], down);
+        if (it != m.controllers.end()) {
+          if (!down && !it->second.held.contains(name)) break;  // an up whose down was a click
+          if (down)
+            it->second.held.insert(name);
+          else
+            it->second.held.erase(name);
         }
+        if (down) m.padInUse = e.cbutton.which;
+        engine.input().padEvent(name, down);
+        if (const char* menu = menuButtonOf(name)) engine.input().buttonEvent(menu, down);
         break;
       }
       default:
         break;
     }
   }
+}
+
+void DesktopBackend::Impl::releaseHeldKeys(Engine& engine) {
+  // Keys let go while another window has the focus never send their release here.
+  for (const std::string& k : std::set<std::string>(heldKeys)) {
+    Key key = keyOf(SDL_GetKeyFromName(k.c_str()));
+    engine.input().keyNameEvent(k, false, key);
+  }
+  heldKeys.clear();
 }
 
 }  // namespace kh
