@@ -5,6 +5,9 @@
 
 #include "combat/ButtonLockControlScript.h"
 #include "combat/ButtonLockDefenseScript.h"
+#include "combat/PlayerShoot.h"
+#include "combat/Projectiles.h"
+#include "menus/LoadoutDisplay.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/desktop/Layout.h"
@@ -21,7 +24,8 @@ namespace fs = std::filesystem;
 class ShippedScenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
+    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);  // the scenes with the game's pictures and sounds
+    kh::clearResourceCache();
     data = fs::temp_directory_path() /
            ("kagehop-shipped-" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -32,6 +36,7 @@ class ShippedScenes : public ::testing::Test {
   void TearDown() override {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
+    kh::clearResourceCache();
     fs::remove_all(data);
   }
   fs::path data;
@@ -67,6 +72,31 @@ TEST_F(ShippedScenes, ARunOfTheGameplaySceneEndsAtABoundary) {
   run.frames(30);  // the results panel animates while the game is frozen
   EXPECT_TRUE(GameplayController::instance->isOver());
   EXPECT_EQ(engine.timeScale(), 0.0f);
+}
+
+// The weapon buttons show the selected shuriken and the shots of the selected abilities.
+TEST_F(ShippedScenes, TheWeaponButtonsShowTheSelectedItems) {
+  kh::Engine engine;
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  GameController* profile = GameController::instance.get();
+  ASSERT_TRUE(profile);
+  kh::HeadlessRunner run(engine);
+  for (int pick : {4, 0, 7}) {
+    SCOPED_TRACE(pick);
+    profile->selected_Index2 = pick;
+    profile->offense_Index = pick;
+    profile->defense_Index = pick;
+    run.frame();
+    auto picture = [&](const char* name) {
+      return engine.find(name)->getComponent<kh::Image>()->sprite;
+    };
+    EXPECT_EQ(picture("ShurikenButton"), kh::loadSprite(shurikenSpritePath(pick)));
+    EXPECT_EQ(picture("OffenseButton"),
+              templateSprite(kh::loadTemplate(PlayerShoot::offensePath(pick))));
+    EXPECT_EQ(picture("DefenseButton"),
+              templateSprite(kh::loadTemplate(PlayerShoot::defensePath(pick))));
+    EXPECT_TRUE(picture("OffenseButton") && picture("DefenseButton"));
+  }
 }
 
 // Runs the shipped gameplay scene until its continue offer is open and has slid in.

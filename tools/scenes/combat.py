@@ -36,18 +36,22 @@ def _lock(name):
 
 
 def hud():
-    """Widgets added to the gameplay HUD canvas."""
-    shuriken = _weapon_button("ShurikenButton", "Sprites/Shuriken/shuriken0_lg",
-                              "PlayerShoot.Fire", 80)
+    """Widgets added to the gameplay HUD canvas. Each weapon button shows the selected item's
+    picture (the shot the run fires, for the two abilities)."""
+    shuriken = _weapon_button(
+        "ShurikenButton", "Sprites/Shuriken/shuriken0_lg", "PlayerShoot.Fire", 80,
+        extra=[{"type": "ShowCurrentShurikenScript", "currentShuriken": "ShurikenButton"}])
     offense = _weapon_button(
-        "OffenseButton", "Sprites/PowerBtns/btn0_lg", "PlayerShoot.AbilityShot", 80 + 130,
+        "OffenseButton", "Sprites/Abilities/eShot0", "PlayerShoot.AbilityShot", 80 + 130,
         extra=[{"type": "ButtonLockControlScript", "lockImage": "OffenseLock",
-                "offense1": "OffenseButton"}],
+                "offense1": "OffenseButton"},
+               {"type": "ShowCurrentAbilityScript", "currentAbility": "OffenseButton"}],
         children=[_lock("OffenseLock")])
     defense = _weapon_button(
         "DefenseButton", "Sprites/Abilities/bShot0", "PlayerShoot.DefenseShot", 80 + 260,
         extra=[{"type": "ButtonLockDefenseScript", "lockImage": "DefenseLock",
-                "defense1": "DefenseButton"}],
+                "defense1": "DefenseButton"},
+               {"type": "ShowCurrentDefenseScript", "currentDefense": "DefenseButton"}],
         children=[_lock("DefenseLock")])
     ammo = text("AmmoCount", "0", (-164, 50), (60, 40), anchor=(1, 0), font=30, color=GOLD)
     ammo["components"].append({"type": "AmmoText", "text": "AmmoCount"})

@@ -47,9 +47,9 @@ def catalogue_page(prefix, script, ops, shot, locks, lock_levels, currency, icon
             lock["children"] = [no_taps(text(locks[i - 1] + "Level", "Lv%d" % lock_levels[i - 1],
                                              (0, -26), (80, 26), font=18, color=GOLD))]
             grid.append(lock)
+        # The large preview shows the ability's own shot picture.
         previews.append(image("%sPreview%d" % (prefix, i), (250, 70), (220, 220),
-                              sprite="Sprites/PowerBtns/btn%d_lg" % i if prefix == "Offense"
-                              else "%s%d" % (shot, i)))
+                              sprite="%s%d" % (shot, i)))
     select = with_sound(button(prefix + "Select", "Selected", prefix + "Menu",
                                "%s.%s" % (script, select_op), (250, -110), (260, 70),
                                sprite=LIGHT), "PlaySelectBtnSfx")
@@ -119,7 +119,7 @@ def abilities_menu():
     upgrade_fields = {
         "type": "AbilitiesSelectScript",
         "available_Abilities": ["UpgradePreview%d" % i for i in range(15)],
-        "selectedAbilitiesText": "UpgradeSelectLabel", "coinScoreText": "CoinBalance",
+        "selectedAbilitiesText": "UpgradeSelectLabel", "coinScoreText": "UpgradeCoinBalance",
         "CoinIcon": "UpgradeCoinIcon", "selectbtn_Image": "UpgradeSelect",
         "button_Light": LIGHT, "button_Dark": DARK_BTN,
         "testAdd": "UpgradeMarkA", "testAdd2": "UpgradeMarkB"}
@@ -135,6 +135,11 @@ def abilities_menu():
                  children=[
                      text("AbilitiesTitle", "Abilities", (-330, 245), (360, 60), font=44,
                           color=GOLD),
+                     # The upgrade panel's own coin balance (plain digits, as it writes them).
+                     image("UpgradeBalanceIcon", (-500, 195), (30, 30),
+                           sprite="Sprites/UI/coin_icon"),
+                     text("UpgradeCoinBalance", "0", (-395, 195), (180, 36), font=24,
+                          align="left"),
                      with_sound(button("OffenseTab", "Offense", "Menu", "MenuController.openOffense",
                                        (40, 245), (200, 56), font=26), "PlayTapBtnSfx"),
                      with_sound(button("DefenseTab", "Defense", "Menu", "MenuController.openDefense",
@@ -171,13 +176,15 @@ def settings_menu():
     page = obj("SettingsPage", [rect(stretch=True)], [
         text("SettingsTitle", "Settings", (0, 190), (500, 70), font=50, color=GOLD),
         text("SettingsMusicLabel", "Menu music", (-160, 90), (300, 56), align="left"),
-        labelled(small_button("SettingsMusicButton", "SettingsMenu",
-                              "SettingsMenuSelectScript.MusicButton", (150, 90), LIGHT, (120, 56)),
-                 "Music"),
+        with_sound(labelled(small_button("SettingsMusicButton", "SettingsMenu",
+                                         "SettingsMenuSelectScript.MusicButton", (150, 90), LIGHT,
+                                         (120, 56)), "Music"), "PlayTapBtnSfx"),
         text("SettingsSfxLabel", "Sound effects", (-160, 15), (300, 56), align="left"),
-        with_sound(labelled(small_button("SettingsSfxButton", "SettingsMenu",
-                                         "SettingsMenuSelectScript.SFXButton", (150, 15), LIGHT,
-                                         (120, 56)), "Sound"), "PlayTapBtnSfx"),
+        # The effects switch makes no click: switched off it stops the effects, switched on
+        # it plays nothing at once.
+        labelled(small_button("SettingsSfxButton", "SettingsMenu",
+                              "SettingsMenuSelectScript.SFXButton", (150, 15), LIGHT, (120, 56)),
+                 "Sound"),
         text("SettingsGameplayLabel", "Run music", (-160, -60), (300, 56), align="left"),
         with_sound(button("SettingsGameplayButton", "On / Off", "SettingsMenu",
                           "SettingsMenuSelectScript.GameplayMusicButton", (150, -60), (160, 56),
