@@ -5,6 +5,7 @@
 
 #include "combat/ButtonLockControlScript.h"
 #include "combat/ButtonLockDefenseScript.h"
+#include "combat/DemonScript.h"
 #include "combat/PlayerShoot.h"
 #include "combat/Projectiles.h"
 #include "menus/LoadoutDisplay.h"
@@ -96,6 +97,22 @@ TEST_F(ShippedScenes, TheWeaponButtonsShowTheSelectedItems) {
     EXPECT_EQ(picture("DefenseButton"),
               templateSprite(kh::loadTemplate(PlayerShoot::defensePath(pick))));
     EXPECT_TRUE(picture("OffenseButton") && picture("DefenseButton"));
+  }
+}
+
+TEST_F(ShippedScenes, ADemonArrivesWithItsSummoningSoundWhileEffectsAreOn) {
+  kh::Engine engine;
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  kh::HeadlessRunner run(engine);
+  run.frame();
+  for (bool effects : {true, false}) {
+    SCOPED_TRACE(effects);
+    GameController::instance->PlayMenuSfx = effects;
+    kh::Object* demon = kh::instantiate(kh::loadTemplate("Templates/Enemies/Demon"), {0, 0, 0});
+    ASSERT_TRUE(demon);
+    run.frame();
+    ASSERT_TRUE(demon->getComponent<DemonScript>()->demonSummon);
+    EXPECT_EQ(demon->getComponent<kh::AudioSource>()->oneShotsPlaying(), effects ? 1 : 0);
   }
 }
 
