@@ -8,8 +8,8 @@ void VolumeControlScript::update() {
 
 void VolumeControlScript::SetVolume(float vol) { musicVolume = vol; }
 
-// SetVolume takes a value, so it is called from code; the scene sets no field of its own.
+// The scene sets no field of its own; a control's change event calls SetVolume with its value.
 namespace {
-const kh::Registration<VolumeControlScript> kVolumeControlScript("VolumeControlScript",
-                                                                 [](auto&) {});
+const kh::Registration<VolumeControlScript> kVolumeControlScript(
+    "VolumeControlScript", [](auto& c) { c.op("SetVolume", &VolumeControlScript::SetVolume); });
 }  // namespace

@@ -34,7 +34,18 @@ Camera* Camera::main() {
 
 void Image::setFillAmount(float amount) { fillAmount_ = clamp01(amount); }
 
-void Slider::setValue(float v) { value_ = clamp01(v); }
+void Slider::setValue(float v) {
+  float old = value();
+  value_ = clamp01(v);
+  if (value() != old) notify();
+}
+
+void Slider::notify() const {
+  // A copy: an operation may change the list or destroy the slider.
+  std::vector<ValueCall> calls = onValueChanged;
+  float v = value();
+  for (const ValueCall& c : calls) c.call(v);
+}
 
 void Button::click() {
   if (!interactable || !object().activeInHierarchy()) return;
@@ -59,7 +70,11 @@ struct ImageFields {
 };
 
 struct SliderFields {
-  static void describe(ClassBuilder<Slider>& c) { c.field("value", &Slider::value_); }
+  static void describe(ClassBuilder<Slider>& c) {
+    c.field("value", &Slider::value_)
+        .field("interactable", &Slider::interactable)
+        .field("onValueChanged", &Slider::onValueChanged);
+  }
 };
 
 void registerBuiltInComponents() {

@@ -146,6 +146,20 @@ TEST_F(ShippedMenu, EveryButtonClicksExceptTheEffectsSwitch) {
   }
 }
 
+TEST_F(ShippedMenu, TheSettingsSliderSetsTheMenuMusicVolume) {
+  load();
+  auto* music =
+      engine.find("MenuSound")->findChild("MenuMusicAudio")->getComponent<kh::AudioSource>();
+  EXPECT_FLOAT_EQ(music->volume, 0.6f);
+  click("Home/HomeSettings");
+  run.seconds(1);
+  auto* slider = at("SettingsMenu/SettingsPage/SettingsMusicVolume")->getComponent<kh::Slider>();
+  ASSERT_TRUE(slider && slider->interactable);
+  slider->setValue(0.2f);
+  run.frame();
+  EXPECT_FLOAT_EQ(music->volume, 0.2f);
+}
+
 TEST_F(ShippedMenu, TheMenuShowsItsMist) {
   load();
   ASSERT_TRUE(shown("Home/Mist"));

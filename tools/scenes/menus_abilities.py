@@ -179,6 +179,16 @@ def settings_menu():
         with_sound(labelled(small_button("SettingsMusicButton", "SettingsMenu",
                                          "SettingsMenuSelectScript.MusicButton", (150, 90), LIGHT,
                                          (120, 56)), "Music"), "PlayTapBtnSfx"),
+        # The menu music's volume, beside its switch: the slider drives the music's source.
+        obj("SettingsMusicVolume", [
+            rect((285, 90), (100, 18)),
+            {"type": "Slider", "value": MENU_MUSIC_VOLUME, "interactable": True,
+             "onValueChanged": [{"object": "MenuSound/MenuMusicAudio",
+                                 "call": "VolumeControlScript.SetVolume"}]}], [
+            no_taps(image("Track", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_bg")),
+            no_taps(image("Fill", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_fill",
+                          color=GOLD)),
+        ]),
         text("SettingsSfxLabel", "Sound effects", (-160, 15), (300, 56), align="left"),
         # The effects switch makes no click: switched off it stops the effects, switched on
         # it plays nothing at once.
@@ -221,9 +231,11 @@ def home_widgets():
     ]
 
 
+MENU_MUSIC_VOLUME = 0.6
+
 # (field, child, clip, loops, volume): the menu sound manager's sources, in its order.
 MENU_SOURCES = [
-    ("mainMenu_Audio", "MenuMusicAudio", "Sounds/music_menu", True, 0.6),
+    ("mainMenu_Audio", "MenuMusicAudio", "Sounds/music_menu", True, MENU_MUSIC_VOLUME),
     ("purchase_Audio", "MenuPurchaseAudio", "Sounds/button", False, 0.7),
     ("tap_Audio", "MenuTapAudio", "Sounds/button", False, 0.7),
     ("exit_Audio", "MenuExitAudio", "Sounds/button", False, 0.7),
@@ -239,6 +251,8 @@ def objects():
         manager[field] = "MenuSound/" + child
     sources = [obj(child, [{"type": "AudioSource", "clip": clip, "loop": loops, "volume": vol}])
                for _, child, clip, loops, vol in MENU_SOURCES]
+    # The music's volume follows the settings panel's slider.
+    sources[0]["components"].append({"type": "VolumeControlScript"})
     return [obj("MenuSound", [manager], sources)]
 
 

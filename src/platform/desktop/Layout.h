@@ -81,15 +81,18 @@ struct Hit {
     Outside,    // on the black bars: nothing happens
     PlayArea,   // no widget takes it: the "Jump" button
     Button,     // the widget is an interactable button
+    Slider,     // the widget is an interactable slider: a press and a drag set its value
     Swallowed,  // a widget that takes taps but is no interactable button (a lock image, a
                 // disabled button, a picture on a button that is a raycast target)
   };
   Kind kind = Kind::Outside;
   Object* widget = nullptr;  // the frontmost widget hit
   Button* button = nullptr;  // for Kind::Button
+  Slider* slider = nullptr;  // for Kind::Slider
 };
 
-// True if this object takes taps: it has a button, or an image that is a raycast target.
+// True if this object takes taps: it has a button, an interactable slider, or an image that is
+// a raycast target.
 bool takesTaps(const Object& object);
 // The frontmost widget under a screen point, and what it does with a tap.
 Hit hitTest(const WidgetLayout& layout, float x, float y);
@@ -100,7 +103,8 @@ class PointerRouter {
  public:
   // A pointer went down at a screen point.
   void down(Engine& engine, const WidgetLayout& layout, int64_t pointer, float x, float y);
-  // A pointer moved (a held button looks pressed only while the pointer is over it).
+  // A pointer moved (a held button looks pressed only while the pointer is over it; a held
+  // slider follows it).
   void move(const WidgetLayout& layout, int64_t pointer, float x, float y);
   // A pointer went up: a button released over itself is clicked; a held "Jump" goes up.
   void up(Engine& engine, const WidgetLayout& layout, int64_t pointer, float x, float y);
@@ -117,6 +121,7 @@ class PointerRouter {
   struct Pointer {
     int64_t id;
     Ref<Button> button;
+    Ref<Slider> slider;
     bool over = false;
     bool jump = false;
   };
