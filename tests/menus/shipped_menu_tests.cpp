@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "SavedLevel.h"
 #include "combat/PlayerShoot.h"
 #include "menus/LoadoutDisplay.h"
 #include "menus/NinjaSelectScript.h"
@@ -43,14 +44,8 @@ class ShippedMenu : public ::testing::Test {
     fs::remove_all(data);
   }
 
-  // The level the menu reads: the one in the progress file.
-  void setLevel(int level) {
-    SaveData save;
-    save.MyPlayerData(std::make_shared<PlayerData>(level, 0, 1000));
-    std::vector<uint8_t> bytes = nrbf::encode(save);
-    std::ofstream(SaveManager::filePath(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
+  // The level the menus read before any run: the one in the progress file.
+  void setLevel(int level) { test::writeSavedLevel(level); }
   void load() {
     ASSERT_EQ(engine.loadSceneNow("MainMenu"), "");
     run.frames(2);
