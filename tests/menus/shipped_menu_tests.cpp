@@ -1,6 +1,7 @@
 // The shipped main menu, loaded by the real loader with the game's generated pictures and
 // sounds, pressed through its buttons.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,7 +28,7 @@ class ShippedMenu : public ::testing::Test {
     kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
     kh::clearResourceCache();
     data = fs::temp_directory_path() /
-           ("kagehop-menu-" +
+           ("kagehop-menu-" + std::to_string(::getpid()) + "-" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(data);
     fs::create_directories(data);

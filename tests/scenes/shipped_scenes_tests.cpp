@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,7 +29,7 @@ class ShippedScenes : public ::testing::Test {
     kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);  // the scenes with the game's pictures and sounds
     kh::clearResourceCache();
     data = fs::temp_directory_path() /
-           ("kagehop-shipped-" +
+           ("kagehop-shipped-" + std::to_string(::getpid()) + "-" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(data);
     kh::setPersistentDataPath(data);
