@@ -34,12 +34,17 @@ Camera* Camera::main() {
 
 void Image::setFillAmount(float amount) { fillAmount_ = clamp01(amount); }
 
-void Slider::setValue(float v) { value_ = clamp01(v); }
+void Slider::setValue(float v) {
+  float old = value();
+  value_ = clamp01(v);
+  if (value() != old) notify();
+}
 
-void Slider::drag(float v) {
-  float before = value();
-  setValue(v);
-  if (value() != before) callAll(onValueChanged);
+void Slider::notify() const {
+  // A copy: an operation may change the list or destroy the slider.
+  std::vector<ValueCall> calls = onValueChanged;
+  float v = value();
+  for (const ValueCall& c : calls) c.call(v);
 }
 
 void Button::click() {
@@ -80,7 +85,9 @@ struct ImageFields {
 
 struct SliderFields {
   static void describe(ClassBuilder<Slider>& c) {
-    c.field("value", &Slider::value_).field("onValueChanged", &Slider::onValueChanged);
+    c.field("value", &Slider::value_)
+        .field("interactable", &Slider::interactable)
+        .field("onValueChanged", &Slider::onValueChanged);
   }
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../Scratch.h"
 #include "menus/LabelContrast.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
@@ -79,8 +80,7 @@ class TextContrast : public ::testing::Test {
   void SetUp() override {
     kh::setAssetRoot(KAGEHOP_BUILT_ASSETS);
     kh::clearResourceCache();
-    data = fs::temp_directory_path() / "kagehop-contrast";
-    fs::remove_all(data);
+    data = test::scratchFolder("contrast");
     kh::setPersistentDataPath(data);
     kh::setLogSink([](std::string_view) {});
   }

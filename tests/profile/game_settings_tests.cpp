@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
@@ -16,11 +17,7 @@ namespace {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kagehop-settings-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test::scratchFolder("settings");
     kh::setPersistentDataPath(dir);
     kh::setLogSink([this](std::string_view l) { logged.emplace_back(l); });
   }

@@ -110,6 +110,15 @@ std::vector<int16_t> demonDeath() {
   return t.pcm();
 }
 
+// A demon comes through: a low growl rising under a breathy whoosh, with a dark fifth above.
+std::vector<int16_t> demonSummon() {
+  Track t(0.7f);
+  t.noise(0, 0.7f, 0.5f, 3, 0.05f, 0.4f, 6);
+  t.tone(0, 0.7f, 55, 110, Wave::Saw, 0.5f, 2.5f);
+  t.tone(0.05f, 0.6f, 82, 165, Wave::Square, 0.2f, 3);
+  return t.pcm();
+}
+
 std::vector<int16_t> explosion() {
   Track t(0.9f);
   t.noise(0, 0.9f, 1.0f, 4, 0.5f, 0.03f, 4);
@@ -202,13 +211,6 @@ std::vector<int16_t> purchaseRefused() {
   return t.pcm();
 }
 
-std::vector<int16_t> demonSummon() {
-  Track t(0.6f);
-  t.tone(0, 0.6f, 90, 140, Wave::Saw, 0.3f, 4);
-  t.noise(0, 0.5f, 0.15f, 6, 0.2f, 0.6f, 77);
-  return t.pcm();
-}
-
 }  // namespace
 
 void addSounds(std::vector<Sound>& out) {
@@ -217,6 +219,7 @@ void addSounds(std::vector<Sound>& out) {
   out.push_back({"Sounds/coin", coin()});
   out.push_back({"Sounds/demonDeath", demonDeath()});
   out.push_back({"Sounds/explosion", explosion()});
+  out.push_back({"Sounds/demonSummon", demonSummon()});
   out.push_back({"Sounds/ammo", ammo()});
   out.push_back({"Sounds/button", button()});
   out.push_back({"Sounds/intro", intro()});
@@ -225,7 +228,6 @@ void addSounds(std::vector<Sound>& out) {
   out.push_back({"Sounds/levelUp", levelUp()});
   out.push_back({"Sounds/purchase", purchase()});
   out.push_back({"Sounds/purchaseRefused", purchaseRefused()});
-  out.push_back({"Sounds/demonSummon", demonSummon()});
 }
 
 }  // namespace assetgen

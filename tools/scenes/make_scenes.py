@@ -9,8 +9,8 @@ lists of widgets and course pieces. Run it after changing it and commit its outp
 import json
 import pathlib
 
-from widgets import (obj, rect, text, image, button, canvas, modal, WHITE, DARK, GOLD, RED,
-                     OPAQUE)
+from widgets import (obj, rect, text, image, button, canvas, modal, no_taps, with_sound, WHITE,
+                     DARK, GOLD, RED, OPAQUE)
 import combat
 import menus_shop
 import menus_abilities
@@ -58,14 +58,24 @@ def main_menu():
     help_overlay = image("ControlsHelp", (0, 0), (0, 0), stretch=True, color=OPAQUE, children=[
         text("HelpTitle", "How to play", (0, 200), (800, 80), font=54, color=GOLD),
         obj("Pages", [rect(stretch=True)], help_pages),
-        button("NextHelp", "Next", "Menu", "MainMenuScoreScript.NextControlSprite", (-160, -220),
-               sprite="Sprites/UI/button_Dark"),
-        button("CloseHelp", "Got it", "Menu", "MainMenuScoreScript.ExitControls", (160, -220)),
+        with_sound(button("NextHelp", "Next", "Menu", "MainMenuScoreScript.NextControlSprite",
+                          (-160, -220), sprite="Sprites/UI/button_Dark"), "PlayTapBtnSfx"),
+        with_sound(button("CloseHelp", "Got it", "Menu", "MainMenuScoreScript.ExitControls",
+                          (160, -220)), "PlayExitBtnSfx"),
     ])
+    # The menu's mist: soft puffs drifting over the lower half, behind the buttons. The menu
+    # controller shows it as the menu opens.
+    mist = obj("Mist", [rect(stretch=True),
+                        {"type": "Animator", "controller": "Animations/MenuMist",
+                         "unscaledTime": True}],
+               [no_taps(image("MistPuff%d" % k, (0, -200), (460, 220),
+                              sprite="Sprites/Effects/smoke", color=[1, 1, 1, 0.22]))
+                for k in range(5)], active=False)
     home = obj("Home", [rect(stretch=True)], [
         # The sky dimmed, so the texts over it read.
         image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/Background/sky",
               color=[0.4, 0.4, 0.48, 1]),
+        mist,
         text("Title", "Kagehop", (0, 230), (800, 120), font=96, color=GOLD),
         text("BestLabel", "Best run", (0, 110), font=36, color=GOLD),
         text("BestDistanceLabel", "Distance", (-160, 60), (240, 50), font=28),
@@ -76,12 +86,13 @@ def main_menu():
         text("BestRubies", "0", (160, -20), (240, 50), font=28),
         text("BestGradeLabel", "Grade", (-160, -60), (240, 50), font=28),
         text("BestGrade", "-", (160, -60), (240, 50), font=40, color=GOLD),
-        button("Play", "Play", "Menu", "MenuController.PlayGame", (0, -170), (320, 90), font=44),
+        with_sound(button("Play", "Play", "Menu", "MenuController.PlayGame", (0, -170), (320, 90),
+                          font=44), "PlayTapBtnSfx"),
         *menus_shop.home_widgets(),
         *menus_abilities.home_widgets(),
     ])
     controller = {"type": "MenuController", "main_Menu": "Home", "CoinScoreText": "CoinBalance",
-                  "RubyScoreText": "RubyBalance"}
+                  "RubyScoreText": "RubyBalance", "mistParticles": "Mist"}
     controller.update(menus_shop.menu_controller_fields())
     controller.update(menus_abilities.menu_controller_fields())
     # Esc, P or gamepad Start/B closes the open panel (the topmost first); Enter starts a run.

@@ -116,10 +116,11 @@ def demon():
     # and fires back from ahead; a shuriken (10) or a fast ability catches it.
     return {"name": "Demon", "tag": "Demon", "components": [
         moving_body(), trigger_circle(0.6),
-        {"type": "AudioSource"},
+        # The summoning sound, at the level of the run's other effects.
+        {"type": "AudioSource", "volume": 0.7},
         {"type": "DemonScript", "moveSpeed": 3, "fowardSpeed": 5,
          "demon_Shot": DEMON_SHOT, "smokeScreen": SMOKE, "startTime": 1, "repeatTime": 2.5,
-         "dead_Effect": DEATH, "demonXp": 15, "rubyAmt": 3},
+         "dead_Effect": DEATH, "demonXp": 15, "rubyAmt": 3, "demonSummon": "Sounds/demonSummon"},
         sprite("Sprites/Enemies/demon", 1.5, ENEMY_ORDER, pixelsPerUnit=64)]}
 
 

@@ -59,8 +59,7 @@ def catalogue_page(prefix, script, ops, shot, locks, lock_levels, currency, icon
         cell["children"] = [b[k] for k in BADGE_ORDER]
         grid.append(cell)
         previews.append(image("%sPreview%d" % (prefix, i), (250, 70), (220, 220),
-                              sprite="Sprites/PowerBtns/btn%d_lg" % i if prefix == "Offense"
-                              else "%s%d" % (shot, i)))
+                              sprite="%s%d" % (shot, i)))  # the ability's own shot
     select = feedback(contrast_label(with_sound(
         button(prefix + "Select", "Selected", prefix + "Menu", "%s.%s" % (script, select_op),
                (250, -110), (260, 70), sprite=LIGHT), "PlaySelectBtnSfx")),
@@ -135,7 +134,7 @@ def abilities_menu():
     upgrade_fields = {
         "type": "AbilitiesSelectScript",
         "available_Abilities": ["UpgradePreview%d" % i for i in range(15)],
-        "selectedAbilitiesText": "UpgradeSelectLabel", "coinScoreText": "CoinBalance",
+        "selectedAbilitiesText": "UpgradeSelectLabel", "coinScoreText": "UpgradeCoinBalance",
         "CoinIcon": "UpgradeCoinIcon", "selectbtn_Image": "UpgradeSelect",
         "button_Light": LIGHT, "button_Dark": DARK_BTN,
         "testAdd": "UpgradeMarkA", "testAdd2": "UpgradeMarkB"}
@@ -151,6 +150,11 @@ def abilities_menu():
                  children=[
                      text("AbilitiesTitle", "Abilities", (-330, 245), (360, 60), font=44,
                           color=GOLD),
+                     # The upgrade panel's own coin balance (plain digits, as it writes them).
+                     image("UpgradeBalanceIcon", (-500, 195), (30, 30),
+                           sprite="Sprites/UI/coin_icon"),
+                     text("UpgradeCoinBalance", "0", (-395, 195), (180, 36), font=24,
+                          align="left"),
                      with_sound(button("OffenseTab", "Offense", "Menu", "MenuController.openOffense",
                                        (40, 245), (200, 56), font=26), "PlayTapBtnSfx"),
                      with_sound(button("DefenseTab", "Defense", "Menu", "MenuController.openDefense",
@@ -162,13 +166,13 @@ def abilities_menu():
                  ])
 
 
-def volume_row(name, label, y, call):
+def volume_row(name, label, y, call, also=()):
     """A labelled volume slider of the settings page: drag it (0 to 100)."""
     track = obj(name, [rect((150, y), (300, 28)),
                        {"type": "Image", "sprite": "Sprites/UI/white", "color": [0.15, 0.15, 0.2, 1]},
-                       {"type": "Slider", "value": 1,
-                        "onValueChanged": [{"object": "SettingsMenu",
-                                            "call": "SettingsMenuSelectScript." + call}]}],
+                       {"type": "Slider", "value": 1, "interactable": True,
+                        "onValueChanged": [*also, {"object": "SettingsMenu",
+                                                   "call": "SettingsMenuSelectScript." + call}]}],
                 [obj("Fill", [rect(stretch=True),
                               {"type": "Image", "sprite": "Sprites/UI/white",
                                "color": [0.35, 0.8, 0.45, 1], "raycastTarget": False}])])
@@ -200,19 +204,24 @@ def settings_menu():
     page = obj("SettingsPage", [rect(stretch=True)], [
         text("SettingsTitle", "Settings", (0, 195), (500, 70), font=50, color=GOLD),
         text("SettingsMusicLabel", "Menu music", (-160, 125), (300, 56), align="left"),
-        switch(small_button("SettingsMusicButton", "SettingsMenu",
-                            "SettingsMenuSelectScript.MusicButton", (150, 125), SWITCH_ON,
-                            (120, 52)), "menuMusic"),
+        with_sound(switch(small_button("SettingsMusicButton", "SettingsMenu",
+                                       "SettingsMenuSelectScript.MusicButton", (150, 125),
+                                       SWITCH_ON, (120, 52)), "menuMusic"), "PlayTapBtnSfx"),
         text("SettingsSfxLabel", "Sound effects", (-160, 65), (300, 56), align="left"),
-        with_sound(switch(small_button("SettingsSfxButton", "SettingsMenu",
-                                       "SettingsMenuSelectScript.SFXButton", (150, 65),
-                                       SWITCH_ON, (120, 52)), "effects"), "PlayTapBtnSfx"),
+        # The effects switch makes no click: switched off it stops the effects, switched on
+        # it plays nothing at once.
+        switch(small_button("SettingsSfxButton", "SettingsMenu",
+                            "SettingsMenuSelectScript.SFXButton", (150, 65), SWITCH_ON,
+                            (120, 52)), "effects"),
         text("SettingsGameplayLabel", "Run music", (-160, 5), (300, 56), align="left"),
         with_sound(switch(small_button("SettingsGameplayButton", "SettingsMenu",
                                        "SettingsMenuSelectScript.GameplayMusicButton",
                                        (150, 5), SWITCH_ON, (120, 52)), "runMusic"),
                    "PlayTapBtnSfx"),
-        *volume_row("SettingsMusicVolume", "Music volume", -55, "MusicVolumeChanged"),
+        # The music's slider drives the menu music's source and is kept in the settings.
+        *volume_row("SettingsMusicVolume", "Music volume", -55, "MusicVolumeChanged",
+                    [{"object": "MenuSound/MenuMusicAudio",
+                      "call": "VolumeControlScript.SetVolume"}]),
         *volume_row("SettingsEffectsVolume", "Effects volume", -115, "EffectsVolumeChanged"),
         with_sound(button("SettingsControlsButton", "Help", "SettingsMenu",
                           "SettingsMenuSelectScript.ActivateControls", (-140, -190), (240, 64)),
@@ -251,9 +260,11 @@ def home_widgets():
     ]
 
 
+MENU_MUSIC_VOLUME = 0.6
+
 # (field, child, clip, loops, volume): the menu sound manager's sources, in its order.
 MENU_SOURCES = [
-    ("mainMenu_Audio", "MenuMusicAudio", "Sounds/music_menu", True, 0.6),
+    ("mainMenu_Audio", "MenuMusicAudio", "Sounds/music_menu", True, MENU_MUSIC_VOLUME),
     ("purchase_Audio", "MenuPurchaseAudio", "Sounds/button", False, 0.7),
     ("tap_Audio", "MenuTapAudio", "Sounds/button", False, 0.7),
     ("exit_Audio", "MenuExitAudio", "Sounds/button", False, 0.7),
@@ -271,6 +282,8 @@ def objects():
                for _, child, clip, loops, vol in MENU_SOURCES]
     # One-shots of the purchase feedback and the shop's reward.
     sources.append(obj("MenuFeedbackAudio", [{"type": "AudioSource", "volume": 0.7}]))
+    # The music's volume follows the settings panel's slider.
+    sources[0]["components"].append({"type": "VolumeControlScript"})
     return [obj("MenuSound", [manager], sources)]
 
 
