@@ -46,7 +46,7 @@ const nlohmann::json* findSpritePath(const nlohmann::json& node, int depth) {
 
 // Loads the sprite for an index into a picture, as the profile holds it now.
 void showIndexed(std::string path, kh::SpriteRef& sprite, const LoadoutPicture& picture) {
-  sprite = kh::loadSprite(path);
+  sprite = kh::loadSprite(path, "the loadout display");
   picture.show(sprite);
 }
 
@@ -55,7 +55,9 @@ void showIndexed(std::string path, kh::SpriteRef& sprite, const LoadoutPicture& 
 kh::SpriteRef templateSprite(const kh::TemplateRef& tmpl) {
   if (!tmpl) return nullptr;
   const nlohmann::json* path = findSpritePath(tmpl->root, 0);
-  return path ? kh::loadSprite(path->get<std::string>()) : nullptr;
+  return path ? kh::loadSprite(path->get<std::string>(),
+                               tmpl->file + " (its picture, for the loadout display)")
+              : nullptr;
 }
 
 void ShowCurrentNinjaScript::ShowPlayer() {
@@ -81,7 +83,8 @@ void ShowCurrentPowerShot::ShowBtn() {
 void ShowCurrentAbilityScript::ShowAbility() {
   GameController* profile = GameController::instance.get();
   if (!profile) return;
-  getAbility = kh::loadTemplate(PlayerShoot::offensePath(profile->offense_Index));
+  getAbility = kh::loadTemplate(PlayerShoot::offensePath(profile->offense_Index),
+                                "ShowCurrentAbilityScript.getAbility (the selected offense)");
   // Templates are cached, so the sprite is looked up again only when the ability changes.
   if (getAbility != spriteOf_ || !getAbility) {
     currentAbilitySprite = templateSprite(getAbility);

@@ -1,0 +1,127 @@
+#include "profile/SaveFile.h"
+
+#include <map>
+
+#include "platform/Services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FileState {
+  bool tmpChecked = false;  // a stale temporary file was looked for
+  bool unreadable = false;  // never written while the game runs
+  bool damaged = false;     // moved aside before the next write
+  bool failing = false;     // the last write failed
+};
+
+std::map<std::string, FileState>& states() {
+  static std::map<std::string, FileState> s;
+  return s;
+}
+
+FileState& stateOf(const fs::path& file) { return states()[file.string()]; }
+
+// NAME.damaged, NAME.damaged.1, NAME.damaged.2: newest first.
+constexpr int kDamagedCopies = 3;
+fs::path damagedCopy(const fs::path& file, int age) {
+  fs::path p = file;
+  p += ".damaged";
+  if (age > 0) p += "." + std::to_string(age);
+  return p;
+}
+
+}  // namespace
+
+SaveFile::SaveFile(std::string name, std::string what)
+    : name_(std::move(name)), what_(std::move(what)) {}
+
+fs::path SaveFile::path() const { return kh::persistentDataPath() / name_; }
+
+void SaveFile::forgetAll() { states().clear(); }
+
+SaveFile::Read SaveFile::read(std::string& out) const {
+  const fs::path file = path();
+  FileState& state = stateOf(file);
+  if (!state.tmpChecked) {
+    state.tmpChecked = true;
+    fs::path tmp = file;
+    tmp += ".tmp";
+    std::error_code ec;
+    if (fs::is_regular_file(tmp, ec) && fs::remove(tmp, ec))
+      kh::log("Removed " + tmp.string() + ", left by a save that was cut short");
+  }
+  std::string why;
+  switch (kh::readFileStatus(file, out, why)) {
+    case kh::ReadStatus::Read:
+      return Read::Bytes;
+    case kh::ReadStatus::Missing:
+      return Read::Missing;
+    case kh::ReadStatus::Unreadable:
+      break;
+  }
+  if (!state.unreadable) {
+    state.unreadable = true;
+    kh::log("Cannot read " + file.string() + " (" + why + "): it is left as it is and the game " +
+            "plays on without saving the " + what_);
+    kh::showNotice("Cannot read the saved " + what_ + " (" + why + "): it will not be saved");
+  }
+  return Read::Unreadable;
+}
+
+void SaveFile::damaged(const std::string& reason) const {
+  FileState& state = stateOf(path());
+  if (state.damaged) return;
+  state.damaged = true;
+  kh::log(path().string() + " cannot be read as a " + what_ + " (" + reason +
+          "); it will be kept as " + damagedCopy(path(), 0).string());
+}
+
+bool SaveFile::moveDamagedAside(const fs::path& file) const {
+  std::error_code ec;
+  fs::remove(damagedCopy(file, kDamagedCopies - 1), ec);
+  for (int age = kDamagedCopies - 2; age >= 0; --age)
+    if (fs::exists(damagedCopy(file, age), ec))
+      fs::rename(damagedCopy(file, age), damagedCopy(file, age + 1), ec);
+  ec.clear();
+  fs::rename(file, damagedCopy(file, 0), ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    kh::log("Cannot move the damaged " + file.string() + " aside (" + ec.message() +
+            "): the fresh " + what_ + " is not saved over it");
+    kh::showNotice("Could not save the " + what_ + ": " + ec.message());
+    return false;
+  }
+  if (!ec) kh::log("Moved the damaged " + what_ + " aside as " + damagedCopy(file, 0).string());
+  return true;
+}
+
+bool SaveFile::write(std::span<const uint8_t> bytes) const {
+  const fs::path file = path();
+  FileState& state = stateOf(file);
+  if (state.unreadable) {
+    kh::showNotice("The " + what_ + " is not saved: its file cannot be read");
+    return false;
+  }
+  std::string why;
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  if (ec && !fs::is_directory(file.parent_path())) {
+    why = "cannot make the folder " + file.parent_path().string() + ": " + ec.message();
+  } else {
+    if (state.damaged) {
+      if (!moveDamagedAside(file)) return false;
+      state.damaged = false;
+    }
+    if (kh::writeFileAtomic(file, bytes, &why)) {
+      if (state.failing) kh::log("Saved " + file.string() + " again");
+      state.failing = false;
+      return true;
+    }
+  }
+  state.failing = true;
+  kh::log("Cannot save " + file.string() + " (" + why +
+          "): the file on disk is unchanged and the next save tries again");
+  // The player sees the system's reason; the log has the whole story.
+  kh::showNotice("Could not save the " + what_ + ": " + why.substr(why.rfind(": ") + 2));
+  return false;
+}
