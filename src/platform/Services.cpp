@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -245,7 +245,15 @@ Notice& notice() {
 constexpr std::chrono::seconds kNoticeTime{5};
 }  // namespace
 
-void showNotice(std::string text) { notice() = {std::move(text), std::chrono::steady_clock::now()}; }
+void showNotice(std::string text) {
+  // A notice still on screen stays above a new one (up to three lines in all).
+  std::string shown = currentNotice();
+  if (!text.empty() && shown.find(text) != std::string::npos)
+    text = shown;
+  else if (!text.empty() && !shown.empty() && std::count(shown.begin(), shown.end(), '\n') < 2)
+    text = shown + "\n" + text;
+  notice() = {std::move(text), std::chrono::steady_clock::now()};
+}
 
 std::string currentNotice() {
   const Notice& n = notice();

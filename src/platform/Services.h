@@ -56,7 +56,8 @@ enum class ReadStatus {
 ReadStatus readFileStatus(const std::filesystem::path& file, std::string& out, std::string& why);
 
 // Shows a short message to the player for a few seconds (drawn over the game by the desktop
-// backend; headless runs only keep it). A newer notice replaces the one shown.
+// backend; headless runs only keep it). A notice still shown stays above the new one, up to
+// three lines; "" clears it.
 void showNotice(std::string text);
 // The notice to show now, or "" once its few seconds are over.
 std::string currentNotice();

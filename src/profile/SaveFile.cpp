@@ -10,8 +10,8 @@ namespace fs = std::filesystem;
 
 struct FileState {
   bool tmpChecked = false;  // a stale temporary file was looked for
-  bool unreadable = false;  // never written while the game runs
-  bool damaged = false;     // moved aside before the next write
+  std::string unreadable;   // why it cannot be read: never written while the game runs
+  std::string damaged;      // why it could not be decoded: moved aside before the next write
   bool failing = false;     // the last write failed
 };
 
@@ -35,6 +35,10 @@ fs::path damagedCopy(const fs::path& file, int age) {
 
 SaveFile::SaveFile(std::string name, std::string what)
     : name_(std::move(name)), what_(std::move(what)) {}
+
+std::string SaveFile::unreadableNotice(const std::string& why) const {
+  return "Cannot read the saved " + what_ + " (" + why + "): it is not saved while the game runs";
+}
 
 fs::path SaveFile::path() const { return kh::persistentDataPath() / name_; }
 
@@ -60,24 +64,21 @@ SaveFile::Read SaveFile::read(std::string& out) const {
     case kh::ReadStatus::Unreadable:
       break;
   }
-  if (!state.unreadable) {
-    state.unreadable = true;
+  if (state.unreadable.empty()) {
+    state.unreadable = why;
     kh::log("Cannot read " + file.string() + " (" + why + "): it is left as it is and the game " +
             "plays on without saving the " + what_);
-    kh::showNotice("Cannot read the saved " + what_ + " (" + why + "): it will not be saved");
   }
+  kh::showNotice(unreadableNotice(why));
   return Read::Unreadable;
 }
 
 void SaveFile::damaged(const std::string& reason) const {
   FileState& state = stateOf(path());
-  if (state.damaged) return;
-  state.damaged = true;
-  kh::log(path().string() + " cannot be read as a " + what_ + " (" + reason +
-          "); it will be kept as " + damagedCopy(path(), 0).string());
+  if (state.damaged.empty()) state.damaged = reason.empty() ? "damaged" : reason;
 }
 
-bool SaveFile::moveDamagedAside(const fs::path& file) const {
+bool SaveFile::moveDamagedAside(const fs::path& file, const std::string& reason) const {
   std::error_code ec;
   fs::remove(damagedCopy(file, kDamagedCopies - 1), ec);
   for (int age = kDamagedCopies - 2; age >= 0; --age)
@@ -91,15 +92,21 @@ bool SaveFile::moveDamagedAside(const fs::path& file) const {
     kh::showNotice("Could not save the " + what_ + ": " + ec.message());
     return false;
   }
-  if (!ec) kh::log("Moved the damaged " + what_ + " aside as " + damagedCopy(file, 0).string());
+  if (!ec) {
+    kh::log(file.string() + " could not be read as a " + what_ + " (" + reason +
+            "): moved aside as " + damagedCopy(file, 0).string() +
+            " before a fresh one replaces it");
+    kh::showNotice("The saved " + what_ + " was damaged: it is kept as " +
+                   damagedCopy(file, 0).filename().string() + " and a fresh one starts");
+  }
   return true;
 }
 
 bool SaveFile::write(std::span<const uint8_t> bytes) const {
   const fs::path file = path();
   FileState& state = stateOf(file);
-  if (state.unreadable) {
-    kh::showNotice("The " + what_ + " is not saved: its file cannot be read");
+  if (!state.unreadable.empty()) {
+    kh::showNotice(unreadableNotice(state.unreadable));
     return false;
   }
   std::string why;
@@ -108,9 +115,9 @@ bool SaveFile::write(std::span<const uint8_t> bytes) const {
   if (ec && !fs::is_directory(file.parent_path())) {
     why = "cannot make the folder " + file.parent_path().string() + ": " + ec.message();
   } else {
-    if (state.damaged) {
-      if (!moveDamagedAside(file)) return false;
-      state.damaged = false;
+    if (!state.damaged.empty()) {
+      if (!moveDamagedAside(file, state.damaged)) return false;
+      state.damaged.clear();
     }
     if (kh::writeFileAtomic(file, bytes, &why)) {
       if (state.failing) kh::log("Saved " + file.string() + " again");

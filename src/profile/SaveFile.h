@@ -8,7 +8,8 @@
 // One save file in the persistent data folder, read and written so that nothing is lost
 // without a word:
 // - a file that cannot be decoded is moved aside as NAME.damaged before a fresh one replaces
-//   it (older copies become NAME.damaged.1 and NAME.damaged.2; the newest three are kept);
+//   it (older copies become NAME.damaged.1 and NAME.damaged.2; the newest three are kept),
+//   and one line says so;
 // - a file that is there but cannot be read (permission, I/O error) is never replaced: its
 //   saves are skipped while the game runs, and the player is told why;
 // - a failed save is logged with the path and the reason and shown in the window; the
@@ -35,7 +36,8 @@ class SaveFile {
   static void forgetAll();
 
  private:
-  bool moveDamagedAside(const std::filesystem::path& file) const;
+  std::string unreadableNotice(const std::string& why) const;
+  bool moveDamagedAside(const std::filesystem::path& file, const std::string& reason) const;
 
   std::string name_;
   std::string what_;

@@ -62,8 +62,10 @@ int SaveManager::savedLevel() {
 }
 
 void SaveManager::Load() {
-  if (!PlayerScript::instance) return;
-  if (std::optional<SaveData> data = readFile()) LoadPlayer(*data);
+  // Read even without an avatar: a damaged, unreadable or half-saved file is dealt with (and
+  // reported) when the store starts, not at the first run.
+  std::optional<SaveData> data = readFile();
+  if (PlayerScript::instance && data) LoadPlayer(*data);
 }
 
 void SaveManager::LoadPlayer(const SaveData& data) {

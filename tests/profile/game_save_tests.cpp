@@ -168,8 +168,9 @@ TEST_F(Saves, DamagedProfilesAreMovedAsideBeforeAFreshOneReplacesThem) {
     EXPECT_EQ(p->coinScore, 0) << "a fresh profile";
     EXPECT_EQ(readBytes(profile().string() + ".damaged"), damaged);
     EXPECT_TRUE(nrbf::decode(readBytes(profile())).gameData());
-    EXPECT_TRUE(saidOnce("Moved the damaged profile aside as " + profile().string() + ".damaged"))
-        << ::testing::PrintToString(logged);
+    EXPECT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
+    EXPECT_TRUE(saidOnce(profile().string() + " could not be read as a profile (")) << logged[0];
+    EXPECT_TRUE(saidOnce("): moved aside as " + profile().string() + ".damaged")) << logged[0];
   }
   EXPECT_TRUE(fs::exists(profile().string() + ".damaged.1"));
   EXPECT_TRUE(fs::exists(profile().string() + ".damaged.2"));
@@ -186,7 +187,8 @@ TEST_F(Saves, AnUnreadableProfileIsNeverReplaced) {
   EXPECT_TRUE(fs::is_directory(profile() / "inside"));
   EXPECT_TRUE(saidOnce("Cannot read " + profile().string() + " (Is a directory)"))
       << ::testing::PrintToString(logged);
-  EXPECT_EQ(kh::currentNotice(), "The profile is not saved: its file cannot be read");
+  EXPECT_EQ(kh::currentNotice(),
+            "Cannot read the saved profile (Is a directory): it is not saved while the game runs");
   GameController::instance.reset();
   create();  // a later load says nothing new
   EXPECT_TRUE(saidOnce("Cannot read"));
