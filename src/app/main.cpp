@@ -15,6 +15,7 @@
 #include "platform/audio/MixerDevice.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/headless/Headless.h"
+#include "profile/SaveFile.h"
 
 namespace {
 
@@ -161,5 +162,7 @@ int main(int argc, char** argv) {
   }
   int status = run(options);
   kh::DesktopBackend::shutdownSdl();  // after the engine (and its sound device) is gone
+  // What the player earned since a failed save is lost now: say so once more.
+  for (const std::string& line : SaveFile::unsaved()) kh::log(line);
   return status;
 }

@@ -12,7 +12,7 @@ struct FileState {
   bool tmpChecked = false;  // a stale temporary file was looked for
   std::string unreadable;   // why it cannot be read: never written while the game runs
   std::string damaged;      // why it could not be decoded: moved aside before the next write
-  bool failing = false;     // the last write failed
+  std::string failing;      // why the last write failed ("" when it worked)
 };
 
 std::map<std::string, FileState>& states() {
@@ -43,6 +43,17 @@ std::string SaveFile::unreadableNotice(const std::string& why) const {
 fs::path SaveFile::path() const { return kh::persistentDataPath() / name_; }
 
 void SaveFile::forgetAll() { states().clear(); }
+
+std::vector<std::string> SaveFile::unsaved() {
+  std::vector<std::string> lines;
+  for (const auto& [file, state] : states()) {
+    if (!state.failing.empty())
+      lines.push_back(file + " is not up to date: its last save failed (" + state.failing + ")");
+    else if (!state.unreadable.empty())
+      lines.push_back(file + " was not saved: it cannot be read (" + state.unreadable + ")");
+  }
+  return lines;
+}
 
 SaveFile::Read SaveFile::read(std::string& out) const {
   const fs::path file = path();
@@ -120,12 +131,12 @@ bool SaveFile::write(std::span<const uint8_t> bytes) const {
       state.damaged.clear();
     }
     if (kh::writeFileAtomic(file, bytes, &why)) {
-      if (state.failing) kh::log("Saved " + file.string() + " again");
-      state.failing = false;
+      if (!state.failing.empty()) kh::log("Saved " + file.string() + " again");
+      state.failing.clear();
       return true;
     }
   }
-  state.failing = true;
+  state.failing = why;
   kh::log("Cannot save " + file.string() + " (" + why +
           "): the file on disk is unchanged and the next save tries again");
   // The player sees the system's reason; the log has the whole story.

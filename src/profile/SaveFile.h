@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 // One save file in the persistent data folder, read and written so that nothing is lost
 // without a word:
@@ -32,6 +33,9 @@ class SaveFile {
   // Replaces the file with bytes; false, reported, when it could not be done.
   bool write(std::span<const uint8_t> bytes) const;
 
+  // One line per file whose latest state is not on disk (its last save failed, or it could not
+  // be read), for a last word when the game ends.
+  static std::vector<std::string> unsaved();
   // Forgets what is known of every file (tests).
   static void forgetAll();
 
