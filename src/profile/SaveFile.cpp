@@ -127,7 +127,10 @@ bool SaveFile::write(std::span<const uint8_t> bytes) const {
     why = "cannot make the folder " + file.parent_path().string() + ": " + ec.message();
   } else {
     if (!state.damaged.empty()) {
-      if (!moveDamagedAside(file, state.damaged)) return false;
+      if (!moveDamagedAside(file, state.damaged)) {
+        state.failing = "the damaged file could not be moved aside";
+        return false;
+      }
       state.damaged.clear();
     }
     if (kh::writeFileAtomic(file, bytes, &why)) {
