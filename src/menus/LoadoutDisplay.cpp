@@ -58,7 +58,7 @@ void showShot(const std::string& path, kh::TemplateRef& tmpl, kh::TemplateRef& s
 
 // Loads the sprite for an index into a picture, as the profile holds it now.
 void showIndexed(std::string path, kh::SpriteRef& sprite, const LoadoutPicture& picture) {
-  sprite = kh::loadSprite(path);
+  sprite = kh::loadSprite(path, "the loadout display");
   picture.show(sprite);
 }
 
@@ -67,7 +67,9 @@ void showIndexed(std::string path, kh::SpriteRef& sprite, const LoadoutPicture& 
 kh::SpriteRef templateSprite(const kh::TemplateRef& tmpl) {
   if (!tmpl) return nullptr;
   const nlohmann::json* path = findSpritePath(tmpl->root, 0);
-  return path ? kh::loadSprite(path->get<std::string>()) : nullptr;
+  return path ? kh::loadSprite(path->get<std::string>(),
+                               tmpl->file + " (its picture, for the loadout display)")
+              : nullptr;
 }
 
 void ShowCurrentNinjaScript::ShowPlayer() {

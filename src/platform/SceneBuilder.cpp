@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/Engine.h"
+#include "platform/JsonText.h"
 #include "platform/Registry.h"
 
 namespace kh {
@@ -105,6 +106,10 @@ std::string SceneBuilder::buildScene(const json& doc, std::vector<Object*>& out)
   } catch (const BuildError& e) {
     discard();
     return e.message;
+  } catch (const json::exception& e) {
+    // Not expected once every value is checked; still the loader's own message, never a crash.
+    discard();
+    return where() + ": " + jsonReason(e) + usedBy();
   }
   out = built_;
   return {};
@@ -119,6 +124,10 @@ std::string SceneBuilder::buildTemplate(const json& doc, std::vector<Object*>& o
   } catch (const BuildError& e) {
     discard();
     return e.message;
+  } catch (const json::exception& e) {
+    // Not expected once every value is checked; still the loader's own message, never a crash.
+    discard();
+    return where() + ": " + jsonReason(e) + usedBy();
   }
   out = built_;
   return {};

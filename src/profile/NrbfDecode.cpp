@@ -362,12 +362,6 @@ void Decoder::readArray() {
              std::to_string(in_.remaining()) + " bytes left");
   }
   const std::size_t at = in_.skip(count);
-  const uint8_t* flags = bytes_.data() + at;
-  const uint8_t* bad = std::find_if(flags, flags + count, [](uint8_t b) { return b > 1; });
-  if (bad != flags + count) {
-    Reader::failAt(at + static_cast<std::size_t>(bad - flags),
-                   "array element " + hexByte(*bad) + " is not a boolean");
-  }
   addEntry({id, ObjectKind::BoolArray, start, at, count});
 }
 
@@ -425,7 +419,11 @@ void Decoder::finish(DecodeResult& result) {
       if (arrays[k]) continue;
       const Entry& entry = resolve(refs_[k], ObjectKind::BoolArray);
       const uint8_t* flags = bytes_.data() + entry.dataOffset;
-      arrays[k] = std::make_shared<std::vector<uint8_t>>(flags, flags + entry.count);
+      // Any byte other than 0 reads as true, as the format's own reader has it; the encoder
+      // writes 1 for it.
+      arrays[k] = std::make_shared<std::vector<uint8_t>>(entry.count);
+      std::transform(flags, flags + entry.count, arrays[k]->begin(),
+                     [](uint8_t b) { return uint8_t(b != 0); });
     }
     std::size_t k = 0;
     data->forEachMember([&](std::string_view, auto& value) {

@@ -1,6 +1,7 @@
 #include "run/PlayerScript.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "audio/SoundManagerScript.h"
 #include "platform/Engine.h"
@@ -41,7 +42,8 @@ void PlayerScript::start() {
   audioSource = object().getComponent<kh::AudioSource>();
   if (audioSource) audioSource->playDelayed(2);
   int ninja = GameController::instance ? GameController::instance->selected_Index : 0;
-  player_Sprite = kh::loadSprite(spritePath(ninja));
+  player_Sprite =
+      kh::loadSprite(spritePath(ninja), "PlayerScript.player_Sprite (the selected ninja)");
   if (player_Renderer) player_Renderer->sprite = player_Sprite;
   // The saved progress goes into the bar after the reset above, in every run.
   if (SaveManager::instance && instance.get() == this) SaveManager::instance->Load();
@@ -88,7 +90,8 @@ void PlayerScript::GainXp(int xp) {
 
 kh::Routine PlayerScript::Ding() {
   while (!(Xpscirpt && Xpscirpt->IsFull())) co_await kh::nextFrame();
-  ++level;
+  // The level saturates at its 32-bit limit: the bar still empties and fills, at that level.
+  if (level < std::numeric_limits<int>::max()) ++level;
   if (kh::Text* t = levelText.get()) t->text = std::to_string(level);
   Xpscirpt->MyMaxValue(maxXpForLevel(level));
   Xpscirpt->MyCurrentValue(Xpscirpt->MyOverflow());

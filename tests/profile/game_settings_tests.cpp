@@ -119,13 +119,13 @@ TEST_F(SettingsFile, BackgroundWritesLandBeforeAReadAndAtTheEnd) {
   for (int i = 0; i < 20; ++i) {
     std::string s = "v" + std::to_string(i);
     kh::writeFileAtomicAsync(dir / "f.txt", std::vector<uint8_t>(s.begin(), s.end()),
-                             [&](bool ok) { results.push_back(ok); });
+                             [&](bool ok, const std::string&) { results.push_back(ok); });
   }
   std::string text;
   ASSERT_TRUE(kh::readFile(dir / "f.txt", text));  // waits for the queued writes
   EXPECT_EQ(text, "v19");
   kh::writeFileAtomicAsync(dir / "missing-folder" / "g.txt", {1, 2},
-                           [&](bool ok) { results.push_back(ok); });
+                           [&](bool ok, const std::string&) { results.push_back(ok); });
   kh::finishPendingWrites();
   kh::setBackgroundWrites(false);
   ASSERT_EQ(results.size(), 21u);  // every call hears its result, coalesced or not

@@ -21,6 +21,8 @@ constexpr float kHoverLighten = 0.2f;
 // The look of a slider that has no "Fill" child.
 constexpr Color kSliderTrack{0.15f, 0.15f, 0.18f, 0.85f};
 constexpr Color kSliderFill{0.35f, 0.8f, 0.4f, 1};
+// The band behind a notice.
+constexpr Color kNoticeBand{0.08f, 0.06f, 0.06f, 0.85f};
 
 SDL_FRect toFRect(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
@@ -79,6 +81,7 @@ void FrameDrawer::draw(Engine& engine, int outputWidth, int outputHeight,
   for (const Widget& w : layout.widgets()) drawWidget(w, pointers);
   if (focus && focus->visible)
     if (const Widget* w = focus->widget(layout)) drawFocusRing(w->rect);
+  drawNotice(vp);
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.endFrame();
 }
@@ -100,6 +103,24 @@ void FrameDrawer::drawFocusRing(const Rect& r) {
   fillRect({ring.x, ring.y + ring.h - t, ring.w, t}, kRing);
   fillRect({ring.x, ring.y, t, ring.h}, kRing);
   fillRect({ring.x + ring.w - t, ring.y, t, ring.h}, kRing);
+}
+
+void FrameDrawer::drawNotice(Rect vp) {
+  std::string notice = currentNotice();
+  if (notice.empty()) return;
+  // A size readable at any window size: 1/30 of the view's height, at least 12 pixels.
+  int px = std::max(12, int(vp.h / 30));
+  const TextureInfo& tex = texts_.get(notice, px, TextAlign::Center);
+  if (!tex.texture) return;
+  float pad = float(px) * 0.6f;
+  float w = std::min(vp.w, float(tex.width) + 2 * pad), h = float(tex.height) + pad;
+  Rect band{vp.x + (vp.w - w) / 2, vp.y + pad, w, h};
+  fillRect(band, kNoticeBand);
+  SDL_FRect dst{std::round(band.x + (band.w - float(tex.width)) / 2),
+                std::round(band.y + (band.h - float(tex.height)) / 2), float(tex.width),
+                float(tex.height)};
+  setMod(tex.texture, {255, 236, 160, 255});
+  SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
 }
 
 void FrameDrawer::drawWorld(Engine& engine, Rect vp) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Draws one frame of the engine with an SDL renderer: black bars, the camera's background, the
-// sprites of the world, then the widget trees of the canvases.
+// sprites of the world, then the widget trees of the canvases, then the current notice (a
+// short message of the game's own, such as a failed save) in a dark band at the top.
 
 #include <SDL.h>
 
@@ -39,6 +40,7 @@ class FrameDrawer {
   void fillRect(const Rect& r, Color c);
   void reportUnfilledImage(const Image& image);
   void drawFocusRing(const Rect& r);
+  void drawNotice(Rect viewport);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
