@@ -8,6 +8,8 @@ packages=(
   libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  fonts-bebas-neue
+  librsvg2-bin
 )
 
 missing=()

@@ -99,6 +99,8 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
   kh::DesktopOptions d;
   d.offscreen = options.headless;
   d.fullscreen = options.fullscreen && !options.headless;
+  d.width = options.width;
+  d.height = options.height;
   d.vsync = !options.headless;
   d.maxFps = options.headless ? 0 : 240;
   kh::DesktopBackend window;

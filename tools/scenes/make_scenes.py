@@ -29,8 +29,8 @@ def profile_objects():
 
 def loading():
     ui = canvas("Canvas", [
-        image("Backdrop", (0, 0), (0, 0), stretch=True, color=[0.08, 0.07, 0.12, 1]),
-        text("Title", "Kagehop", (0, 120), (800, 120), font=96, color=GOLD),
+        image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/loading_bg"),
+        image("Title", (0, 120), (640, 200), sprite="Sprites/UI/logo"),
         obj("LoadingBar", [rect((0, -120), (640, 36)), {"type": "Slider"}], [
             image("Track", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_bg"),
             image("Fill", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_fill",
@@ -62,7 +62,7 @@ def main_menu():
     ])
     home = obj("Home", [rect(stretch=True)], [
         image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/Background/sky"),
-        text("Title", "Kagehop", (0, 230), (800, 120), font=96, color=GOLD),
+        image("Title", (0, 225), (520, 162), sprite="Sprites/UI/logo"),
         image("CoinIcon", (40, -40), (48, 48), anchor=(0, 1), sprite="Sprites/UI/coin_icon"),
         text("CoinBalance", "0", (190, -40), (220, 50), anchor=(0, 1), align="left"),
         image("RubyIcon", (40, -100), (48, 48), anchor=(0, 1), sprite="Sprites/UI/ruby_icon"),
@@ -118,10 +118,13 @@ def ninja():
         {"type": "PlayerScript", "myRigidbody": "Ninja", "fowardSpeed": 3, "bounceSpeed": 4,
          "Xpscirpt": "XpFill", "coin_effect": "Templates/Effects/CoinEffect",
          "player": "Ninja/Body", "levelText": "LevelText", "level": 1},
+        {"type": "NinjaPose", "animator": "Ninja/Body", "body": "Ninja"},
         *combat.ninja_components(),
     ], [
         obj("Body", [{"type": "SpriteRenderer", "sprite": "Sprites/Player/ninja0_lg",
-                      "sortingOrder": 10, "pixelsPerUnit": 80}]),
+                      "spriteSet": "Sprites/Player/ninja0", "sortingOrder": 10,
+                      "pixelsPerUnit": 80},
+                     {"type": "Animator", "controller": "Animations/NinjaRun"}]),
         obj("TriggerArea", [{"type": "BoxCollider2D", "isTrigger": True, "size": [0.9, 0.9]}]),
     ], tag="Player", position=[-6, 0, 0])
 
@@ -130,9 +133,11 @@ def hud():
     return [
         text("DistanceText", "0", (0, -40), (300, 60), anchor=(0.5, 1), font=48),
         image("CoinIcon", (40, -40), (44, 44), anchor=(0, 1), sprite="Sprites/UI/coin_icon"),
-        text("CoinText", "0", (170, -40), (200, 50), anchor=(0, 1), align="left"),
+        text("CoinText", "0", (170, -40), (200, 50), anchor=(0, 1), align="left", font=40,
+             face="display"),
         image("RubyIcon", (40, -95), (44, 44), anchor=(0, 1), sprite="Sprites/UI/ruby_icon"),
-        text("RubyText", "0", (170, -95), (200, 50), anchor=(0, 1), align="left"),
+        text("RubyText", "0", (170, -95), (200, 50), anchor=(0, 1), align="left", font=40,
+             face="display"),
         text("LevelLabel", "Level", (60, 80), (120, 40), anchor=(0, 0), font=24),
         text("LevelText", "1", (140, 80), (60, 40), anchor=(0, 0), font=28, color=GOLD),
         image("XpBack", (330, 40), (400, 26), anchor=(0, 0), sprite="Sprites/UI/bar_bg"),

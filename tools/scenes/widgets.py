@@ -27,10 +27,13 @@ def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stret
 
 
 def text(name, s, pos, size=(400, 60), anchor=(0.5, 0.5), font=32, color=WHITE, align="center",
-         **extra):
-    return obj(name, [rect(pos, size, anchor),
-                      {"type": "Text", "text": s, "fontSize": font, "color": color,
-                       "alignment": align}], **extra)
+         face=None, **extra):
+    """A text; titles (large sizes) take the display face unless `face` says otherwise."""
+    t = {"type": "Text", "text": s, "fontSize": font, "color": color, "alignment": align}
+    face = face or ("display" if font >= 44 else "body")
+    if face != "body":
+        t["font"] = face
+    return obj(name, [rect(pos, size, anchor), t], **extra)
 
 
 def image(name, pos, size, anchor=(0.5, 0.5), sprite=None, color=WHITE, children=(),
