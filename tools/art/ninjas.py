@@ -20,9 +20,9 @@ NINJAS = [
     ("Gan", "grey", "red", "stocky", "oni", "oni", None, "kanabo"),
     ("Kurama", "blue_d", "gold", "normal", "tengu", "tengu", "long", "umbrella"),
     ("Kero", "lime", "brown", "small", "frog", "none", None, "scythe"),
-    ("Karasu", "night", "gold", "normal", "crow", "crow", "long", None),
+    ("Karasu", "night", "gold", "slim", "crow", "crow", "long", "scythe"),
     ("Sakura", "pink", "white", "slim", "buns", "half", "short", "umbrella"),
-    ("Ishi", "brown", "green", "stocky", "bald", "none", "beads", "staff"),
+    ("Ishi", "brown", "green", "small", "bald", "none", "beads", "staff"),
     ("Neko", "violet", "gold", "tall", "cat", "slit", "long", "nodachi"),
     ("Suna", "red_d", "bone", "normal", "turban", "half", "short", "scythe"),
     ("Hyo", "ice", "blue", "slim", "spiky_white", "slit", "long", "star"),
@@ -227,7 +227,7 @@ class Figure:
         head, mask = self.head, self.mask
         face_col = P["skin"]
         hood_col = self.cloth
-        behind = {"ponytail", "rabbit", "cat", "fox", "kasa", "kabuto", "horns", "band",
+        behind = {"ponytail", "rabbit", "cat", "fox", "kasa", "kabuto", "horns", "band", "oni",
                   "buns", "turban", "crow"}
         if head in behind:
             self.headgear_back(x, y, r)
@@ -333,6 +333,11 @@ class Figure:
             p.path("M%.1f %.1f Q %.1f %.1f %.1f %.1f L %.1f %.1f Z" % (
                 x + 2, y - r + 1, x + 12, y - r - 6, x + 15, y - r - 17, x - 2, y - r + 1),
                 P["gold"])
+        elif head == "oni":
+            for s in (-1, 1):
+                p.path("M%.1f %.1f Q %.1f %.1f %.1f %.1f L %.1f %.1f Z" % (
+                    x + s * 5, y - r + 3, x + s * 14, y - r - 4, x + s * 12, y - r - 14,
+                    x + s * 11, y - r + 6), P["bone"])
         elif head == "horns":
             for dx, d in ((-6, -1), (5, 1)):
                 p.poly([(x + dx - 3, y - r + 3), (x + dx + d * 6, y - r - 10), (x + dx + 3, y - r + 2)],
