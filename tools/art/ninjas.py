@@ -79,7 +79,7 @@ class Figure:
         self.phase = {"run1": 1, "run2": 2, "run3": 3}.get(pose_name, 0)
         tw, self.limb_w, self.hr, legk, torsok = BUILDS[self.build]
         self.tw = tw
-        self.p = Picture(SIZE, SIZE, outline=2.4)
+        self.p = Picture(SIZE, SIZE, outline=2.4).rim(1.4)
         # The hip sits so that feet reach the bottom of the canvas.
         self.hip = (46, 65 - 22 * (legk - 1) + self.pose["bob"])
         self.legk, self.torso_len = legk, 19 * torsok

@@ -106,12 +106,26 @@ class Picture:
         del self.parts[start:]
         return self.add('<g transform="%s">%s</g>' % (transform, "".join(inner)))
 
+    def rim(self, width=1.3, color="#f6f0e4", opacity=0.85):
+        """A light rim around the whole silhouette, so dark figures read on dark scenery."""
+        self.defs.append(
+            '<filter id="rim" x="-10%%" y="-10%%" width="120%%" height="120%%">'
+            '<feMorphology in="SourceAlpha" operator="dilate" radius="%s" result="grown"/>'
+            '<feFlood flood-color="%s" flood-opacity="%s"/>'
+            '<feComposite in2="grown" operator="in" result="edge"/>'
+            '<feMerge><feMergeNode in="edge"/><feMergeNode in="SourceGraphic"/></feMerge>'
+            '</filter>' % (f(width), color, f(opacity)))
+        self.rimmed = True
+        return self
+
     def svg(self):
         defs = "<defs>%s</defs>" % "".join(self.defs) if self.defs else ""
+        body = "".join(self.parts)
+        if getattr(self, "rimmed", False):
+            body = '<g filter="url(#rim)">%s</g>' % body
         return ('<?xml version="1.0" encoding="UTF-8"?>\n'
                 '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
-                'viewBox="0 0 %d %d">%s%s</svg>\n' % (self.w, self.h, self.w, self.h, defs,
-                                                       "".join(self.parts)))
+                'viewBox="0 0 %d %d">%s%s</svg>\n' % (self.w, self.h, self.w, self.h, defs, body))
 
 
 def star_points(c, r_out, r_in, n, rot=0.0):

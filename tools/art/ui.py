@@ -26,7 +26,7 @@ def button(light):
     p.rect(2, 4, 92, 42, rim, r=16)
     p.rect(2, 2, 92, 38, face, r=16)
     p.rect(10, 6, 76, 9, mix(face, P["white"], 0.5), r=4.5, stroke=False,
-           extra=' fill-opacity="0.6"')
+           extra=' fill-opacity="%s"' % ("0.6" if light else "0.18"))
     BORDERS["Sprites/UI/button_%s" % ("Light" if light else "Dark")] = [20, 18, 20, 18]
     return p
 
@@ -97,6 +97,13 @@ def icon(kind):
     return p
 
 
+def cooldown():
+    """The cooldown shade over a weapon button, filled round as the lock runs down."""
+    p = Picture(64, 64, outline=0)
+    p.rect(2, 2, 60, 60, "#ffffff", r=18, stroke=False)
+    return p
+
+
 def switch(on):
     p = Picture(96, 48, outline=2.6)
     p.rect(3, 6, 90, 36, P["green"] if on else "#4a4560", r=18)
@@ -108,13 +115,19 @@ def logo():
     """The title: the name in heavy letters with a shuriken for the 'o'."""
     p = Picture(640, 200, outline=6)
     p.path("M40 150 Q 320 190 600 150", "none", width=10, extra=' stroke="%s"' % P["red"])
-    txt = ('<text x="320" y="132" text-anchor="middle" font-family="Bebas Neue, DejaVu Sans" '
-           'font-weight="bold" font-size="138" letter-spacing="6" %s>KAGEH<tspan fill-opacity='
-           '"0">O</tspan>P</text>')
-    p.add(txt % 'fill="none" stroke="%s" stroke-width="16" stroke-linejoin="round"' % INK)
-    p.add(txt % 'fill="%s"' % P["gold"])
-    p.poly(star_points((455, 88), 42, 14, 4, 0.3), P["steel"], width=5)
-    p.circle((455, 88), 9, INK, stroke=False)
+    def word(x, anchor, letters):
+        t = ('<text x="%d" y="132" text-anchor="%s" font-family="Bebas Neue, DejaVu Sans" '
+             'font-weight="bold" font-size="138" letter-spacing="4" %%s>%s</text>' % (
+                 x, anchor, letters))
+        p.add(t % 'fill="none" stroke="%s" stroke-width="16" stroke-linejoin="round"' % INK)
+        p.add(t % 'fill="%s"' % P["gold"])
+    # The "o" is a shuriken.
+    word(396, "end", "KAGEH")
+    word(490, "start", "P")
+    p.poly(star_points((443, 86), 44, 19, 4, 0.3), P["steel"], width=5)
+    p.poly(star_points((443, 86), 30, 12, 4, 0.3), P["white"], stroke=False,
+           extra=' fill-opacity="0.5"')
+    p.circle((443, 86), 10, P["red"], width=4)
     p.add('<text x="320" y="186" text-anchor="middle" font-family="Bebas Neue, DejaVu Sans" '
           'font-size="34" letter-spacing="14" fill="%s">SHADOW  RUNNER</text>' % P["white"])
     return p
@@ -123,8 +136,7 @@ def logo():
 def loading_bg():
     p = world.sky()
     hills = world.mountains()
-    p.add('<g transform="translate(-70 300) scale(1)">%s</g>' % "".join(hills.parts))
-    p.add('<rect x="0" y="620" width="1300" height="110" fill="#1d1626" fill-opacity="0.6"/>')
+    p.add('<g transform="translate(-70 420)">%s</g>' % "".join(hills.parts))
     return p
 
 
@@ -135,7 +147,8 @@ def pictures():
     yield "Sprites/UI/button_Dark", button(False).svg(), (1, 2)
     yield "Sprites/UI/bar_bg", bar(False).svg(), (1, 2)
     yield "Sprites/UI/bar_fill", bar(True).svg(), (1, 2)
-    yield "Sprites/UI/white", white().svg(), (1,)
+    yield "Sprites/UI/white", white().svg(), (1, 2)
+    yield "Sprites/UI/cooldown", cooldown().svg(), (1, 2)
     yield "Sprites/UI/coin_icon", world.coin(0, 64).svg(), (1, 2, 4)
     yield "Sprites/UI/ruby_icon", world.ruby(64).svg(), (1, 2, 4)
     for kind in ("lock", "pause"):

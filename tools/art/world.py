@@ -11,7 +11,7 @@ DEMONS = [("red", "bone", "bat"), ("purple", "gold", "feather"), ("teal_d", "whi
 def demon(look, frame, dead=False):
     body, horn, wing = DEMONS[look]
     col = P[body]
-    p = Picture(96, 96, outline=2.6)
+    p = Picture(96, 96, outline=2.6).rim(1.4)
     flap = [0, 8, 14, 8][frame]
     bob = [0, -2, -3, -2][frame]
     cx, cy = 48, 52 + bob
@@ -70,7 +70,7 @@ KUNAI = [("brown", "steel"), ("gold", "gold_l"), ("red", "steel"), ("green", "st
 
 def kunai(i):
     grip, blade = KUNAI[i]
-    p = Picture(64, 24, outline=1.8)
+    p = Picture(64, 24, outline=1.8).rim(1.0)
     p.poly([(2, 12), (24, 4), (30, 12), (24, 20)], P[blade])
     p.poly([(2, 12), (24, 4), (30, 12)], P["white"], stroke=False, extra=' fill-opacity="0.5"')
     p.rect(29, 9, 20, 6, P[grip], r=2)
@@ -251,7 +251,7 @@ def trees(w, h, seed, col, dark, count):
     p = Picture(w, h, outline=2.2)
     xs = [w * (k + 0.5) / count for k in range(count)]
     for x in xs:
-        top = h * rng.uniform(0.05, 0.35)
+        top = h * rng.uniform(0.25, 0.55)
         tw = h * rng.uniform(0.16, 0.22)
         p.rect(x - 3, h * 0.75, 6, h * 0.25, P["brown_d"], r=2)
         for k in range(3):

@@ -24,6 +24,9 @@ def profile_objects():
     return [obj("GameController", [{"type": "GameController"}]),
             obj("SaveManager", [{"type": "SaveManager"}])]
 
+# The panel picture carries its own colours: drawn untinted.
+PANEL_TINT = [1, 1, 1, 1]
+
 
 # ---- the loading scene ----
 
@@ -123,7 +126,7 @@ def ninja():
     ], [
         obj("Body", [{"type": "SpriteRenderer", "sprite": "Sprites/Player/ninja0_lg",
                       "spriteSet": "Sprites/Player/ninja0", "sortingOrder": 10,
-                      "pixelsPerUnit": 80},
+                      "pixelsPerUnit": 64},
                      {"type": "Animator", "controller": "Animations/NinjaRun"}]),
         obj("TriggerArea", [{"type": "BoxCollider2D", "isTrigger": True, "size": [0.9, 0.9]}]),
     ], tag="Player", position=[-6, 0, 0])
@@ -151,7 +154,7 @@ def hud():
 
 
 def pause_panel():
-    return image("PausePanel", (0, 0), (620, 460), sprite="Sprites/UI/panel", color=DARK,
+    return image("PausePanel", (0, 0), (620, 460), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/PausePanel",
                       "unscaledTime": True},
@@ -172,7 +175,7 @@ def pause_panel():
 
 
 def ad_panel():
-    return image("AdPanel", (0, 0), (620, 360), sprite="Sprites/UI/panel", color=DARK,
+    return image("AdPanel", (0, 0), (620, 360), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, children=[
                      text("AdTitle", "Continue?", (0, 110), font=54, color=GOLD),
                      text("AdText", "Watch a short video to go on.", (0, 30), (560, 60), font=28),
@@ -192,7 +195,7 @@ def game_over_panel():
         rows += [text(label + "Label", label, (-200, y), (200, 50)),
                  text(run_name, "0", (0, y), (180, 50)),
                  text(best_name, "0", (200, y), (180, 50), color=GOLD)]
-    return image("GameOverPanel", (0, 0), (700, 520), sprite="Sprites/UI/panel", color=DARK,
+    return image("GameOverPanel", (0, 0), (700, 520), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/GameOverPanel",
                       "unscaledTime": True}], children=[

@@ -17,6 +17,9 @@ OFFENSE_OPS = ["Offense%d" % i if i != 6 else "Offense6A" for i in range(1, 16)]
 DEFENSE_OPS = ["Defense%d" % i if i != 7 else "Defense7A" for i in range(0, 9)]
 UPGRADE_LEVELS = [2, 3, 4, 7, 9]
 
+# The panel picture carries its own colours: drawn untinted.
+PANEL_TINT = [1, 1, 1, 1]
+
 
 def no_taps(o):
     """Lets taps through a decoration lying over a button."""
@@ -146,7 +149,7 @@ def abilities_menu():
         "testAdd": "UpgradeMarkA", "testAdd2": "UpgradeMarkB"}
     for k in range(1, 6):
         upgrade_fields["LevelIndicatorOffense%d" % k] = "LevelIndicatorOffense%d" % k
-    return image("AbilitiesMenu", (0, -30), (1100, 580), sprite="Sprites/UI/panel", color=PANEL,
+    return image("AbilitiesMenu", (0, -30), (1100, 580), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/AbilitiesPanel",
                       "unscaledTime": True},
@@ -174,7 +177,7 @@ def settings_menu():
                  "Shurikens, the offense and the defense buttons fight demons and their shots.",
                  "Coins buy offense abilities and upgrades; rubies buy defense abilities.",
              ])]
-    controls = image("SettingsControls", (0, 0), (880, 420), sprite="Sprites/UI/panel", color=DARK,
+    controls = image("SettingsControls", (0, 0), (880, 420), sprite="Sprites/UI/panel", color=PANEL_TINT,
                      children=[
                          text("SettingsControlsTitle", "Controls", (0, 160), (500, 60), font=44,
                               color=GOLD),
@@ -213,7 +216,7 @@ def settings_menu():
               "sfx_On": LIGHT, "sfx_Off": DARK_BTN,
               "controlSprites": ["SettingsHelp%d" % i for i in range(len(pages))],
               "controlsBg": "SettingsControls", "SettingsPanel": "SettingsPage"}
-    return image("SettingsMenu", (0, -30), (760, 500), sprite="Sprites/UI/panel", color=PANEL,
+    return image("SettingsMenu", (0, -30), (760, 500), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/SettingsPanel",
                       "unscaledTime": True}, script],
