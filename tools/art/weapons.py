@@ -14,19 +14,20 @@ def shuriken(i):
     edge = mix(steel, P["white"], 0.45)
     kind = i % 4
     n = [4, 3, 5, 6, 8, 4, 3, 6, 5, 7, 4][i % 11]
+    if kind == 1 and n == 4:  # hooked blades come in threes, fives or more
+        n = 5
     if kind == 0:  # a pointed star
         p.poly(star_points(c, 22, 7 + (i % 3), n), steel)
         p.poly(star_points(c, 15, 5, n), edge, stroke=False, extra=' fill-opacity="0.55"')
-    elif kind == 1:  # curved blades
+    elif kind == 1:  # hooked blades
         for k in range(n):
             a = 2 * math.pi * k / n
-            tip = polar(c, 22, a)
-            b1 = polar(c, 8, a - 0.9)
-            b2 = polar(c, 9, a + 0.7)
-            ctrl = polar(c, 19, a + 0.6)
-            p.path("M%.1f %.1f Q %.1f %.1f %.1f %.1f L %.1f %.1f Z" % (
-                b1[0], b1[1], ctrl[0], ctrl[1], tip[0], tip[1], b2[0], b2[1]), steel)
-        p.circle(c, 9, mix(steel, INK, 0.25))
+            b1, c1 = polar(c, 8, a - 0.7), polar(c, 21, a - 0.45)
+            tip, c2 = polar(c, 23, a + 0.4), polar(c, 12, a + 0.15)
+            b2 = polar(c, 8, a + 0.5)
+            p.path("M%.1f %.1f Q %.1f %.1f %.1f %.1f Q %.1f %.1f %.1f %.1f Z" % (
+                b1[0], b1[1], c1[0], c1[1], tip[0], tip[1], c2[0], c2[1], b2[0], b2[1]), steel)
+        p.circle(c, 10, mix(steel, INK, 0.25))
     elif kind == 2:  # a ring with spikes
         p.poly(star_points(c, 22, 15, n + 4), steel)
         p.circle(c, 14, edge, width=1.4)

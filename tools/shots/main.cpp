@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     t.frames(40);
     t.shot("continue");
     t.click("NoThanks");
-    t.frames(60);
+    t.frames(180);
     t.shot("results");
   }
   kh::DesktopBackend::shutdownSdl();
