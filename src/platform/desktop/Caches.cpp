@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "platform/Services.h"
 
@@ -79,38 +80,38 @@ std::filesystem::path fontconfigFile(const char* family) {
   return out;
 }
 
-}  // namespace
-
-std::filesystem::path findFontFile() {
-  if (const char* env = std::getenv("KAGEHOP_FONT"); env && isFile(env)) return env;
-  static const char* const kCandidates[] = {
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-      "/usr/share/fonts/TTF/DejaVuSans.ttf",
-      "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-      "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
-      "/usr/local/share/fonts/DejaVuSans.ttf",
-  };
-  for (const char* c : kCandidates)
+// A font's file: the environment variable's file, else the first candidate that exists, else
+// what fontconfig answers for the pattern if its file name starts as the font's do (fontconfig
+// answers with its best substitute); empty when none is found.
+std::filesystem::path findFont(const char* envVar, std::initializer_list<const char*> candidates,
+                               const char* pattern, const char* filePrefix) {
+  if (const char* env = std::getenv(envVar); env && isFile(env)) return env;
+  for (const char* c : candidates)
     if (isFile(c)) return c;
-  std::filesystem::path found = fontconfigFile("DejaVu Sans");
-  // fontconfig answers with its best substitute; take it only if it is the font asked for.
-  if (isFile(found) && found.filename().string().starts_with("DejaVuSans")) return found;
+  std::filesystem::path found = fontconfigFile(pattern);
+  if (isFile(found) && found.filename().string().starts_with(filePrefix)) return found;
   return {};
 }
 
+}  // namespace
+
+std::filesystem::path findFontFile() {
+  return findFont("KAGEHOP_FONT",
+                  {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                   "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+                   "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
+                   "/usr/local/share/fonts/DejaVuSans.ttf"},
+                  "DejaVu Sans", "DejaVuSans");
+}
+
 std::filesystem::path findDisplayFontFile() {
-  if (const char* env = std::getenv("KAGEHOP_DISPLAY_FONT"); env && isFile(env)) return env;
-  static const char* const kCandidates[] = {
-      "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf",
-      "/usr/share/fonts/OTF/BebasNeue-Regular.otf",
-      "/usr/share/fonts/bebas-neue/BebasNeue-Regular.otf",
-      "/usr/local/share/fonts/BebasNeue-Regular.otf",
-  };
-  for (const char* c : kCandidates)
-    if (isFile(c)) return c;
-  std::filesystem::path found = fontconfigFile("Bebas Neue:style=Regular");
-  if (isFile(found) && found.filename().string().starts_with("BebasNeue")) return found;
-  return findFontFile();
+  std::filesystem::path f = findFont("KAGEHOP_DISPLAY_FONT",
+                                     {"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf",
+                                      "/usr/share/fonts/OTF/BebasNeue-Regular.otf",
+                                      "/usr/share/fonts/bebas-neue/BebasNeue-Regular.otf",
+                                      "/usr/local/share/fonts/BebasNeue-Regular.otf"},
+                                     "Bebas Neue:style=Regular", "BebasNeue");
+  return f.empty() ? findFontFile() : f;
 }
 
 TextCache::TextCache(SDL_Renderer* renderer)
