@@ -21,12 +21,12 @@ def panel():
 
 def button(light):
     p = Picture(96, 48, outline=2.6)
-    face = "#f7ead0" if light else "#3d3658"
+    face = "#f7ead0" if light else "#a59fc0"
     rim = mix(face, INK, 0.45)
     p.rect(2, 4, 92, 42, rim, r=16)
     p.rect(2, 2, 92, 38, face, r=16)
     p.rect(10, 6, 76, 9, mix(face, P["white"], 0.5), r=4.5, stroke=False,
-           extra=' fill-opacity="%s"' % ("0.6" if light else "0.18"))
+           extra=' fill-opacity="%s"' % ("0.6" if light else "0.35"))
     BORDERS["Sprites/UI/button_%s" % ("Light" if light else "Dark")] = [20, 18, 20, 18]
     return p
 
