@@ -119,13 +119,15 @@ class Picture:
         return self
 
     def svg(self):
-        defs = "<defs>%s</defs>" % "".join(self.defs) if self.defs else ""
-        body = "".join(self.parts)
+        # One element a line, so that a change to a drawing reads as a small diff.
+        defs = "<defs>\n%s\n</defs>\n" % "\n".join(self.defs) if self.defs else ""
+        body = "\n".join(self.parts)
         if getattr(self, "rimmed", False):
-            body = '<g filter="url(#rim)">%s</g>' % body
+            body = '<g filter="url(#rim)">\n%s\n</g>' % body
         return ('<?xml version="1.0" encoding="UTF-8"?>\n'
                 '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
-                'viewBox="0 0 %d %d">%s%s</svg>\n' % (self.w, self.h, self.w, self.h, defs, body))
+                'viewBox="0 0 %d %d">\n%s%s\n</svg>\n' % (self.w, self.h, self.w, self.h, defs,
+                                                         body))
 
 
 def star_points(c, r_out, r_in, n, rot=0.0):
