@@ -129,8 +129,8 @@ def burst(name, frame=0):
     if name == "sparks":
         for k in range(8):
             a = 2 * math.pi * k / 8 + 0.2
-            p.poly([polar(c, 6, a - 0.15), polar(c, 28, a), polar(c, 6, a + 0.15)], P["gold_l"],
-                   width=1.2)
+            p.poly([polar(c, 8, a - 0.32), polar(c, 29 - 6 * (k % 2), a), polar(c, 8, a + 0.32)],
+                   P["gold_l"] if k % 2 else P["orange"], width=1.2)
         p.circle(c, 6, P["white"], stroke=False)
     elif name == "explosion":
         p.poly(star_points(c, 30, 18, 9), P["orange"])
@@ -161,7 +161,7 @@ def burst(name, frame=0):
         c = (64, 64)
         for k in range(12):
             a = 2 * math.pi * k / 12
-            p.poly([polar(c, 20, a - 0.12), polar(c, 62, a), polar(c, 20, a + 0.12)],
+            p.poly([polar(c, 22, a - 0.24), polar(c, 62 - 10 * (k % 2), a), polar(c, 22, a + 0.24)],
                    P["gold_l"] if k % 2 else P["gold"], width=1.6)
         p.circle(c, 26, P["gold"])
         p.poly([(64, 44), (80, 62), (70, 62), (70, 80), (58, 80), (58, 62), (48, 62)], P["white"])
