@@ -126,12 +126,13 @@ def energy_shot(i):
     kind = OFFENSE[i]
     col = P[OFFENSE_COL[kind]]
     p = Picture(64, 64, outline=2)
-    glow = p.gradient("g", [(0, mix(col, P["white"], 0.5), 0.9), (1, col, 0)], radial=True)
-    p.ellipse((34, 32), 30, 22, glow, stroke=False)
+    glow = p.gradient("g", [(0, mix(col, P["white"], 0.6), 1), (0.6, col, 0.5), (1, col, 0)],
+                      radial=True)
+    p.ellipse((36, 32), 30, 26, glow, stroke=False)
     # A tail streaming back (left).
-    p.path("M4 32 Q 20 %d 38 20 L 38 44 Q 20 %d 4 32 Z" % (26 - i % 3, 38 + i % 3),
-           mix(col, P["white"], 0.2), stroke=False, extra=' fill-opacity="0.65"')
-    glyph(p, kind, (40, 32), 16, col)
+    p.path("M2 32 Q 18 %d 38 17 L 38 47 Q 18 %d 2 32 Z" % (25 - i % 3, 39 + i % 3),
+           mix(col, P["white"], 0.3), stroke=False, extra=' fill-opacity="0.8"')
+    glyph(p, kind, (41, 32), 19, col)
     return p
 
 
