@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -45,9 +47,10 @@ struct Surface {
   ~Surface() { SDL_FreeSurface(s); }
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
-  uint8_t alpha(int x, int y) const {
-    return static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3];
+  uint8_t channel(int x, int y, int c) const {
+    return static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + c];
   }
+  uint8_t alpha(int x, int y) const { return channel(x, y, 3); }
 };
 
 // Every "Sprites/..." string in a JSON value, and the sets that "{set}" frames stand for.
@@ -139,6 +142,27 @@ TEST(BuiltPictures, TheNinjasDifferInShapeNotOnlyInColour) {
       // At least a tenth of their joint outline belongs to only one of them.
       EXPECT_LT(double(both) / double(either), 0.9) << "ninjas " << a << " and " << b;
     }
+}
+
+TEST(BuiltPictures, SceneryStripsTileWithoutASeam) {
+  // Where one tile ends the next begins: the last column of a strip meets its first.
+  for (const char* strip :
+       {"Sprites/Background/mountains", "Sprites/Background/hills", "Sprites/Background/trees",
+        "Sprites/Background/trees_near", "Sprites/Background/bushes", "Sprites/Background/ground",
+        "Sprites/Background/slide", "Sprites/Background/mist", "Sprites/Boundary/boundary"}) {
+    Surface s(kBuilt / (std::string(strip) + "@2x.png"));
+    ASSERT_TRUE(s.s) << strip;
+    int rows = 0;  // rows whose first and last pixels differ (colour weighted by coverage)
+    for (int y = 0; y < s.s->h; ++y) {
+      int last = s.s->w - 1, worst = 0;
+      for (int c = 0; c < 4; ++c) {
+        int a = c == 3 ? 255 : s.alpha(0, y), b = c == 3 ? 255 : s.alpha(last, y);
+        worst = std::max(worst, std::abs(s.channel(0, y, c) * a - s.channel(last, y, c) * b) / 255);
+      }
+      rows += worst > 24;
+    }
+    EXPECT_LE(rows, s.s->h / 50) << strip << ": " << rows << " rows differ at the edges";
+  }
 }
 
 TEST(BuiltPictures, NineSliceBordersFitTheirPictures) {

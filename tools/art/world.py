@@ -250,15 +250,17 @@ def trees(w, h, seed, col, dark, count):
     rng = random.Random(seed)
     p = Picture(w, h, outline=2.2)
     xs = [w * (k + 0.5) / count for k in range(count)]
-    for x in xs:
+    for x0 in xs:
         top = h * rng.uniform(0.25, 0.55)
         tw = h * rng.uniform(0.16, 0.22)
-        p.rect(x - 3, h * 0.75, 6, h * 0.25, P["brown_d"], r=2)
-        for k in range(3):
-            y0 = top + (h * 0.8 - top) * k / 3
-            y1 = y0 + (h * 0.8 - top) / 2.2
-            ww = tw * (0.55 + 0.3 * k)
-            p.poly([(x, y0), (x - ww, y1), (x + ww, y1)], col if k % 2 == 0 else dark)
+        # Each tree again one tile to either side: what leaves one edge comes in at the other.
+        for x in (x0 - w, x0, x0 + w):
+            p.rect(x - 3, h * 0.75, 6, h * 0.25, P["brown_d"], r=2)
+            for k in range(3):
+                y0 = top + (h * 0.8 - top) * k / 3
+                y1 = y0 + (h * 0.8 - top) / 2.2
+                ww = tw * (0.55 + 0.3 * k)
+                p.poly([(x, y0), (x - ww, y1), (x + ww, y1)], col if k % 2 == 0 else dark)
     # The base band joins the trees to the ground, edge to edge.
     p.rect(-4, h * 0.86, w + 8, h * 0.2, dark, stroke=False)
     return p
@@ -268,14 +270,10 @@ def bushes():
     w, h = 480, 240
     p = Picture(w, h, outline=2.2)
     rng = random.Random(11)
-    for k in range(9):
-        x = w * k / 8
-        r = rng.uniform(34, 52)
-        for q in ((x, h - r * 0.6), (x + w if x == 0 else x, h - r * 0.6)):
-            if q[0] <= w + 1:
-                p.circle(q, r, P["green_d"])
-        if k in (0, 8):
-            p.circle((0 if k == 0 else w, h - r * 0.6), r, P["green_d"])
+    radii = [rng.uniform(34, 52) for _ in range(9)]
+    radii[8] = radii[0]  # the same bush at both edges, so tiles join
+    for k, r in enumerate(radii):
+        p.circle((w * k / 8, h - r * 0.6), r, P["green_d"])
     p.rect(0, h - 30, w, 30, P["green_d"], stroke=False)
     for k in range(12):
         x = rng.uniform(10, w - 10)
@@ -315,7 +313,9 @@ def slide():
 def mist_strip():
     w, h = 384, 96
     p = Picture(w, h, outline=0)
-    g = p.gradient("m", [(0, P["white"], 0), (0.5, P["white"], 0.9), (1, P["white"], 0)])
+    # Even from side to side (tiles join), soft above and below.
+    g = p.gradient("m", [(0, P["white"], 0), (0.5, P["white"], 0.9), (1, P["white"], 0)],
+                   vertical=True)
     p.rect(0, 0, w, h, g, stroke=False)
     return p
 
