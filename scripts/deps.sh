@@ -18,6 +18,8 @@ play_packages=(
   libbox2d-dev
   nlohmann-json3-dev
   fonts-dejavu-core
+  fonts-bebas-neue
+  librsvg2-bin
   python3
   fluidsynth
   timgm6mb-soundfont

@@ -131,6 +131,8 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
   kh::DesktopOptions d;
   d.offscreen = options.headless;
   d.fullscreen = (options.fullscreen || s.fullscreen) && !options.headless;
+  d.width = options.width;
+  d.height = options.height;
   d.vsync = !options.headless;
   d.maxFps = options.headless ? 0 : 240;
   d.noVsyncFps = options.maxFps > 0 ? options.maxFps : s.frameCap;

@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 
 KH_ENUM_FIELD(kh::TextAlign, "left", "center", "right")
+KH_ENUM_FIELD(kh::TextFont, "body", "display")
 KH_ENUM_FIELD(kh::FillMethod, "none", "horizontal", "vertical", "radial360")
 
 namespace kh {
@@ -100,6 +101,7 @@ void registerBuiltInComponents() {
   });
   static const Registration<SpriteRenderer> kSprite("SpriteRenderer", [](auto& c) {
     c.field("sprite", &SpriteRenderer::sprite)
+        .field("spriteSet", &SpriteRenderer::spriteSet)
         .field("color", &SpriteRenderer::color)
         .field("sortingOrder", &SpriteRenderer::sortingOrder)
         .field("flipX", &SpriteRenderer::flipX)
@@ -121,7 +123,8 @@ void registerBuiltInComponents() {
     c.field("text", &Text::text)
         .field("fontSize", &Text::fontSize)
         .field("color", &Text::color)
-        .field("alignment", &Text::alignment);
+        .field("alignment", &Text::alignment)
+        .field("font", &Text::font);
   });
   static const Registration<Image> kImage("Image", [](auto& c) { ImageFields::describe(c); });
   static const Registration<Slider> kSlider("Slider", [](auto& c) { SliderFields::describe(c); });

@@ -35,6 +35,9 @@ class Camera : public Component {
 class SpriteRenderer : public Component {
  public:
   SpriteRef sprite;
+  // The resource path that a sprite-frame track's "{set}" stands for (a ninja's or a demon's
+  // set of frames); empty for none.
+  std::string spriteSet;
   Color color;
   int sortingOrder = 0;
   bool flipX = false, flipY = false;
@@ -58,6 +61,9 @@ class RectTransform : public Component {
 };
 
 enum class TextAlign { Left, Center, Right };
+// The body face (DejaVu Sans) or the display face for titles and numbers (Bebas Neue, or the
+// body face where it is not installed).
+enum class TextFont { Body, Display };
 
 class Text : public Component {
  public:
@@ -65,6 +71,7 @@ class Text : public Component {
   int fontSize = 32;
   Color color;
   TextAlign alignment = TextAlign::Center;
+  TextFont font = TextFont::Body;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };

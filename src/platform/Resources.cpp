@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 
 #include "platform/JsonText.h"
 #include "platform/SceneBuilder.h"
@@ -55,6 +57,25 @@ float wavLength(const std::filesystem::path& file) {
     }
   }
   return -1;
+}
+
+// Reads the nine-slice border beside a picture; a malformed file is logged and ignored.
+void readSliceBorder(std::string_view path, SpriteAsset& sprite) {
+  auto file = resourceFile(path, ".slice.json");
+  std::string text;
+  if (!file || !readFile(*file, text)) return;
+  try {
+    nlohmann::json doc = nlohmann::json::parse(text);
+    const auto& b = doc.at("border");
+    if (!b.is_array() || b.size() != 4) throw std::runtime_error("\"border\" needs 4 numbers");
+    for (size_t k = 0; k < 4; ++k) {
+      float v = b[k].get<float>();
+      sprite.border[k] = std::isfinite(v) && v > 0 ? v : 0;
+    }
+  } catch (const std::exception& e) {
+    log(file->string() + ": ignored: " + e.what());
+    for (float& v : sprite.border) v = 0;
+  }
 }
 
 }  // namespace
@@ -150,10 +171,16 @@ SpriteRef loadSprite(std::string_view path, std::string_view askedBy) {
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   SpriteRef sprite;
   std::string why;
-  if (auto file = findResource(path, ".png", why))
-    sprite = std::make_shared<SpriteAsset>(SpriteAsset{std::string(path), *file});
-  else
+  if (auto file = findResource(path, ".png", why)) {
+    auto s = std::make_shared<SpriteAsset>(std::string(path), *file);
+    std::string denser;  // a missing denser picture is no fault: the 1x one is drawn larger
+    if (auto hi = findResource(path, "@2x.png", denser)) s->file2x = *hi;
+    if (auto hi = findResource(path, "@4x.png", denser)) s->file4x = *hi;
+    readSliceBorder(path, *s);
+    sprite = std::move(s);
+  } else {
     logFailure(askedBy, missing("sprite", path, why));
+  }
   cache.emplace(std::string(path), sprite);
   return sprite;
 }

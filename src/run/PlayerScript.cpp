@@ -21,8 +21,10 @@ int playerLevel() {
 
 void forgetPlayerLevel() { gKeptLevel = 0; }
 
-std::string PlayerScript::spritePath(int ninja) {
-  return "Sprites/Player/ninja" + std::to_string(ninja) + "_lg";
+std::string PlayerScript::spritePath(int ninja) { return spriteSetPath(ninja) + "_lg"; }
+
+std::string PlayerScript::spriteSetPath(int ninja) {
+  return "Sprites/Player/ninja" + std::to_string(ninja);
 }
 
 void PlayerScript::awake() {
@@ -44,7 +46,10 @@ void PlayerScript::start() {
   int ninja = GameController::instance ? GameController::instance->selected_Index : 0;
   player_Sprite =
       kh::loadSprite(spritePath(ninja), "PlayerScript.player_Sprite (the selected ninja)");
-  if (player_Renderer) player_Renderer->sprite = player_Sprite;
+  if (player_Renderer) {
+    player_Renderer->sprite = player_Sprite;
+    player_Renderer->spriteSet = spriteSetPath(ninja);
+  }
   // The saved progress goes into the bar after the reset above, in every run.
   if (SaveManager::instance && instance.get() == this) SaveManager::instance->Load();
 }
@@ -77,6 +82,8 @@ void PlayerScript::onTriggerEnter2D(kh::Collider2D& other) {
   }
   if (o.compareTag("DemonShot") || o.compareTag("Boundary") || o.compareTag("Kunai")) {
     o.setActive(false);
+    if (kh::Object* p = player.get())
+      if (auto* a = p->getComponent<kh::Animator>()) a->play("Hit");
     if (auto* run = GameplayController::instance.get()) run->AdPanel();
   }
 }

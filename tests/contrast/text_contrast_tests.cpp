@@ -78,7 +78,7 @@ class Pictures {
 class TextContrast : public ::testing::Test {
  protected:
   void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILT_ASSETS);
+    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
     kh::clearResourceCache();
     data = test::scratchFolder("contrast");
     kh::setPersistentDataPath(data);

@@ -8,12 +8,12 @@ if(KAGEHOP_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(scene_fuzz PRIVATE -fsanitize=fuzzer)
   target_link_options(scene_fuzz PRIVATE -fsanitize=fuzzer)
   set(fuzzDir ${CMAKE_CURRENT_BINARY_DIR}/scene_fuzz_work)
-  target_compile_definitions(scene_fuzz PRIVATE KAGEHOP_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets"
+  target_compile_definitions(scene_fuzz PRIVATE KAGEHOP_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets"
                                                 KAGEHOP_FUZZ_DATA="${fuzzDir}/data")
 
   # Seeds are the shipped scenes and templates, copied so that new inputs land in the build tree.
-  file(GLOB_RECURSE fuzzSeeds ${CMAKE_SOURCE_DIR}/assets/scenes/*.json
-       ${CMAKE_SOURCE_DIR}/assets/Templates/*.json ${CMAKE_SOURCE_DIR}/assets/Abilities/*.json)
+  file(GLOB_RECURSE fuzzSeeds ${PROJECT_SOURCE_DIR}/assets/scenes/*.json
+       ${PROJECT_SOURCE_DIR}/assets/Templates/*.json ${PROJECT_SOURCE_DIR}/assets/Abilities/*.json)
   file(MAKE_DIRECTORY ${fuzzDir}/corpus ${fuzzDir}/artifacts ${fuzzDir}/data)
   file(COPY ${fuzzSeeds} DESTINATION ${fuzzDir}/corpus)
   add_test(NAME scene_fuzz

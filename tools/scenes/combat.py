@@ -31,7 +31,7 @@ def _lock(name):
     """The cooldown overlay: a dark radial fill over its button that swallows taps while shown."""
     return obj(name, [
         rect(stretch=True),
-        {"type": "Image", "sprite": "Sprites/UI/white", "color": [0.05, 0.05, 0.1, 0.75],
+        {"type": "Image", "sprite": "Sprites/UI/cooldown", "color": [0.05, 0.05, 0.1, 0.75],
          "fillMethod": "radial360", "fillOrigin": 0, "fillClockwise": False,
          "raycastTarget": True},
     ], [obj(name + "Icon", [rect((0, 0), (36, 36)),

@@ -25,6 +25,9 @@ def profile_objects():
     return [obj("GameController", [{"type": "GameController"}]),
             obj("SaveManager", [{"type": "SaveManager"}])]
 
+# The panel picture carries its own colours: drawn untinted.
+PANEL_TINT = [1, 1, 1, 1]
+
 
 # ---- the loading scene ----
 
@@ -76,7 +79,7 @@ def main_menu():
         image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/Background/sky",
               color=[0.4, 0.4, 0.48, 1]),
         mist,
-        text("Title", "Kagehop", (0, 230), (800, 120), font=96, color=GOLD),
+        image("Title", (0, 225), (520, 162), sprite="Sprites/UI/logo"),
         text("BestLabel", "Best run", (0, 110), font=36, color=GOLD),
         text("BestDistanceLabel", "Distance", (-160, 60), (240, 50), font=28),
         text("BestDistance", "0", (160, 60), (240, 50), font=28),
@@ -152,10 +155,13 @@ def ninja():
         {"type": "PlayerScript", "myRigidbody": "Ninja", "fowardSpeed": 3, "bounceSpeed": 4,
          "Xpscirpt": "XpFill", "coin_effect": "Templates/Effects/CoinEffect",
          "player": "Ninja/Body", "levelText": "LevelText", "level": 1},
+        {"type": "NinjaPose", "animator": "Ninja/Body", "body": "Ninja"},
         *combat.ninja_components(),
     ], [
         obj("Body", [{"type": "SpriteRenderer", "sprite": "Sprites/Player/ninja0_lg",
-                      "sortingOrder": 10, "pixelsPerUnit": 80}]),
+                      "spriteSet": "Sprites/Player/ninja0", "sortingOrder": 10,
+                      "pixelsPerUnit": 64},
+                     {"type": "Animator", "controller": "Animations/NinjaRun"}]),
         obj("TriggerArea", [{"type": "BoxCollider2D", "isTrigger": True, "size": [0.9, 0.9]}]),
     ], tag="Player", position=[-6, 0, 0])
 
@@ -168,9 +174,11 @@ def hud():
     # distance and the pause button, so nothing covers the lanes where hazards fly.
     return [
         image("CoinIcon", (34, -28), (36, 36), anchor=(0, 1), sprite="Sprites/UI/coin_icon"),
-        text("CoinText", "0", (150, -28), (180, 40), anchor=(0, 1), font=28, align="left"),
+        text("CoinText", "0", (150, -28), (180, 40), anchor=(0, 1), font=34, align="left",
+             face="display"),
         image("RubyIcon", (34, -68), (36, 36), anchor=(0, 1), sprite="Sprites/UI/ruby_icon"),
-        text("RubyText", "0", (150, -68), (180, 40), anchor=(0, 1), font=28, align="left"),
+        text("RubyText", "0", (150, -68), (180, 40), anchor=(0, 1), font=34, align="left",
+             face="display"),
         text("LevelLabel", "Level", (300, -28), (100, 36), anchor=(0, 1), font=24),
         text("LevelText", "1", (360, -28), (60, 36), anchor=(0, 1), font=28, color=GOLD),
         image("XpBack", (-120, -66), (400, 26), anchor=(0.5, 1), sprite="Sprites/UI/bar_bg"),
@@ -222,7 +230,7 @@ def hud_feedback():
 
 
 def pause_panel():
-    return modal(image("PausePanel", (0, 0), (620, 460), sprite="Sprites/UI/panel", color=DARK,
+    return modal(image("PausePanel", (0, 0), (620, 460), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/PausePanel",
                       "unscaledTime": True},
@@ -243,7 +251,7 @@ def pause_panel():
 
 
 def ad_panel():
-    return modal(image("AdPanel", (0, 0), (620, 360), sprite="Sprites/UI/panel", color=DARK,
+    return modal(image("AdPanel", (0, 0), (620, 360), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, children=[
                      text("AdTitle", "Continue?", (0, 110), font=54, color=GOLD),
                      text("AdText", "Watch a short video to go on.", (0, 30), (560, 60), font=28),
@@ -264,7 +272,7 @@ def game_over_panel():
                  text(run_name, "0", (0, y), (180, 50)),
                  text(best_name, "0", (200, y), (180, 50), color=GOLD)]
     return modal(image("GameOverPanel", (0, 0), (700, 540), sprite="Sprites/UI/panel",
-                       color=DARK, active=False, extra_components=[
+                       color=PANEL_TINT, active=False, extra_components=[
                            {"type": "Animator", "controller": "Animations/GameOverPanel",
                             "unscaledTime": True},
                            {"type": "ResultsFeedback", "newBest": "NewBest",

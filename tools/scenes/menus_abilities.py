@@ -20,6 +20,9 @@ OFFENSE_OPS = ["Offense%d" % i if i != 6 else "Offense6A" for i in range(1, 16)]
 DEFENSE_OPS = ["Defense%d" % i if i != 7 else "Defense7A" for i in range(0, 9)]
 UPGRADE_LEVELS = [2, 3, 4, 7, 9]
 
+# The panel picture carries its own colours: drawn untinted.
+PANEL_TINT = [1, 1, 1, 1]
+
 
 def small_button(name, target, call, pos, sprite, size=(84, 84)):
     return obj(name, [rect(pos, size), {"type": "Image", "sprite": sprite},
@@ -140,7 +143,7 @@ def abilities_menu():
         "testAdd": "UpgradeMarkA", "testAdd2": "UpgradeMarkB"}
     for k in range(1, 6):
         upgrade_fields["LevelIndicatorOffense%d" % k] = "LevelIndicatorOffense%d" % k
-    return image("AbilitiesMenu", (0, -50), (1100, 580), sprite="Sprites/UI/panel", color=PANEL,
+    return image("AbilitiesMenu", (0, -50), (1100, 580), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/AbilitiesPanel",
                       "unscaledTime": True},
@@ -186,7 +189,7 @@ def settings_menu():
                  "Shurikens, the offense and the defense buttons fight demons and their shots.",
                  "Coins buy offense abilities and upgrades; rubies buy defense abilities.",
              ])]
-    controls = image("SettingsControls", (0, 0), (880, 420), sprite="Sprites/UI/panel", color=OPAQUE,
+    controls = image("SettingsControls", (0, 0), (880, 420), sprite="Sprites/UI/panel", color=PANEL_TINT,
                      children=[
                          text("SettingsControlsTitle", "Controls", (0, 160), (500, 60), font=44,
                               color=GOLD),
@@ -238,7 +241,7 @@ def settings_menu():
               "controlsBg": "SettingsControls", "SettingsPanel": "SettingsPage",
               "musicVolumeSlider": "SettingsMusicVolume",
               "effectsVolumeSlider": "SettingsEffectsVolume"}
-    return image("SettingsMenu", (0, -30), (760, 500), sprite="Sprites/UI/panel", color=PANEL,
+    return image("SettingsMenu", (0, -30), (760, 500), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/SettingsPanel",
                       "unscaledTime": True}, script, controls_page.script()],

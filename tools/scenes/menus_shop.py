@@ -2,7 +2,6 @@
 
 from widgets import obj, rect, text, image, button, contrast_label, no_taps, with_sound, WHITE, GOLD, INK
 
-PANEL_COLOR = [0.07, 0.06, 0.11, 1]
 TILE_COLOR = [0.16, 0.15, 0.22, 1]
 LIGHT = "Sprites/UI/button_Light"
 DARK_BUTTON = "Sprites/UI/button_Dark"
@@ -34,7 +33,7 @@ def panel(name, title, close_call, children, behaviour, animation, tiles=None):
     animator = {"type": "Animator", "controller": "Animations/" + animation,
                 "unscaledTime": True}
     extra = [animator, behaviour] + ([tiles] if tiles else [])
-    return image(name, (0, -80), (1220, 540), color=PANEL_COLOR, children=parts,
+    return image(name, (0, -80), (1220, 540), sprite="Sprites/UI/panel", children=parts,
                  extra_components=extra, active=False)
 
 

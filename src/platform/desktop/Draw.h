@@ -34,7 +34,8 @@ class FrameDrawer {
  private:
   void drawWorld(Engine& engine, Rect viewport);
   void drawWidget(const Widget& w, const PointerRouter& pointers);
-  void drawImage(const Image& image, const Rect& r, Color tint);
+  void drawImage(const Image& image, const Rect& r, Color tint, float scale);
+  void drawSliced(const TextureInfo& tex, const float border[4], const Rect& dst, float scale);
   void drawRadial(const Image& image, const Rect& r, const TextureInfo& tex, SDL_Color c);
   void drawText(const Text& text, const Widget& w);
   void fillRect(const Rect& r, Color c);
