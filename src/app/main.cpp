@@ -122,12 +122,14 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
     double now = kh::DesktopBackend::seconds();
     engine.runFrame(options.headless ? kHeadlessFrameTime : now - last);
     last = now;
-    window.draw(engine);
+    // Offscreen, only the frame that is written needs drawing.
+    const bool drawn = !options.headless || !shot || frame >= lastFrame;
+    if (drawn) window.draw(engine);
     if (shot && frame >= lastFrame) {
       if (!window.saveScreenshot(options.screenshot)) return 1;
       return 0;
     }
-    window.present();
+    if (drawn) window.present();
     if (lastFrame >= 0 && frame >= lastFrame) break;
   }
   return 0;
