@@ -1,8 +1,10 @@
 // The shipped main menu as a player sees it: tile badges, the reasons a purchase is refused,
 // switch looks, and the keys that close panels and start a run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "menus/CatalogueState.h"
 #include "menus/MenuController.h"
@@ -22,7 +24,9 @@ class MenuFeedback : public ::testing::Test {
   void SetUp() override {
     kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
     kh::clearResourceCache();
-    data = fs::temp_directory_path() / "kagehop-menu-feedback";
+    data = fs::temp_directory_path() /
+           ("kagehop-menu-feedback-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(data);
     kh::setPersistentDataPath(data);
     kh::setCulture("en-US");

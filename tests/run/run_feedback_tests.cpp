@@ -1,8 +1,10 @@
 // What a player feels in a run of the shipped gameplay scene: the kill flash and ruby popup,
 // the level-up burst, the greyed shuriken button, and the results' new best and count-up.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "combat/AmmoText.h"
 #include "platform/Engine.h"
@@ -24,7 +26,9 @@ class RunFeedback : public ::testing::Test {
   void SetUp() override {
     kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
     kh::clearResourceCache();
-    data = fs::temp_directory_path() / "kagehop-run-feedback";
+    data = fs::temp_directory_path() /
+           ("kagehop-run-feedback-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(data);
     kh::setPersistentDataPath(data);
     kh::setLogSink([](std::string_view) {});

@@ -31,7 +31,8 @@ def profile_objects():
 def loading():
     ui = canvas("Canvas", [
         image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/loading_bg"),
-        image("Logo", (0, 110), (720, 240), sprite="Sprites/UI/logo"),
+        image("Logo", (0, 215), (330, 110), sprite="Sprites/UI/logo"),
+        text("Title", "Kagehop", (0, 70), (800, 120), font=96, color=GOLD),
         obj("LoadingBar", [rect((0, -120), (640, 36)), {"type": "Slider"}], [
             image("Track", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_bg"),
             image("Fill", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_fill",
