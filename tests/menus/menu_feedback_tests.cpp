@@ -110,6 +110,8 @@ TEST_F(MenuFeedback, AnOffenseTileLosesItsPadlockAndLevelOnceBought) {
   // An upgrade waits for its level, and says so.
   profile->coinScore = 1000;
   click("UpgradeBtn1");
+  EXPECT_EQ(text("UpgradeSelectLabel"), "500");
+  EXPECT_TRUE(shown("UpgradeCoinIcon")) << "a price shows its currency";
   click("UpgradeSelect");
   EXPECT_EQ(text("UpgradeNotice"), "Reach level 3");
   EXPECT_EQ(profile->coinScore, 1000);
