@@ -34,6 +34,7 @@ PANEL_TINT = [1, 1, 1, 1]
 def loading():
     ui = canvas("Canvas", [
         image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/loading_bg"),
+        # The title is the logo, large over the picture.
         image("Logo", (0, 110), (720, 240), sprite="Sprites/UI/logo"),
         obj("LoadingBar", [rect((0, -120), (640, 36)), {"type": "Slider"}], [
             image("Track", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_bg"),
@@ -210,16 +211,19 @@ def prompts():
 
 
 def feedback_widgets():
-    """The kill flash, the ruby popups and the level-up burst."""
+    """The kill flash with the ruby popups, and the level-up burst."""
     flash = image("KillFlash", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/white",
                   color=[1, 1, 1, 0.45], active=False)
-    popups = [text("RubyPopup%d" % k, "+1", (0, 0), (120, 44), font=34,
-                   color=[1, 0.45, 0.55, 1], active=False) for k in range(6)]
+    popups = [text("RubyPopup%d" % k, "+1", (0, 0), (90, 44), font=34,
+                   color=[1, 0.55, 0.62, 1], active=False) for k in range(6)]
+    for p in popups:
+        p["components"].insert(1, {"type": "Image", "sprite": "Sprites/UI/white",
+                                   "color": [0.03, 0.03, 0.06, 0.75], "raycastTarget": False})
     burst = image("LevelBurst", (360, -28), (150, 150), anchor=(0, 1),
                   sprite="Sprites/Effects/levelup", active=False)
     for o in [flash, burst]:
         o["components"][1]["raycastTarget"] = False
-    return [flash, *popups, burst]
+    return [flash, *popups], burst
 
 
 def hud_feedback():
@@ -274,9 +278,7 @@ def game_over_panel():
     return modal(image("GameOverPanel", (0, 0), (700, 540), sprite="Sprites/UI/panel",
                        color=PANEL_TINT, active=False, extra_components=[
                            {"type": "Animator", "controller": "Animations/GameOverPanel",
-                            "unscaledTime": True},
-                           {"type": "ResultsFeedback", "newBest": "NewBest",
-                            "coins": "FinalCoins"}], children=[
+                            "unscaledTime": True}], children=[
             text("GameOverTitle", "Game over", (0, 220), font=60, color=RED),
             text("NewBest", "New best!", (0, 172), (300, 44), font=34, color=GOLD),
             text("RunHeader", "This run", (0, 135), (180, 40), font=24),
@@ -290,6 +292,8 @@ def game_over_panel():
 
 
 def gameplay():
+    # The level-up burst stands behind the HUD's texts; the flash and popups over the play.
+    over_play, burst = feedback_widgets()
     ui = obj("Canvas", [
         {"type": "Canvas", "referenceResolution": [1280, 720]},
         {"type": "GameplayController",
@@ -313,9 +317,11 @@ def gameplay():
          "otherwiseButton": "Pause"},
         {"type": "AudioSource", "volume": 0.8},
         hud_feedback(),
+        # On the canvas, so it knows the best distance from before the run.
+        {"type": "ResultsFeedback", "newBest": "NewBest", "coins": "FinalCoins"},
         {"type": "StartPrompt", "tapPrompt": "TapToStart", "readyPrompt": "GetReady",
          "ninja": "Ninja"},
-    ], hud() + combat.hud() + feedback_widgets() + prompts() +
+    ], [burst] + hud() + combat.hud() + over_play + prompts() +
         [pause_panel(), ad_panel(), game_over_panel()])
     rig = camera_rig()
     rig["children"].append(obj("Background", [], course.scenery()))

@@ -113,13 +113,15 @@ def upgrades():
         button("UpgradeSelect", "Upgraded", "AbilitiesMenu",
                "AbilitiesSelectScript.SelectAbilities", (190, -225), (200, 60), sprite=LIGHT,
                font=26), "PlayPurchaseBtnSfx")), "upgrade", "UpgradeNotice")
+    select["components"].append({"type": "PriceTag", "label": "UpgradeSelectLabel",
+                                 "icon": "UpgradeCoinIcon"})
     fill = image("UpgradeBar", (415, -205), (220, 26), sprite="Sprites/UI/bar_bg", children=[
         image("UpgradeBarFill", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_fill",
               fill="horizontal")])
     return [
         image("UpgradeStrip", (0, -225), (1000, 100), color=[0, 0, 0, 0.35]),
         *cells, *previews, *indicators, select,
-        image("UpgradeCoinIcon", (70, -225), (36, 36), sprite="Sprites/UI/coin_icon",
+        image("UpgradeCoinIcon", (65, -212), (36, 36), sprite="Sprites/UI/coin_icon",
               active=False),
         obj("UpgradeMarkA", [rect((-80, -240), (60, 20))], active=False),
         obj("UpgradeMarkB", [rect((-20, -240), (60, 20))], active=False),

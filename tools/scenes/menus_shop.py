@@ -202,7 +202,7 @@ def shop_panel():
     celebration = {"type": "RewardCelebration", "banner": "ShopReward", "burst": "ShopBurst",
                    "audio": MENU_AUDIO, "clip": "Sounds/purchase"}
     return panel("ShopMenu", "Shop", "MenuController.ShopMenuClose", [
-        passive(image("ShopBurst", (0, 90), (260, 260), sprite="Sprites/Effects/levelup",
+        passive(image("ShopBurst", (0, 90), (200, 200), sprite="Sprites/Effects/levelup",
                       active=False)),
         image("ShopOfferCoin", (0, 90), (120, 120), sprite="Sprites/UI/coin_icon"),
         text("ShopOffer", "Watch a short video and earn 400 coins", (0, -20), (900, 60),

@@ -96,8 +96,7 @@ void FrameDrawer::drawFocusRing(const Rect& r) {
   constexpr Color kRing{0.55f, 0.95f, 1, 1};  // apart from the gold of a selection
   const float pad = std::max(4.0f, r.h * 0.08f);
   Rect ring{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
-  static const SpriteRef sprite = loadSprite("Sprites/UI/focus_ring");
-  const TextureInfo& tex = textures_.get(sprite);
+  const TextureInfo& tex = textures_.get(loadSprite("Sprites/UI/focus_ring"));  // cached
   if (tex.texture) {
     setMod(tex.texture, toSdl(kRing));
     SDL_FRect d = toFRect(ring);

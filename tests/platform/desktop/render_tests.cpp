@@ -475,6 +475,19 @@ TEST_F(Render, ArrowsShowAFocusRingAndEnterClicksTheFocusedButtonInsteadOfTheGam
   window.pushKey(kh::Key::Return, true);
   frame();
   EXPECT_EQ(counter->clicks, 1);
+  window.pushKey(kh::Key::Return, false);
+  frame();
+
+  // A focus taken while frozen neither shows nor clicks once the run plays.
+  engine.setTimeScale(0);
+  window.pushKey(kh::Key::Down, true);
+  frame();
+  EXPECT_GT(at(640, 360 - 50 - 6)[1], 200);
+  engine.setTimeScale(1);
+  window.pushKey(kh::Key::Return, true);
+  frame();
+  EXPECT_LT(at(640, 360 - 50 - 6)[1], 100) << "no ring while the run plays";
+  EXPECT_EQ(counter->clicks, 1);
 }
 
 }  // namespace
