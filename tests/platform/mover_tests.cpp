@@ -1,0 +1,141 @@
+// Bodies that carry only triggers and move by their transform or velocity ("movers") are kept
+// out of the Box2D world; what their behaviours hear must not change for it.
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "platform/headless/Headless.h"
+
+using test::journal;
+using test::Probe;
+
+namespace {
+
+using BT = kh::BodyType;
+
+class Movers : public ::testing::Test {
+ protected:
+  void SetUp() override { journal().clear(); }
+
+  // An object at x with a box collider, a probe and optionally a weightless body.
+  Probe* box(const std::string& name, float x, bool trigger, std::optional<BT> body, float y = 0) {
+    kh::Object* o = engine.createObject(name);
+    o->setActive(false);
+    o->transform().setPosition(kh::Vec3{x, y, 0});
+    if (body) {
+      auto* rb = o->addComponent<kh::Rigidbody2D>();
+      rb->bodyType = *body;
+      rb->gravityScale = 0;
+    }
+    o->addComponent<kh::BoxCollider2D>()->isTrigger = trigger;
+    auto* p = o->addComponent<Probe>();
+    p->label = name;
+    o->setActive(true);
+    return p;
+  }
+  void moveTo(Probe* p, float x) { p->transform().setPosition(kh::Vec3{x, 0, 0}); }
+
+  kh::Engine engine;
+  kh::HeadlessRunner run{engine, 0.02};
+};
+
+TEST_F(Movers, MeetEveryKindOfBodyOnceWithTheOlderSideFirst) {
+  struct Case {
+    std::optional<BT> other;
+    bool otherTrigger;
+  };
+  for (Case c : {Case{BT::Dynamic, false}, Case{BT::Dynamic, true}, Case{BT::Kinematic, false},
+                 Case{BT::Static, false}, Case{std::nullopt, true}}) {
+    journal().clear();
+    Probe* other = box("other", 0, c.otherTrigger, c.other);
+    Probe* mover = box("mover", 5, true, BT::Kinematic);
+    run.frame();
+    journal().clear();
+    moveTo(mover, 0.5f);
+    run.frames(4);
+    EXPECT_EQ(test::joined(journal()), "other trigger mover | mover trigger other");
+    kh::destroy(other->object());
+    kh::destroy(mover->object());
+    run.frame();
+  }
+}
+
+TEST_F(Movers, TeleportAcrossATriggerMeetsNothingAndEveryReturnMeetsAgain) {
+  box("gate", 0, true, std::nullopt);
+  Probe* mover = box("mover", -3, true, BT::Kinematic);
+  run.frame();
+  moveTo(mover, 3);  // over the gate within one step: no overlap at either end
+  run.frames(2);
+  EXPECT_EQ(mover->triggers, 0);
+  moveTo(mover, 0.2f);
+  run.frames(2);
+  moveTo(mover, 0.4f);  // still inside: no second enter
+  run.frames(2);
+  EXPECT_EQ(mover->triggers, 1);
+  moveTo(mover, 3);
+  run.frame();
+  moveTo(mover, 0);
+  run.frame();
+  EXPECT_EQ(mover->triggers, 2);
+}
+
+TEST_F(Movers, DestroyedDuringDeliveryHearsTheStepOutAndItsSlotStartsClean) {
+  Probe* a = box("a", 0, true, BT::Kinematic);
+  Probe* b = box("b", 5, true, BT::Kinematic);
+  box("c", 5.2f, true, BT::Kinematic);
+  a->destroyOtherOnContact = true;
+  run.frame();
+  journal().clear();
+  moveTo(b, 0.3f);  // b meets a (which destroys it) and leaves c in the same step
+  run.frame();
+  EXPECT_EQ(test::joined(journal()), "a trigger b | b trigger a");
+  // A new mover where b was meets a afresh, though it may reuse b's slots.
+  a->destroyOtherOnContact = false;
+  Probe* d = box("d", 0.3f, true, BT::Kinematic);
+  run.frame();
+  EXPECT_EQ(d->triggers, 1);
+  EXPECT_EQ(a->triggers, 2);
+}
+
+TEST_F(Movers, VelocityMovesTheTransformAndReadsBack) {
+  Probe* mover = box("mover", 0, true, BT::Kinematic);
+  box("wall", 3, true, std::nullopt);
+  auto* rb = mover->object().getComponent<kh::Rigidbody2D>();
+  rb->setVelocity({2, 0});
+  run.frames(60);
+  EXPECT_NEAR(mover->transform().position().x, 2.4f, 1e-3f);
+  EXPECT_EQ(rb->velocity().x, 2.0f);
+  EXPECT_EQ(mover->triggers, 1);  // reached the wall's box (from about 2 on)
+}
+
+TEST_F(Movers, JoinTheWorldWhenTheyGetASolidColliderOrWeight) {
+  Probe* floor = box("floor", 0, false, std::nullopt, -3);
+  Probe* mover = box("mover", 0, true, BT::Dynamic);
+  kh::Object* solid = engine.createObject("solid", &mover->object());
+  solid->addComponent<kh::CircleCollider2D>()->radius = 0.2f;
+  auto* rb = mover->object().getComponent<kh::Rigidbody2D>();
+  rb->setGravityScale(1);
+  run.frames(60);
+  EXPECT_LT(mover->transform().position().y, -1.5f);  // fell onto the floor
+  EXPECT_GT(mover->transform().position().y, -3.0f);  // and the floor held it
+  EXPECT_GE(floor->collisions, 1);
+}
+
+TEST_F(Movers, InactiveChildColliderMeetsNothingUntilActiveAgain) {
+  kh::Object* parent = engine.createObject("ninja");
+  parent->setActive(false);
+  parent->addComponent<kh::Rigidbody2D>()->bodyType = BT::Kinematic;
+  kh::Object* area = engine.createObject("area", parent);
+  area->addComponent<kh::BoxCollider2D>()->isTrigger = true;
+  parent->setActive(true);
+  Probe* coin = box("coin", 5, false, std::nullopt);
+  run.frame();
+  area->setActive(false);
+  parent->transform().setPosition(kh::Vec3{5, 0, 0});
+  run.frames(2);
+  EXPECT_EQ(coin->triggers, 0);
+  area->setActive(true);
+  run.frames(2);
+  EXPECT_EQ(coin->triggers, 1);
+}
+
+}  // namespace
