@@ -120,6 +120,24 @@ TEST_F(Movers, JoinTheWorldWhenTheyGetASolidColliderOrWeight) {
   EXPECT_GE(floor->collisions, 1);
 }
 
+// A kinematic body with a solid collider stands in the world as a static body it moves itself.
+TEST_F(Movers, KinematicSolidMeetsKinematicOnesAndPushesDynamicOnes) {
+  Probe* a = box("a", 0, false, BT::Kinematic);
+  Probe* b = box("b", 5, false, BT::Kinematic);
+  Probe* pusher = box("pusher", 5, false, BT::Kinematic, 10);
+  Probe* ball = box("ball", 2.5f, false, BT::Dynamic, 10);
+  run.frame();
+  for (Probe* p : {b, pusher}) p->object().getComponent<kh::Rigidbody2D>()->setVelocity({-4, 0});
+  run.frames(60);  // 1.2 s: 4.8 units to the left
+  EXPECT_EQ(a->collisions, 1);
+  EXPECT_EQ(b->collisions, 1);
+  EXPECT_EQ(ball->collisions, 1);
+  EXPECT_EQ(pusher->collisions, 1);
+  EXPECT_NEAR(b->transform().position().x, 0.2f, 0.01f);
+  // The ball was pushed ahead of the pusher, not run through.
+  EXPECT_LT(ball->transform().position().x, pusher->transform().position().x - 0.9f);
+}
+
 TEST_F(Movers, InactiveChildColliderMeetsNothingUntilActiveAgain) {
   kh::Object* parent = engine.createObject("ninja");
   parent->setActive(false);

@@ -63,7 +63,33 @@ void PhysicsWorld::syncProxies(BodyRecord& rec, const b2Transform& xf) {
   for (int32_t proxy : rec.proxies) triggers_.setTransform(proxy, xf);
 }
 
-int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb, bool mover) {
+PhysicsWorld::Kind PhysicsWorld::kindFor(const Rigidbody2D* rb, bool triggersOnly) {
+  if (!rb) return Kind::World;
+  // With only triggers such a body is never pushed: its transform and velocity move it.
+  if (triggersOnly && movesOnItsOwn(*rb)) return Kind::Mover;
+  // Kinematic with a solid collider: it pushes dynamic bodies as a static one would, and the
+  // trigger tree finds what it meets among the other non-dynamic bodies.
+  if (rb->bodyType == BodyType::Kinematic) return Kind::Anchored;
+  return Kind::World;
+}
+
+void PhysicsWorld::createWorldBody(int32_t index) {
+  BodyRecord& rec = bodies_[size_t(index)];
+  const Rigidbody2D* rb = rec.rigidbody;
+  b2BodyDef def;
+  def.position = rec.xf.p;
+  def.angle = rec.xf.q.GetAngle();
+  const bool dynamic = rec.kind == Kind::World && rb && rb->bodyType != BodyType::Static;
+  def.type = dynamic ? b2_dynamicBody : b2_staticBody;
+  def.gravityScale = (rb && rb->bodyType == BodyType::Dynamic) ? rb->gravityScale : 0.0f;
+  def.fixedRotation = rb ? rb->fixedRotation : true;
+  if (dynamic) def.linearVelocity = rec.velocity;
+  def.enabled = rec.enabled;
+  def.userData.pointer = uintptr_t(index);
+  rec.body = world_.CreateBody(&def);
+}
+
+int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb, Kind kind) {
   int32_t index;
   if (!freeBodies_.empty()) {
     index = freeBodies_.back();
@@ -77,31 +103,18 @@ int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb, bool mover) {
   rec = BodyRecord{};
   rec.owner = &owner;
   rec.rigidbody = rb;
+  rec.kind = kind;
   rec.enabled = owner.activeInHierarchy();
   rec.xf.Set(b2Vec2(p.x, p.y), owner.transform().rotation() * kDegToRad);
   if (rb) rec.velocity.Set(rb->initialVelocity.x, rb->initialVelocity.y);
-  if (mover) {
-    rec.mover = true;
-    movers_.push_back(index);
-    return index;
-  }
-  b2BodyDef def;
-  def.position = rec.xf.p;
-  def.angle = rec.xf.q.GetAngle();
-  def.type = (!rb || rb->bodyType == BodyType::Static) ? b2_staticBody : b2_dynamicBody;
-  def.gravityScale = (rb && rb->bodyType == BodyType::Dynamic) ? rb->gravityScale : 0.0f;
-  def.fixedRotation = rb ? rb->fixedRotation : true;
-  def.linearVelocity = rec.velocity;
-  def.enabled = rec.enabled;
-  def.userData.pointer = uintptr_t(index);
-  rec.body = world_.CreateBody(&def);
-  if (rb) moving_.push_back(index);
+  if (kind != Kind::Mover) createWorldBody(index);
+  if (rb) (kind == Kind::World ? moving_ : movers_).push_back(index);
   return index;
 }
 
-void PhysicsWorld::enterWorld(int32_t index) {
+void PhysicsWorld::changeKind(int32_t index, Kind kind) {
   BodyRecord& rec = bodies_[size_t(index)];
-  if (!rec.mover) return;
+  if (rec.kind == kind) return;
   std::vector<Collider2D*> colliders;
   for (int32_t proxy : rec.proxies) {
     Collider2D* c = triggers_.collider(proxy);
@@ -109,29 +122,33 @@ void PhysicsWorld::enterWorld(int32_t index) {
     if (&c->object() != rec.owner) --c->object().foreignColliders_;
     c->proxy_ = -1;
     c->body_ = -1;
+    c->fixture_ = nullptr;
     colliders.push_back(c);
   }
   rec.proxies.clear();
-  std::erase(movers_, index);
-  Rigidbody2D* rb = rec.rigidbody;
-  rec.mover = false;
-  b2BodyDef def;
-  def.position = rec.xf.p;
-  def.angle = rec.xf.q.GetAngle();
-  def.type = rb->bodyType == BodyType::Static ? b2_staticBody : b2_dynamicBody;
-  def.gravityScale = rb->bodyType == BodyType::Dynamic ? rb->gravityScale : 0.0f;
-  def.fixedRotation = rb->fixedRotation;
-  def.linearVelocity = rec.velocity;
-  def.enabled = rec.enabled;
-  def.userData.pointer = uintptr_t(index);
-  rec.body = world_.CreateBody(&def);
-  moving_.push_back(index);
+  if (rec.body) {
+    if (rec.kind == Kind::World) rec.velocity = rec.body->GetLinearVelocity();
+    rec.xf = rec.body->GetTransform();
+    world_.DestroyBody(rec.body);
+    rec.body = nullptr;
+  }
+  std::erase(rec.kind == Kind::World ? moving_ : movers_, index);
+  rec.kind = kind;
+  if (kind != Kind::Mover) createWorldBody(index);
+  (kind == Kind::World ? moving_ : movers_).push_back(index);
   for (Collider2D* c : colliders) createFixture(*c, index);
+}
+
+bool PhysicsWorld::triggersOnly(const BodyRecord& rec) const {
+  for (int32_t proxy : rec.proxies)
+    if (!triggers_.collider(proxy)->isTrigger) return false;
+  return true;
 }
 
 void PhysicsWorld::createFixture(Collider2D& collider, int32_t bodyIndex) {
   // A solid collider needs the world's response: its mover body joins the world.
-  if (bodies_[size_t(bodyIndex)].mover && !collider.isTrigger) enterWorld(bodyIndex);
+  if (bodies_[size_t(bodyIndex)].kind == Kind::Mover && !collider.isTrigger)
+    changeKind(bodyIndex, kindFor(bodies_[size_t(bodyIndex)].rigidbody, false));
   BodyRecord& rec = bodies_[size_t(bodyIndex)];
   b2Body* body = rec.body;
   const b2Transform bodyXf = transformOf(rec);
@@ -171,7 +188,8 @@ void PhysicsWorld::createFixture(Collider2D& collider, int32_t bodyIndex) {
   if (foreign) ++collider.object().foreignColliders_;
   collider.body_ = bodyIndex;
   bool enabled = !childOff && (body ? body->IsEnabled() : rec.enabled);
-  auto side = rec.mover                          ? TriggerTree::Side::Mover
+  auto side = rec.kind == Kind::Mover            ? TriggerTree::Side::Mover
+              : rec.kind == Kind::Anchored       ? TriggerTree::Side::Anchored
               : body->GetType() == b2_staticBody ? TriggerTree::Side::Static
                                                  : TriggerTree::Side::Dynamic;
   collider.proxy_ =
@@ -219,11 +237,9 @@ void PhysicsWorld::addObject(Object& object) {
   if (!rb && colliders.empty()) return;
   int32_t index = -1;
   if (rb) {
-    // A body with triggers only that nothing but its transform or velocity moves: a mover.
-    bool mover =
-        movesOnItsOwn(*rb) && std::all_of(colliders.begin(), colliders.end(),
-                                          [](const Collider2D* c) { return c->isTrigger; });
-    index = createBody(object, rb, mover);
+    bool allTriggers = std::all_of(colliders.begin(), colliders.end(),
+                                   [](const Collider2D* c) { return c->isTrigger; });
+    index = createBody(object, rb, kindFor(rb, allTriggers));
     rb->body_ = index;
     object.body_ = index;
   } else {
@@ -232,7 +248,7 @@ void PhysicsWorld::addObject(Object& object) {
     if (above && above->body_ >= 0) {
       index = above->body_;
     } else {
-      index = createBody(object, nullptr, false);
+      index = createBody(object, nullptr, Kind::World);
       object.body_ = index;
     }
   }
@@ -262,7 +278,7 @@ void PhysicsWorld::removeObject(Object& object) {
   if (rec.body) world_.DestroyBody(rec.body);
   if (rec.rigidbody) {
     rec.rigidbody->body_ = -1;
-    std::erase(rec.mover ? movers_ : moving_, index);
+    std::erase(rec.kind == Kind::World ? moving_ : movers_, index);
   }
   if (rec.dirty) dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), index), dirty_.end());
   rec = BodyRecord{};
@@ -344,10 +360,8 @@ void PhysicsWorld::step(float dt) {
     if (!rec.owner) continue;
     Vec3 p = rec.owner->transform().position();
     b2Transform xf(b2Vec2(p.x, p.y), b2Rot(rec.owner->transform().rotation() * kDegToRad));
-    if (rec.body)
-      rec.body->SetTransform(xf.p, xf.q.GetAngle());
-    else
-      rec.xf = xf;
+    if (rec.body) rec.body->SetTransform(xf.p, xf.q.GetAngle());
+    rec.xf = xf;
     syncProxies(rec, xf);
   }
   dirty_.clear();
@@ -362,11 +376,12 @@ void PhysicsWorld::step(float dt) {
     rec.owner->transform().setPositionFromPhysics({p.x, p.y}, rec.body->GetAngle() * kRadToDeg);
     syncProxies(rec, rec.body->GetTransform());
   }
-  // Movers go by their velocity, as a body without gravity or damping would.
+  // Movers and anchored bodies go by their velocity, as a body without gravity would.
   for (int32_t index : movers_) {
     BodyRecord& rec = bodies_[size_t(index)];
     if (!rec.enabled || (rec.velocity.x == 0 && rec.velocity.y == 0)) continue;
     rec.xf.p += dt * rec.velocity;
+    if (rec.body) rec.body->SetTransform(rec.xf.p, rec.xf.q.GetAngle());
     rec.owner->transform().setPositionFromPhysics({rec.xf.p.x, rec.xf.p.y},
                                                   rec.xf.q.GetAngle() * kRadToDeg);
     syncProxies(rec, rec.xf);
@@ -441,14 +456,14 @@ void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
 Vec2 PhysicsWorld::velocity(const Rigidbody2D& rb) const {
   if (rb.body_ < 0) return rb.initialVelocity;
   const BodyRecord& rec = bodies_[size_t(rb.body_)];
-  b2Vec2 v = rec.body ? rec.body->GetLinearVelocity() : rec.velocity;
+  b2Vec2 v = rec.kind == Kind::World ? rec.body->GetLinearVelocity() : rec.velocity;
   return {v.x, v.y};
 }
 
 bool PhysicsWorld::setVelocity(Rigidbody2D& rb, Vec2 v) {
   if (rb.body_ < 0) return false;
   BodyRecord& rec = bodies_[size_t(rb.body_)];
-  if (rec.body)
+  if (rec.kind == Kind::World)
     rec.body->SetLinearVelocity(b2Vec2(v.x, v.y));
   else
     rec.velocity.Set(v.x, v.y);
@@ -457,11 +472,9 @@ bool PhysicsWorld::setVelocity(Rigidbody2D& rb, Vec2 v) {
 
 void PhysicsWorld::applyBodyType(Rigidbody2D& rb) {
   if (rb.body_ < 0) return;
-  if (bodies_[size_t(rb.body_)].mover) {
-    if (movesOnItsOwn(rb)) return;
-    enterWorld(rb.body_);
-  }
+  changeKind(rb.body_, kindFor(&rb, triggersOnly(bodies_[size_t(rb.body_)])));
   BodyRecord& rec = bodies_[size_t(rb.body_)];
+  if (rec.kind != Kind::World) return;
   b2Body* body = rec.body;
   body->SetType(rb.bodyType == BodyType::Static ? b2_staticBody : b2_dynamicBody);
   body->SetGravityScale(rb.bodyType == BodyType::Dynamic ? rb.gravityScale : 0.0f);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Physics.h"
+
 namespace kh {
 
 namespace {
@@ -33,6 +35,7 @@ int32_t TriggerTree::add(Collider2D& collider, ObjectId id, int32_t body, Side s
   p.body = body;
   p.side = side;
   p.moved = false;
+  p.trigger = collider.isTrigger;
   p.treeId = -1;
   p.circle = shape.GetType() == b2Shape::e_circle;
   if (p.circle)
@@ -108,13 +111,17 @@ bool TriggerTree::QueryCallback(int32_t treeId) {
 void TriggerTree::addPair(int32_t ia, int32_t ib, std::vector<Contact2D>& began) {
   const Proxy& a = proxies_[size_t(ia)];
   const Proxy& b = proxies_[size_t(ib)];
-  // The world pairs everything without a mover; fixtures of one body never meet.
-  if (a.side != Side::Mover && b.side != Side::Mover) return;
+  // Pairs with a mover are found here, and those of a kinematic body with another non-dynamic
+  // one; the world finds the rest. Fixtures of one body never meet.
+  const bool mover = a.side == Side::Mover || b.side == Side::Mover;
+  const bool anchored = (a.side == Side::Anchored && b.side != Side::Dynamic) ||
+                        (b.side == Side::Anchored && a.side != Side::Dynamic);
+  if (!mover && !anchored) return;
   if (a.body == b.body) return;
   if (!pairKeys_.insert(key(ia, ib)).second) return;
   bool touching = overlap(a, b);
   pairs_.push_back({ia, ib, a.generation, b.generation, touching});
-  if (touching) began.push_back({a.collider, b.collider, a.id, b.id, true});
+  if (touching) began.push_back({a.collider, b.collider, a.id, b.id, a.trigger || b.trigger});
 }
 
 void TriggerTree::update(std::vector<Contact2D>& began) {
@@ -143,7 +150,8 @@ void TriggerTree::update(std::vector<Contact2D>& began) {
       live = b2TestOverlap(tree_.GetFatAABB(a.treeId), tree_.GetFatAABB(b.treeId));
       if (live) {
         bool touching = overlap(a, b);
-        if (touching && !pair.touching) began.push_back({a.collider, b.collider, a.id, b.id, true});
+        if (touching && !pair.touching)
+          began.push_back({a.collider, b.collider, a.id, b.id, a.trigger || b.trigger});
         pair.touching = touching;
       }
     }
