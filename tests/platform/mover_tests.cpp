@@ -107,7 +107,34 @@ TEST_F(Movers, VelocityMovesTheTransformAndReadsBack) {
   EXPECT_EQ(mover->triggers, 1);  // reached the wall's box (from about 2 on)
 }
 
-TEST_F(Movers, JoinTheWorldWhenTheyGetASolidColliderOrWeight) {
+TEST_F(Movers, FallLikeTheWorldsBodies) {
+  // The same fall with a trigger (a mover) and with a solid collider (a Box2D body).
+  auto faller = [&](float x, bool trigger) {
+    kh::Object* o = engine.createObject("faller");
+    o->transform().setPosition(kh::Vec3{x, 0, 0});
+    auto* rb = o->addComponent<kh::Rigidbody2D>();
+    rb->gravityScale = 0.9f;
+    rb->mass = 0.7f;
+    o->addComponent<kh::CircleCollider2D>()->isTrigger = trigger;
+    rb->setVelocity({1.5f, 4});
+    return rb;
+  };
+  kh::Rigidbody2D* mover = faller(0, true);
+  kh::Rigidbody2D* body = faller(100, false);
+  for (int i = 0; i < 120; ++i) {
+    run.frame();
+    if (i == 60) {
+      mover->setVelocity({-300, 0});  // faster than a body may go in one step
+      body->setVelocity({-300, 0});
+    }
+  }
+  EXPECT_EQ(mover->velocity().y, body->velocity().y);
+  EXPECT_EQ(mover->velocity().x, body->velocity().x);
+  EXPECT_EQ(mover->transform().position().y, body->transform().position().y);
+  EXPECT_NEAR(mover->transform().position().x, body->transform().position().x - 100, 1e-2f);
+}
+
+TEST_F(Movers, JoinTheWorldWhenTheyGetASolidCollider) {
   Probe* floor = box("floor", 0, false, std::nullopt, -3);
   Probe* mover = box("mover", 0, true, BT::Dynamic);
   kh::Object* solid = engine.createObject("solid", &mover->object());

@@ -26,13 +26,6 @@ Vec2 rotate(Vec2 v, float radians) {
 
 enum class Motion { Static, Kinematic, Dynamic };
 
-// Kinematic, or dynamic without gravity: with only triggers, such a body is never pushed, so
-// only its transform and its velocity move it.
-bool movesOnItsOwn(const Rigidbody2D& rb) {
-  return rb.bodyType == BodyType::Kinematic ||
-         (rb.bodyType == BodyType::Dynamic && rb.gravityScale == 0);
-}
-
 uint64_t pack(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
 
 }  // namespace
@@ -65,8 +58,9 @@ void PhysicsWorld::syncProxies(BodyRecord& rec, const b2Transform& xf) {
 
 PhysicsWorld::Kind PhysicsWorld::kindFor(const Rigidbody2D* rb, bool triggersOnly) {
   if (!rb) return Kind::World;
-  // With only triggers such a body is never pushed: its transform and velocity move it.
-  if (triggersOnly && movesOnItsOwn(*rb)) return Kind::Mover;
+  // With only triggers a kinematic or dynamic body is never pushed: its transform, its
+  // velocity and its gravity move it.
+  if (triggersOnly && rb->bodyType != BodyType::Static) return Kind::Mover;
   // Kinematic with a solid collider: it pushes dynamic bodies as a static one would, and the
   // trigger tree finds what it meets among the other non-dynamic bodies.
   if (rb->bodyType == BodyType::Kinematic) return Kind::Anchored;
@@ -368,7 +362,14 @@ void PhysicsWorld::step(float dt) {
   // The movers' overlaps are found where the world finds its contacts: at the positions the
   // step starts from (after the behaviours' moves), before the bodies advance.
   triggers_.update(contacts_);
-  world_.Step(dt, 8, 3);
+  // A world without a dynamic body has nothing to solve and no pair to find.
+  bool dynamic = false;
+  for (int32_t index : moving_)
+    if (b2Body* b = bodies_[size_t(index)].body; b->GetType() == b2_dynamicBody && b->IsEnabled()) {
+      dynamic = true;
+      break;
+    }
+  if (dynamic) world_.Step(dt, 8, 3);
   for (int32_t index : moving_) {
     BodyRecord& rec = bodies_[size_t(index)];
     if (!rec.body || rec.body->GetType() == b2_staticBody || !rec.body->IsEnabled()) continue;
@@ -376,10 +377,21 @@ void PhysicsWorld::step(float dt) {
     rec.owner->transform().setPositionFromPhysics({p.x, p.y}, rec.body->GetAngle() * kRadToDeg);
     syncProxies(rec, rec.body->GetTransform());
   }
-  // Movers and anchored bodies go by their velocity, as a body without gravity would.
+  // Movers and anchored bodies go by their velocity (and dynamic movers by their gravity), as
+  // Box2D moves a body that nothing touches, in the same operations.
+  const b2Vec2 gravity = world_.GetGravity();
   for (int32_t index : movers_) {
     BodyRecord& rec = bodies_[size_t(index)];
-    if (!rec.enabled || (rec.velocity.x == 0 && rec.velocity.y == 0)) continue;
+    if (!rec.enabled) continue;
+    const Rigidbody2D& rb = *rec.rigidbody;
+    if (rb.bodyType == BodyType::Dynamic && rb.gravityScale != 0) {
+      const float mass = std::max(1e-4f, rb.mass);
+      rec.velocity += dt * (1.0f / mass) * (rb.gravityScale * mass * gravity + b2Vec2(0, 0));
+    }
+    if (rec.velocity.x == 0 && rec.velocity.y == 0) continue;
+    b2Vec2 translation = dt * rec.velocity;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared)
+      rec.velocity *= b2_maxTranslation / translation.Length();
     rec.xf.p += dt * rec.velocity;
     if (rec.body) rec.body->SetTransform(rec.xf.p, rec.xf.q.GetAngle());
     rec.owner->transform().setPositionFromPhysics({rec.xf.p.x, rec.xf.p.y},
