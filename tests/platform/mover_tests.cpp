@@ -4,6 +4,7 @@
 
 #include "Probe.h"
 #include "platform/headless/Headless.h"
+#include "platform/physics/TriggerTree.h"
 
 using test::journal;
 using test::Probe;
@@ -181,6 +182,50 @@ TEST_F(Movers, InactiveChildColliderMeetsNothingUntilActiveAgain) {
   area->setActive(true);
   run.frames(2);
   EXPECT_EQ(coin->triggers, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The tree's own tests for circles and unrotated boxes give Box2D's answer.
+TEST(TriggerTreeOverlap, CirclesAndBoxesAgreeWithBox2D) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1 << 24);
+  };
+  auto shape = [&](b2PolygonShape& box, b2CircleShape& circle, int kind) -> const b2Shape& {
+    if (kind == 0) {
+      circle.m_radius = 0.1f + next();
+      circle.m_p.Set(next() - 0.5f, 0);
+      return circle;
+    }
+    // Kind 2 is turned, which the tree leaves to Box2D.
+    box.SetAsBox(0.1f + next(), 0.1f + next(), b2Vec2(next() - 0.5f, 0), kind == 2 ? 0.3f : 0);
+    return box;
+  };
+  kh::CircleCollider2D ca, cb;
+  ca.isTrigger = cb.isTrigger = true;
+  int agreed = 0, touching = 0;
+  for (int i = 0; i < 3000; ++i) {
+    b2PolygonShape boxA, boxB;
+    b2CircleShape circleA, circleB;
+    const b2Shape& a = shape(boxA, circleA, i % 3);
+    const b2Shape& b = shape(boxB, circleB, (i / 3) % 3);
+    b2Transform xa(b2Vec2(0, 0), b2Rot(0));
+    b2Transform xb(b2Vec2(4 * next() - 2, 4 * next() - 2), b2Rot(0));
+    kh::TriggerTree tree;
+    tree.add(ca, {}, 0, kh::TriggerTree::Side::Mover, a, xa, true);
+    tree.add(cb, {}, 1, kh::TriggerTree::Side::Static, b, xb, true);
+    std::vector<kh::Contact2D> began;
+    tree.update(began);
+    const bool box2d = b2TestOverlap(&a, 0, &b, 0, xa, xb);
+    agreed += (began.size() == 1) == box2d;
+    touching += box2d;
+  }
+  EXPECT_EQ(agreed, 3000);
+  EXPECT_GT(touching, 300);  // the table holds both answers
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ class TriggerTree {
     bool moved = false;
     bool circle = false;
     bool trigger = false;
+    bool box = false;  // an unrotated box: centre and half extents below, in the body's frame
+    b2Vec2 boxCenter, boxHalf;
     b2Transform xf;
     b2AABB aabb;  // the shape's box at xf
     b2PolygonShape polygon;
@@ -74,6 +76,7 @@ class TriggerTree {
   void markMoved(int32_t proxy);
   void insert(int32_t proxy);
   bool overlap(const Proxy& a, const Proxy& b) const;
+  static void noteBox(Proxy& p);
   void addPair(int32_t a, int32_t b, std::vector<Contact2D>& began);
   static uint64_t key(int32_t a, int32_t b) {
     return a < b ? (uint64_t(uint32_t(a)) << 32) | uint32_t(b)
