@@ -181,7 +181,16 @@ void putBoolArray(Writer& out, int32_t id, const std::vector<uint8_t>& flags) {
   const uint8_t* src = flags.data();
   const std::size_t count = flags.size();
   uint8_t* dst = out.advance(count);
-  for (std::size_t i = 0; i < count; ++i) dst[i] = src[i] != 0 ? 1 : 0;
+  // Eight flags at a time: a byte's high bit is set exactly when the byte is not zero.
+  constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full, kHigh = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, src + i, 8);
+    word = ((((word & kLow7) + kLow7) | word) & kHigh) >> 7;
+    std::memcpy(dst + i, &word, 8);
+  }
+  for (; i < count; ++i) dst[i] = src[i] != 0 ? 1 : 0;
 }
 
 // Sizes `out` to the file without clearing it first: bytes kept are overwritten anyway.
@@ -195,7 +204,7 @@ uint8_t* sized(std::vector<uint8_t>& out, std::size_t size) {
 void encodeTo(std::vector<uint8_t>& out, const GameData& data, std::string_view libraryName) {
   const ClassLayout& layout = gameDataLayout();
   // Arrays in the order first met; an array held by two members is written once.
-  std::array<const std::vector<uint8_t>*, GameData::kMemberCount> arrays{};
+  std::array<const std::vector<uint8_t>*, GameData::kMemberCount> arrays;  // [0, arrayCount)
   std::size_t arrayCount = 0;
   std::size_t size = prefixSize(libraryName) + classHeaderSize(layout) + 1;
   data.forEachMember([&](std::string_view, const auto& member) {

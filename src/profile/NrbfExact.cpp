@@ -3,6 +3,7 @@
 // in place, and the previous result's storage is refilled. Any other file, valid or not,
 // is left to the full reader, which also explains what is wrong with it.
 
+#include <algorithm>
 #include <cstring>
 
 #include "profile/Nrbf.h"
@@ -92,6 +93,20 @@ class Cursor {
   const uint8_t* end_;
 };
 
+// Whether every byte is 0 or 1, eight bytes at a time.
+bool allBooleans(const uint8_t* flags, std::size_t count) {
+  uint64_t high = 0;  // any bit above a byte's lowest: not a boolean
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, flags + i, 8);
+    high |= word;
+  }
+  high &= 0xfefefefefefefefeull;
+  for (; i < count; ++i) high |= flags[i] & 0xfe;
+  return high == 0;
+}
+
 // The library record the writer puts second (id 2); the name must be valid UTF-8.
 bool library(Cursor& in, std::string_view& name) {
   uint8_t type;
@@ -175,9 +190,7 @@ bool exactGameData(Cursor& in, DecodeResult& result) {
       return false;
     const uint8_t* flags = in.take(std::size_t(length));
     if (!flags) return false;
-    uint8_t high = 0;  // any bit above the lowest: not a boolean
-    for (int32_t i = 0; i < length; ++i) high |= flags[i] & 0xfe;
-    if (high) return false;
+    if (!allBooleans(flags, std::size_t(length))) return false;
     arrays[std::size_t(id - kFirstObjectId)] = {flags, std::size_t(length)};
   }
   uint8_t end;
@@ -186,7 +199,8 @@ bool exactGameData(Cursor& in, DecodeResult& result) {
   if (!result.root || !std::holds_alternative<GameData>(*result.root))
     result.root.emplace(GameData());
   GameData& data = std::get<GameData>(*result.root);
-  std::array<const BoolArray*, GameData::kMemberCount> byId{};
+  std::array<const BoolArray*, GameData::kMemberCount> byId;  // the member holding each array
+  std::fill(byId.begin(), byId.begin() + (nextId - kFirstObjectId), nullptr);
   std::size_t k = 0;
   data.forEachMember([&](std::string_view, auto& member) {
     using T = std::decay_t<decltype(member)>;
