@@ -166,6 +166,20 @@ TEST_F(Movers, KinematicSolidMeetsKinematicOnesAndPushesDynamicOnes) {
   EXPECT_LT(ball->transform().position().x, pusher->transform().position().x - 0.9f);
 }
 
+TEST_F(Movers, BodyTurnedStaticStillMeetsKinematicOnes) {
+  Probe* crate = box("crate", 0, false, BT::Dynamic);
+  Probe* kunai = box("kunai", 5, false, BT::Kinematic);
+  run.frame();
+  crate->object().getComponent<kh::Rigidbody2D>()->setBodyType(BT::Static);
+  moveTo(kunai, 0.5f);
+  run.frames(2);
+  EXPECT_EQ(crate->collisions, 1);
+  EXPECT_EQ(kunai->collisions, 1);
+  crate->object().getComponent<kh::Rigidbody2D>()->setBodyType(BT::Dynamic);
+  run.frames(2);  // back in the world's hands: met once more as Box2D starts contacts anew
+  EXPECT_EQ(kunai->collisions, 2);
+}
+
 TEST_F(Movers, InactiveChildColliderMeetsNothingUntilActiveAgain) {
   kh::Object* parent = engine.createObject("ninja");
   parent->setActive(false);

@@ -12,8 +12,7 @@ namespace {
 
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kMinExtent = 0.005f;      // Box2D needs shapes with some area
-constexpr float kKinematicMass = 1.0e6f;  // kinematic bodies are not pushed by dynamic ones
+constexpr float kMinExtent = 0.005f;  // Box2D needs shapes with some area
 
 Collider2D* colliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -23,8 +22,6 @@ Vec2 rotate(Vec2 v, float radians) {
   float c = std::cos(radians), s = std::sin(radians);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
-
-enum class Motion { Static, Kinematic, Dynamic };
 
 uint64_t pack(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
 
@@ -108,7 +105,11 @@ int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb, Kind kind) {
 
 void PhysicsWorld::changeKind(int32_t index, Kind kind) {
   BodyRecord& rec = bodies_[size_t(index)];
-  if (rec.kind == kind) return;
+  if (rec.kind != kind) rebuild(index, kind);
+}
+
+void PhysicsWorld::rebuild(int32_t index, Kind kind) {
+  BodyRecord& rec = bodies_[size_t(index)];
   std::vector<Collider2D*> colliders;
   for (int32_t proxy : rec.proxies) {
     Collider2D* c = triggers_.collider(proxy);
@@ -129,7 +130,7 @@ void PhysicsWorld::changeKind(int32_t index, Kind kind) {
   std::erase(rec.kind == Kind::World ? moving_ : movers_, index);
   rec.kind = kind;
   if (kind != Kind::Mover) createWorldBody(index);
-  (kind == Kind::World ? moving_ : movers_).push_back(index);
+  if (rec.rigidbody) (kind == Kind::World ? moving_ : movers_).push_back(index);
   for (Collider2D* c : colliders) createFixture(*c, index);
 }
 
@@ -213,12 +214,13 @@ void PhysicsWorld::destroyFixture(Collider2D& collider) {
 }
 
 void PhysicsWorld::resetMass(BodyRecord& rec) {
+  // Only dynamic bodies are dynamic in the world; they weigh what their component says.
   Rigidbody2D* rb = rec.rigidbody;
-  if (!rb || rb->bodyType == BodyType::Static) return;
+  if (rec.kind != Kind::World || !rb || rb->bodyType != BodyType::Dynamic) return;
   rec.body->ResetMassData();
   b2MassData md;
   rec.body->GetMassData(&md);
-  float target = rb->bodyType == BodyType::Kinematic ? kKinematicMass : std::max(1e-4f, rb->mass);
+  float target = std::max(1e-4f, rb->mass);
   if (md.mass > 0) md.I *= target / md.mass;
   md.mass = target;
   rec.body->SetMassData(&md);
@@ -446,25 +448,6 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
   contacts_.push_back({a, b, a->object().id(), b->object().id(), fa->IsSensor() || fb->IsSensor()});
 }
 
-void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
-  auto motion = [this](b2Fixture* f) {
-    const BodyRecord& rec = bodies_[size_t(f->GetBody()->GetUserData().pointer)];
-    if (!rec.rigidbody) return Motion::Static;
-    switch (rec.rigidbody->bodyType) {
-      case BodyType::Dynamic:
-        return Motion::Dynamic;
-      case BodyType::Kinematic:
-        return Motion::Kinematic;
-      default:
-        return Motion::Static;
-    }
-  };
-  Motion a = motion(contact->GetFixtureA()), b = motion(contact->GetFixtureB());
-  bool kinematicPair = (a == Motion::Kinematic && b != Motion::Dynamic) ||
-                       (b == Motion::Kinematic && a != Motion::Dynamic);
-  if (kinematicPair) contact->SetEnabled(false);
-}
-
 Vec2 PhysicsWorld::velocity(const Rigidbody2D& rb) const {
   if (rb.body_ < 0) return rb.initialVelocity;
   const BodyRecord& rec = bodies_[size_t(rb.body_)];
@@ -484,12 +467,18 @@ bool PhysicsWorld::setVelocity(Rigidbody2D& rb, Vec2 v) {
 
 void PhysicsWorld::applyBodyType(Rigidbody2D& rb) {
   if (rb.body_ < 0) return;
-  changeKind(rb.body_, kindFor(&rb, triggersOnly(bodies_[size_t(rb.body_)])));
   BodyRecord& rec = bodies_[size_t(rb.body_)];
-  if (rec.kind != Kind::World) return;
-  b2Body* body = rec.body;
-  body->SetType(rb.bodyType == BodyType::Static ? b2_staticBody : b2_dynamicBody);
-  body->SetGravityScale(rb.bodyType == BodyType::Dynamic ? rb.gravityScale : 0.0f);
+  const Kind kind = kindFor(&rb, triggersOnly(rec));
+  const bool wasDynamic = rec.body && rec.body->GetType() == b2_dynamicBody;
+  const bool dynamic = kind == Kind::World && rb.bodyType != BodyType::Static;
+  // A new kind, or a world body turning static or dynamic: built anew, as Box2D would start
+  // its contacts anew.
+  if (kind != rec.kind || wasDynamic != dynamic) {
+    rebuild(rb.body_, kind);
+    return;
+  }
+  if (kind != Kind::World) return;
+  rec.body->SetGravityScale(rb.bodyType == BodyType::Dynamic ? rb.gravityScale : 0.0f);
   resetMass(rec);
 }
 

@@ -74,7 +74,6 @@ class PhysicsWorld : private b2ContactListener {
   };
 
   void BeginContact(b2Contact* contact) override;
-  void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
   int32_t createBody(Object& owner, Rigidbody2D* rb, Kind kind);
   void createWorldBody(int32_t bodyIndex);
@@ -83,6 +82,7 @@ class PhysicsWorld : private b2ContactListener {
   void createFixture(Collider2D& collider, int32_t bodyIndex);
   // Rebuilds a body as another kind (it got a solid collider or another body type).
   void changeKind(int32_t bodyIndex, Kind kind);
+  void rebuild(int32_t bodyIndex, Kind kind);
   b2Transform transformOf(const BodyRecord& rec) const;
   void syncProxies(BodyRecord& rec, const b2Transform& xf);
   void destroyFixture(Collider2D& collider);
