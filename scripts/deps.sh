@@ -15,6 +15,7 @@ play_packages=(
   libsdl2-image-dev
   libsdl2-ttf-dev
   libsdl2-mixer-dev
+  libvorbis-dev
   libbox2d-dev
   nlohmann-json3-dev
   fonts-dejavu-core
@@ -37,6 +38,7 @@ test_packages=(
 bench_packages=(
   libbenchmark-dev
   godot3-server
+  xvfb
 )
 web_packages=(
 )

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/ScriptedInput.h"
@@ -68,6 +69,10 @@ bool WindowLoop::tick() {
     return false;
   }
   if (drawn) window_.present();
+  if (frame_ == 1 && std::getenv("KAGEHOP_MARK_FIRST_FRAME")) {
+    std::puts("first frame");  // for the start-up benchmark
+    std::fflush(stdout);
+  }
   // A minimised window shows nothing, and its present may not wait: sleep instead.
   if (window_.minimised()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
   return !(lastFrame_ >= 0 && frame_ >= lastFrame_);

@@ -78,6 +78,29 @@ void readSliceBorder(std::string_view path, SpriteAsset& sprite) {
   }
 }
 
+// Seconds of an Ogg Vorbis file: the last page's sample position over the rate in the first
+// page's identification header; negative when it cannot be told.
+float oggLength(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(64, '\0');
+  if (!in.read(head.data(), 64) || head.compare(0, 4, "OggS") != 0 ||
+      head.compare(29, 6, "vorbis") != 0)
+    return -1;
+  uint32_t rate;
+  std::memcpy(&rate, head.data() + 40,
+              4);  // after the page header, type byte, "vorbis", version, channels
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg(), from = std::max<std::streamoff>(0, size - 65536);
+  std::string tail(size_t(size - from), '\0');
+  in.seekg(from);
+  if (!rate || !in.read(tail.data(), std::streamsize(tail.size()))) return -1;
+  size_t last = tail.rfind("OggS");
+  if (last == std::string::npos || last + 14 > tail.size()) return -1;
+  int64_t granule;
+  std::memcpy(&granule, tail.data() + last + 6, 8);
+  return granule > 0 ? float(double(granule) / rate) : -1.0f;
+}
+
 }  // namespace
 
 void setAssetRoot(std::filesystem::path r) {
@@ -193,7 +216,7 @@ ClipRef loadClip(std::string_view path, std::string_view askedBy) {
   auto file = findResource(path, ".wav", why);
   if (!file && !why.starts_with("refused")) file = findResource(path, ".ogg", why);
   if (file) {
-    float length = wavLength(*file);
+    float length = file->extension() == ".ogg" ? oggLength(*file) : wavLength(*file);
     clip = std::make_shared<ClipAsset>(
         ClipAsset{std::string(path), *file, length > 0 ? length : 1.0f});
   } else {
