@@ -35,6 +35,7 @@ void AutoplayBot::update() {
   counted_ = false;
   if (run->offerOpen()) {
     if (kh::engine().timeScale() == 0 && !run->hasSeenRewardedAd) {
+      recordBotAction(watchAds ? BotAction::WatchAd : BotAction::Decline);
       if (watchAds)
         run->PlayAd();
       else

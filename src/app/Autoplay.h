@@ -1,11 +1,21 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
 
 namespace app {
+
+// What the bot does in a run, as a replay repeats it.
+// Draw is one value the bot takes from the shared random generator (its stream is the game's).
+enum class BotAction { Bounce, Fire, Offense, Defense, WatchAd, Decline, Draw };
+// Hears each call the bot makes, just before it is made (the run recorder); empty: none.
+inline std::function<void(BotAction)> onBotAction;
+inline void recordBotAction(BotAction a) {
+  if (onBotAction) onBotAction(a);
+}
 
 // One finished run as the bot saw it at game over.
 struct RunResult {

@@ -53,14 +53,17 @@ void AutoplayBot::fight() {
   if (nearestTargetAhead(player->transform().position()) < 0) return;
   double now = kh::engine().time();
   if (AmmoText::ammoAmount > 0 && now >= gNextThrow) {
+    recordBotAction(BotAction::Fire);
     shoot->Fire();
     gNextThrow = now + kThrowPause;
   }
   if (now < gNextAbility) return;
   if (buttonFree<ButtonLockControlScript>()) {
+    recordBotAction(BotAction::Offense);
     shoot->AbilityShot();
     gNextAbility = now + kAbilityPause;
   } else if (buttonFree<ButtonLockDefenseScript>()) {
+    recordBotAction(BotAction::Defense);
     shoot->DefenseShot();
     gNextAbility = now + kAbilityPause;
   }

@@ -42,8 +42,20 @@ void Slider::drag(float v) {
   if (value() != before) callAll(onValueChanged);
 }
 
+namespace {
+std::function<void(Button&)>& clickObserver() {
+  static std::function<void(Button&)> observer;
+  return observer;
+}
+}  // namespace
+
+void Button::setClickObserver(std::function<void(Button&)> observer) {
+  clickObserver() = std::move(observer);
+}
+
 void Button::click() {
   if (!interactable || !object().activeInHierarchy()) return;
+  if (clickObserver()) clickObserver()(*this);
   callAll(onClick);
 }
 

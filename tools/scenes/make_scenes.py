@@ -190,15 +190,17 @@ def game_over_panel():
     return image("GameOverPanel", (0, 0), (700, 520), sprite="Sprites/UI/panel", color=DARK,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/GameOverPanel",
-                      "unscaledTime": True}], children=[
+                      "unscaledTime": True}, {"type": "WatchReplayButton"}], children=[
             text("GameOverTitle", "Game over", (0, 210), font=60, color=RED),
             text("RunHeader", "This run", (0, 150), (180, 40), font=24),
             text("BestHeader", "Best", (200, 150), (180, 40), font=24, color=GOLD),
             *rows,
             button("OverRestart", "Restart", "Canvas", "GameplayController.RestartGame",
-                   (-150, -190), (240, 70)),
-            button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (150, -190),
-                   (240, 70)),
+                   (-225, -190), (210, 70)),
+            button("OverReplay", "Watch replay", "GameOverPanel", "WatchReplayButton.WatchReplay",
+                   (0, -190), (210, 70), font=26),
+            button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (225, -190),
+                   (210, 70)),
         ])
 
 

@@ -74,6 +74,8 @@ class DesktopBackend {
 
   // Handles the pending window, keyboard, mouse, touch and gamepad events for this engine.
   void pumpEvents(Engine& engine);
+  // Off: keys, pointers and gamepads reach nothing (a replay viewer); window events still do.
+  void setInputEnabled(bool on) { inputEnabled_ = on; }
   // True once the window was closed (or the application was asked to quit).
   bool quitRequested() const { return quit_; }
   // True once after the window came back (focus regained, restored): the frame loop starts
@@ -120,6 +122,7 @@ class DesktopBackend {
   std::string error_;
   bool quit_ = false;
   bool timeJump_ = false;
+  bool inputEnabled_ = true;
 };
 
 }  // namespace kh
