@@ -261,6 +261,10 @@ std::string parseReplay(const std::string& text, Replay& out) {
   out = Replay{};
   std::string head = std::string(kMagic) + " ";
   if (text.compare(0, head.size(), head) != 0) return "not a Kagehop replay";
+  // The version comes first: another version may lay its file out otherwise.
+  const std::string version = text.substr(head.size(), text.find('\n') - head.size());
+  if (version != std::to_string(Replay::kVersion))
+    return "written by another version of the game (replay version " + version + ")";
   size_t endAt = text.rfind("\nend ");
   if (endAt == std::string::npos) return "damaged (cut short)";
   std::string body = text.substr(0, endAt + 1);
