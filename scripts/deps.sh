@@ -19,6 +19,8 @@ play_packages=(
   libbox2d-dev
   nlohmann-json3-dev
   fonts-dejavu-core
+  fonts-bebas-neue
+  librsvg2-bin
   python3
   fluidsynth
   timgm6mb-soundfont
@@ -35,6 +37,7 @@ test_packages=(
 )
 bench_packages=(
   libbenchmark-dev
+  godot3-server
   xvfb
 )
 web_packages=(

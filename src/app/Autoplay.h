@@ -1,11 +1,32 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
 
+class ButtonLockControlScript;
+class ButtonLockDefenseScript;
+
 namespace app {
+
+// A kunai, demon shot or demon as the bot saw it in this frame.
+struct Seen {
+  enum class Kind { Kunai, DemonShot, Demon };
+  Kind kind;
+  kh::Vec3 position;
+  const kh::Object* object;
+};
+// What the bot does in a run, as a replay repeats it.
+// Draw is one value the bot takes from the shared random generator (its stream is the game's).
+// Start: the run's start prompt is passed.
+enum class BotAction { Bounce, Fire, Offense, Defense, WatchAd, Decline, Draw, Start };
+// Hears each call the bot makes, just before it is made (the run recorder); empty: none.
+inline std::function<void(BotAction)> onBotAction;
+inline void recordBotAction(BotAction a) {
+  if (onBotAction) onBotAction(a);
+}
 
 // One finished run as the bot saw it at game over.
 struct RunResult {
@@ -35,8 +56,17 @@ class AutoplayBot : public kh::Behaviour {
   void steer();
   // Throws and fires at what is ahead.
   void fight();
+  // The kunai, demon shots and demons of this frame: one walk of the scene a frame at most.
+  const std::vector<Seen>& seen();
+  // The ability locks of the current run, looked up once per run.
+  void findLocks();
   bool counted_ = false;
   float threshold_ = -5.0f;
+  std::vector<Seen> seen_;
+  uint64_t seenFrame_ = ~uint64_t(0);
+  kh::ObjectId locksOf_;  // the run the locks were looked up for
+  kh::Ref<ButtonLockControlScript> offenseLock_;
+  kh::Ref<ButtonLockDefenseScript> defenseLock_;
 };
 
 }  // namespace app

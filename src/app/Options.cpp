@@ -15,8 +15,9 @@ bool parseNumber(std::string_view s, T& out) {
 
 const char* usage() {
   return "usage: kagehop [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
-         "               [--scene NAME] [--screenshot FILE] [--fullscreen]\n"
+         "               [--scene NAME] [--screenshot FILE] [--fullscreen] [--size WxH]\n"
          "               [--autoplay [--runs N] [--continue watch|decline]] [--version]\n"
+         "               [--frame-log FILE] [--max-fps N] [--replay FILE]\n"
          "  --headless      run without a window or sound, at a fixed frame time\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed the random generator\n"
@@ -26,11 +27,21 @@ const char* usage() {
          "  --screenshot F  write the frame after N frames (--frames; 1 by default) as a PNG\n"
          "                  file F and quit; with --headless it is drawn offscreen (no window)\n"
          "  --fullscreen    start in full screen (F11 switches)\n"
+         "  --size WxH      window (or headless screenshot) size in pixels, 1280x720 by default\n"
          "  --autoplay      a bot plays; headless it prints a line per run and a summary\n"
          "  --runs N        with --autoplay: play N runs back to back (1 by default headless)\n"
          "  --continue C    with --autoplay: answer the continue offer by \"watch\" or "
          "\"decline\"\n"
-         "  --version       print the game's version\n";
+         "  --input F:WHAT  at frame F press WHAT: click:OBJECT (a button by its object's name),\n"
+         "                  key:NAME (up, down, left, right, return, escape, space, w, x, p)\n"
+         "                  or jump; repeat it for more presses\n"
+         "  --version       print the game's version\n"
+         "  --frame-log F   in a window: write each frame's work and interval (ms) to F, and\n"
+         "                  print the worst frame and the 99th percentile at the end\n"
+         "  --replay F      play the recorded run F back (last_run.replay and best_run.replay\n"
+         "                  are kept beside the saves); with --headless it prints the results\n"
+         "  --max-fps N     in a window: at most N frames per second (default: the display's\n"
+         "                  refresh with vsync, else its rate or settings.json's frameCap)\n";
 }
 
 std::string parseOptions(int argc, char** argv, Options& out) {
@@ -69,6 +80,12 @@ std::string parseOptions(int argc, char** argv, Options& out) {
       out.screenshot = v;
     } else if (a == "--fullscreen") {
       out.fullscreen = true;
+    } else if (a == "--size") {
+      size_t x = value(v) ? v.find('x') : std::string_view::npos;
+      if (x == std::string_view::npos || !parseNumber(v.substr(0, x), out.width) ||
+          !parseNumber(v.substr(x + 1), out.height) || out.width < 320 || out.height < 180 ||
+          out.width > 16384 || out.height > 16384)
+        return "--size needs a window size WxH, at least 320x180";
     } else if (a == "--autoplay") {
       out.autoplay = true;
     } else if (a == "--runs") {
@@ -78,6 +95,20 @@ std::string parseOptions(int argc, char** argv, Options& out) {
       if (!value(v) || (v != "watch" && v != "decline"))
         return "--continue takes \"watch\" or \"decline\"";
       out.watchAds = v == "watch";
+    } else if (a == "--input") {
+      ScriptedPress press;
+      if (!value(v)) return "--input needs FRAME:WHAT";
+      if (std::string e = parseScriptedPress(v, press); !e.empty()) return e;
+      out.presses.push_back(press);
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return "--replay needs a replay file";
+      out.replay = v;
+    } else if (a == "--frame-log") {
+      if (!value(v) || v.empty()) return "--frame-log needs a file name";
+      out.frameLog = v;
+    } else if (a == "--max-fps") {
+      if (!value(v) || !parseNumber(v, out.maxFps) || out.maxFps < 1)
+        return "--max-fps needs a number of frames per second of at least 1";
     } else {
       return "unknown argument '" + std::string(a) + "'";
     }

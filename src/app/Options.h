@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/ScriptedInput.h"
 
 namespace app {
 
@@ -16,9 +19,14 @@ struct Options {
   std::string scene;       // first scene; the loading scene by default
   std::string screenshot;  // write the frame after `frames` frames (1 if not given) here, then quit
   bool fullscreen = false;
-  bool autoplay = false;  // let the bot play
+  int width = 1280, height = 720;  // window size (--size WxH)
+  bool autoplay = false;           // let the bot play
   int runs = -1;  // with autoplay: stop after this many runs (-1: 1 headless, endless in a window)
   bool watchAds = false;  // with autoplay: answer the continue offer by watching the video
+  std::vector<ScriptedPress> presses;  // --input, in the order given
+  std::string replay;     // play this replay file back (in a window, or headless)
+  std::string frameLog;   // in a window: write each frame's times to this file
+  int maxFps = 0;         // in a window: frames per second at most (0: vsync or the display's rate)
   bool help = false;
   bool version = false;
 };

@@ -1,5 +1,6 @@
 // The game executable: opens the first scene and runs the frame loop, in a window or headless.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,9 @@
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/ReplayPlayer.h"
+#include "app/RunRecorder.h"
+#include "app/WindowLoop.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -15,6 +19,9 @@
 #include "platform/audio/MixerDevice.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/headless/Headless.h"
+#include "profile/Settings.h"
+#include "profile/SaveFile.h"
+#include "run/WatchReplayButton.h"
 
 namespace {
 
@@ -58,13 +65,22 @@ app::AutoplayBot* startBot(kh::Engine& engine, const app::Options& options) {
   return bot;
 }
 
+// Every run is recorded (after the bot, so that the bot's calls land in the frame they are made).
+void startRecorder(kh::Engine& engine) {
+  kh::Object* o = engine.createObject("RunRecorder");
+  engine.keepAcrossLoads(*o);
+  o->addComponent<app::RunRecorder>();
+}
+
 void printRun(size_t index, const app::RunResult& r) {
   std::printf("run %zu: distance %d, grade %s, coins %d, rubies %d, level %d\n", index + 1,
               r.distance, r.grade.c_str(), r.coins, r.rubies, r.level);
   std::fflush(stdout);
 }
 
-void printSummary(const std::vector<app::RunResult>& results) {
+// The runs' figures, then the frames run, the game time they cover at the fixed frame time, the
+// wall time they took and the ratio of the two.
+void printSummary(const std::vector<app::RunResult>& results, long frames, double wallSeconds) {
   if (results.empty()) return;
   std::vector<int> d;
   long coins = 0, rubies = 0;
@@ -76,8 +92,12 @@ void printSummary(const std::vector<app::RunResult>& results) {
   std::sort(d.begin(), d.end());
   double median = d.size() % 2 ? d[d.size() / 2] : (d[d.size() / 2 - 1] + d[d.size() / 2]) / 2.0;
   double mean = std::accumulate(d.begin(), d.end(), 0.0) / double(d.size());
-  std::printf("summary: %zu runs, best %d, median %g, mean %.1f, coins %ld, rubies %ld, level %d\n",
-              results.size(), d.back(), median, mean, coins, rubies, results.back().level);
+  const double gameSeconds = double(frames) * kHeadlessFrameTime;
+  std::printf(
+      "summary: %zu runs, best %d, median %g, mean %.1f, coins %ld, rubies %ld, level %d, "
+      "frames %ld, game time %.1f s, wall %.3f s, %.0fx real time\n",
+      results.size(), d.back(), median, mean, coins, rubies, results.back().level, frames,
+      gameSeconds, wallSeconds, wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
 }
 
 // Without a window or sound device, at a fixed frame time. With the bot, until its runs are
@@ -85,20 +105,27 @@ void printSummary(const std::vector<app::RunResult>& results) {
 int runHeadless(kh::Engine& engine, const app::Options& options, app::AutoplayBot* bot) {
   kh::HeadlessRunner runner(engine, kHeadlessFrameTime);
   if (!bot) {
-    runner.frames(options.frames >= 0 ? options.frames : 600);
+    int frames = options.frames >= 0 ? options.frames : 600;
+    for (int frame = 1; frame <= frames; ++frame) {
+      app::applyScriptedPresses(engine, options.presses, frame);
+      runner.frame();
+    }
     return 0;
   }
   kh::Ref<app::AutoplayBot> alive(bot);
   const long budget = options.frames >= 0 ? options.frames : long(bot->runsWanted) * 60 * 60 * 30;
   size_t printed = 0;
-  for (long frame = 0; frame < budget && alive && !alive->finished(); ++frame) {
+  const auto started = std::chrono::steady_clock::now();
+  long frame = 0;
+  for (; frame < budget && alive && !alive->finished(); ++frame) {
     runner.frame();
     for (; alive && printed < alive->results.size(); ++printed)
       printRun(printed, alive->results[printed]);
   }
   if (!alive) return 1;
   for (; printed < alive->results.size(); ++printed) printRun(printed, alive->results[printed]);
-  printSummary(alive->results);
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+  printSummary(alive->results, frame, wall.count());
   if (!alive->finished()) {
     std::fprintf(stderr, "kagehop: only %zu of %d runs ended at game over\n", alive->results.size(),
                  alive->runsWanted);
@@ -117,14 +144,19 @@ void noDisplay() {
                program);
 }
 
-// In a window (or offscreen for a headless screenshot): events, a frame of real elapsed time
-// (fixed when headless), drawing, until the window closes or the frames asked for have run.
+// In a window (or offscreen for a headless screenshot), until the window closes or the frames
+// asked for have run.
 int runDesktop(kh::Engine& engine, const app::Options& options) {
+  const Settings& s = settings::current();
   kh::DesktopOptions d;
   d.offscreen = options.headless;
-  d.fullscreen = options.fullscreen && !options.headless;
+  d.fullscreen = (options.fullscreen || s.fullscreen) && !options.headless;
+  d.width = options.width;
+  d.height = options.height;
   d.vsync = !options.headless;
   d.maxFps = options.headless ? 0 : 240;
+  d.noVsyncFps = options.maxFps > 0 ? options.maxFps : s.frameCap;
+  if (options.maxFps > 0) d.maxFps = options.maxFps;
   kh::DesktopBackend window;
   if (!window.open(d)) {
     if (window.noDisplay())
@@ -133,28 +165,10 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
       std::fprintf(stderr, "kagehop: %s\n", window.error().c_str());
     return 1;
   }
-  const bool shot = !options.screenshot.empty();
-  const int lastFrame = shot ? (options.frames > 0 ? options.frames : 1) : options.frames;
-  double last = kh::DesktopBackend::seconds();
-  for (int frame = 1; !window.quitRequested(); ++frame) {
-    window.pumpEvents(engine);
-    if (window.quitRequested()) break;
-    double now = kh::DesktopBackend::seconds();
-    engine.runFrame(options.headless ? kHeadlessFrameTime : now - last);
-    last = now;
-    window.draw(engine);
-    if (shot && frame >= lastFrame) {
-      if (!window.saveScreenshot(options.screenshot)) return 1;
-      return 0;
-    }
-    window.present();
-    if (frame == 1 && std::getenv("KAGEHOP_MARK_FIRST_FRAME")) {
-      std::puts("first frame");  // for the start-up benchmark
-      std::fflush(stdout);
-    }
-    if (lastFrame >= 0 && frame >= lastFrame) break;
+  app::WindowLoop loop(engine, window, options);
+  while (loop.tick()) {
   }
-  return 0;
+  return loop.status();
 }
 
 // Sets up the engine and the first scene, then runs the game; returns the exit status.
@@ -166,11 +180,17 @@ int run(const app::Options& options) {
     return 1;
   }
   kh::setAssetRoot(assets);
-  if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
   kh::setCultureFromEnvironment();
+  if (!options.replay.empty()) return app::playReplay(options);
+  if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
   if (options.seed) kh::random::seed(*options.seed);
+  settings::load();
+  // In a window, saves are written off the frame; headless they are written at once.
+  kh::setBackgroundWrites(!options.headless);
 
-  kh::ads::configureFromEnvironment();
+  // The local video service, seen by the run recorder.
+  kh::ads::setService(std::make_unique<app::RecordingAds>(
+      std::make_unique<kh::ads::LocalAdService>(kh::ads::optionsFromEnvironment())));
   kh::Engine engine;
   // A window only where it is seen, said before anything else is started.
   if (!options.headless && !kh::DesktopBackend::hasDisplay()) {
@@ -179,11 +199,15 @@ int run(const app::Options& options) {
   }
   // Sound only with a window; without a device the sources keep their states silently.
   if (!options.headless) engine.audio().setDevice(kh::createMixerDevice());
+  settings::applyBindings();
   if (std::string error = engine.loadSceneNow(firstScene(options)); !error.empty()) {
     std::fprintf(stderr, "kagehop: %s\n", error.c_str());
     return 1;
   }
   app::AutoplayBot* bot = startBot(engine, options);
+  startRecorder(engine);
+  if (!options.headless)
+    WatchReplayButton::viewer = [] { app::launchReplayViewer(app::RunRecorder::lastFile()); };
   if (options.headless && options.screenshot.empty()) return runHeadless(engine, options, bot);
   return runDesktop(engine, options);
 }
@@ -206,6 +230,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   int status = run(options);
+  kh::finishPendingWrites();          // a save still being written is finished before the exit
   kh::DesktopBackend::shutdownSdl();  // after the engine (and its sound device) is gone
+  // What the player earned since a failed save is lost now: say so once more.
+  for (const std::string& line : SaveFile::unsaved()) kh::log(line);
   return status;
 }

@@ -5,9 +5,10 @@
 #include "platform/Components.h"
 
 // The settings panel: switches the menu music, the sound effects and the run's music on and
-// off, starting or silencing the affected sounds at once, and shows the controls help with a
-// page carousel. The switches live in the profile for as long as the application runs; the
-// panel never saves.
+// off, starting or silencing the affected sounds at once, sets the music and effects volumes,
+// and shows the controls help with a page carousel. The switches live in the profile while the
+// application runs and are kept in settings.json with the volumes; the profile file is never
+// saved from here.
 class SettingsMenuSelectScript : public kh::Behaviour {
  public:
   static inline kh::Ref<SettingsMenuSelectScript> instance;
@@ -21,6 +22,10 @@ class SettingsMenuSelectScript : public kh::Behaviour {
   std::vector<kh::Ref<kh::Object>> controlSprites;
   kh::Ref<kh::Object> controlsBg;
   kh::Ref<kh::Object> SettingsPanel;
+  kh::Ref<kh::Slider> musicVolumeSlider;
+  kh::Ref<kh::Slider> effectsVolumeSlider;
+  kh::Ref<kh::Text> musicVolumeText;  // "80%"
+  kh::Ref<kh::Text> effectsVolumeText;
 
   void awake() override;
   void start() override;
@@ -34,9 +39,15 @@ class SettingsMenuSelectScript : public kh::Behaviour {
   void NextControlSprite();
   void PreviousControlSprite();
   void InitializeControlSprites();
+  // The sliders moved: the volumes follow at once and are kept.
+  // The volume sliders' change events (0..1), kept in the settings file as 0..100.
+  void MusicVolumeChanged(float value);
+  void EffectsVolumeChanged(float value);
 
   int page() const { return currentIndex; }
 
  private:
+  void keepSwitches();
+  void showVolumes();
   int currentIndex = 0;
 };

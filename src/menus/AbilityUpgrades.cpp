@@ -22,6 +22,14 @@ void AbilitiesSelectScript::start() {
     setActive(testAdd, true);
     showButton(true, "Upgraded");
   }
+  showCoins();
+}
+
+void AbilitiesSelectScript::showCoins() {
+  GameController* profile = GameController::instance.get();
+  if (!profile || profile->coinScore == shownCoins_) return;
+  shownCoins_ = profile->coinScore;
+  setText(coinScoreText, std::to_string(shownCoins_));
 }
 
 void AbilitiesSelectScript::showButton(bool light, const char* label) {
@@ -129,7 +137,7 @@ void AbilitiesSelectScript::SelectAbilities() {
   if (playerLevel() < level_Count) return;
   if (profile->coinScore < abilitiesAmt) return;
   profile->coinScore -= abilitiesAmt;
-  setText(coinScoreText, std::to_string(profile->coinScore));
+  showCoins();
   showButton(true, "Selected");
   setOwned(abilities, currentAbilities);
   profile->abilities_Index = currentAbilities;
@@ -149,11 +157,12 @@ void AbilitiesTestScript::CompleteFillAmount() {
 void AbilitiesTestScript::IncreaseOffenseFill() {
   GameController* profile = GameController::instance.get();
   kh::Image* bar = offenseContent.get();
-  if (!profile || !bar) return;
-  if (bar->fillAmount() >= 1) return;  // a full bar takes no more rubies
+  if (!profile) return;
+  if (bar && bar->fillAmount() >= 1) return;  // a full bar takes no more rubies
   if (profile->rubyScore < 10) return;
   profile->rubyScore -= 10;
-  bar->setFillAmount(bar->fillAmount() + 0.2f);
+  // Without a bar only its own step is skipped: the rubies are still taken and shown.
+  if (bar) bar->setFillAmount(bar->fillAmount() + 0.2f);
   setText(rubyScoreText, kh::formatN0(profile->rubyScore));
 }
 

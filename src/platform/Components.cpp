@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 
 KH_ENUM_FIELD(kh::TextAlign, "left", "center", "right")
+KH_ENUM_FIELD(kh::TextFont, "body", "display")
 KH_ENUM_FIELD(kh::FillMethod, "none", "horizontal", "vertical", "radial360")
 
 namespace kh {
@@ -34,15 +35,52 @@ Camera* Camera::main() {
 
 void Image::setFillAmount(float amount) { fillAmount_ = clamp01(amount); }
 
-void Slider::setValue(float v) { value_ = clamp01(v); }
+void Slider::setValue(float v) {
+  float old = value();
+  value_ = clamp01(v);
+  if (value() != old) notify();
+}
+
+void Slider::notify() const {
+  // A copy: an operation may change the list or destroy the slider.
+  std::vector<ValueCall> calls = onValueChanged;
+  float v = value();
+  for (const ValueCall& c : calls) c.call(v);
+}
+
+namespace {
+std::function<void(Button&)>& clickObserver() {
+  static std::function<void(Button&)> observer;
+  return observer;
+}
+}  // namespace
+
+void Button::setClickObserver(std::function<void(Button&)> observer) {
+  clickObserver() = std::move(observer);
+}
 
 void Button::click() {
   if (!interactable || !object().activeInHierarchy()) return;
+  if (clickObserver()) clickObserver()(*this);
   callAll(onClick);
 }
 
+namespace {
+// True if an active child that takes taps (an image that is a raycast target) covers it.
+bool coveredByChild(const Object& o) {
+  for (const Object* c : o.children()) {
+    if (!c->activeInHierarchy()) continue;
+    const Image* image = c->getComponent<Image>();
+    if ((image && image->raycastTarget) || c->getComponent<Button>()) return true;
+  }
+  return false;
+}
+}  // namespace
+
 void InputBinding::update() {
-  if (Input::getButtonDown(button)) callAll(onDown);
+  if (!Input::getButtonDown(button)) return;
+  callAll(onDown);
+  if (Button* b = pressButton.get(); b && !coveredByChild(b->object())) b->click();
 }
 
 // Field access to the private values that the setters clamp.
@@ -59,7 +97,11 @@ struct ImageFields {
 };
 
 struct SliderFields {
-  static void describe(ClassBuilder<Slider>& c) { c.field("value", &Slider::value_); }
+  static void describe(ClassBuilder<Slider>& c) {
+    c.field("value", &Slider::value_)
+        .field("interactable", &Slider::interactable)
+        .field("onValueChanged", &Slider::onValueChanged);
+  }
 };
 
 void registerBuiltInComponents() {
@@ -71,6 +113,7 @@ void registerBuiltInComponents() {
   });
   static const Registration<SpriteRenderer> kSprite("SpriteRenderer", [](auto& c) {
     c.field("sprite", &SpriteRenderer::sprite)
+        .field("spriteSet", &SpriteRenderer::spriteSet)
         .field("color", &SpriteRenderer::color)
         .field("sortingOrder", &SpriteRenderer::sortingOrder)
         .field("flipX", &SpriteRenderer::flipX)
@@ -92,7 +135,8 @@ void registerBuiltInComponents() {
     c.field("text", &Text::text)
         .field("fontSize", &Text::fontSize)
         .field("color", &Text::color)
-        .field("alignment", &Text::alignment);
+        .field("alignment", &Text::alignment)
+        .field("font", &Text::font);
   });
   static const Registration<Image> kImage("Image", [](auto& c) { ImageFields::describe(c); });
   static const Registration<Slider> kSlider("Slider", [](auto& c) { SliderFields::describe(c); });
@@ -102,7 +146,9 @@ void registerBuiltInComponents() {
         .field("pressedColor", &Button::pressedColor);
   });
   static const Registration<InputBinding> kBinding("InputBinding", [](auto& c) {
-    c.field("button", &InputBinding::button).field("onDown", &InputBinding::onDown);
+    c.field("button", &InputBinding::button)
+        .field("onDown", &InputBinding::onDown)
+        .field("pressButton", &InputBinding::pressButton);
   });
   static const Registration<AudioSource> kAudio("AudioSource", [](auto& c) {
     c.field("clip", &AudioSource::clip)

@@ -5,6 +5,7 @@
 // backend keeps their state so tests can see it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ class Camera : public Component {
 class SpriteRenderer : public Component {
  public:
   SpriteRef sprite;
+  // The resource path that a sprite-frame track's "{set}" stands for (a ninja's or a demon's
+  // set of frames); empty for none.
+  std::string spriteSet;
   Color color;
   int sortingOrder = 0;
   bool flipX = false, flipY = false;
@@ -58,6 +62,9 @@ class RectTransform : public Component {
 };
 
 enum class TextAlign { Left, Center, Right };
+// The body face (DejaVu Sans) or the display face for titles and numbers (Bebas Neue, or the
+// body face where it is not installed).
+enum class TextFont { Body, Display };
 
 class Text : public Component {
  public:
@@ -65,6 +72,7 @@ class Text : public Component {
   int fontSize = 32;
   Color color;
   TextAlign alignment = TextAlign::Center;
+  TextFont font = TextFont::Body;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
@@ -88,13 +96,21 @@ class Image : public Component {
   float fillAmount_ = 1;
 };
 
-// A slider showing a value in 0..1 (a progress bar).
+// A slider showing a value in 0..1: a progress bar, or a control the player drags when
+// interactable. A change of its value calls the bound operations with the new value; when its
+// object is created they are called once with the starting value, so what the slider drives
+// starts in step with it.
 class Slider : public Component {
  public:
+  bool interactable = false;  // the player can drag it (a tap or drag sets the value)
+  std::vector<ValueCall> onValueChanged;
+
   // The value, 0..1 (a scene value outside reads clamped).
   float value() const { return value_ >= 0 ? (value_ <= 1 ? value_ : 1) : 0; }
-  // Sets the value, clamped to 0..1 (not a number counts as 0).
+  // Sets the value, clamped to 0..1 (not a number counts as 0); a change calls onValueChanged.
   void setValue(float v);
+  // Calls onValueChanged with the current value.
+  void notify() const;
 
  private:
   friend struct SliderFields;
@@ -109,13 +125,18 @@ class Button : public Component {
   Color pressedColor{0.8f, 0.8f, 0.8f, 1};
   // Calls every bound operation (what a tap does), if interactable and its object is active.
   void click();
+  // Hears every click that goes through (a recorder of the player's taps); empty: none.
+  static void setClickObserver(std::function<void(Button&)> observer);
 };
 
 // Calls operations when a named input button goes down ("Pause" for Escape, P, gamepad Start).
+// With pressButton set, the named button clicks that button as a tap would (not while a
+// widget that takes taps, such as a cooldown lock, lies over it).
 class InputBinding : public Behaviour {
  public:
   std::string button = "Pause";
   std::vector<OperationCall> onDown;
+  Ref<Button> pressButton;
   // Calls onDown in the frame in which the button went down.
   void update() override;
 };

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
+#include "run/StartPrompt.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ TEST(GameplayCourse, EdgesAndCoinChainAlwaysReachPastTheView) {
     ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
     engine.find("Ninja")->setActive(false);
     kh::HeadlessRunner run(engine);
+    run.frame();
+    StartPrompt::instance->Begin();  // the run opens under its start prompt
     size_t first = 0;
     for (int second = 1; second <= 240; ++second) {
       run.frames(60);

@@ -229,12 +229,12 @@ void addSounds(std::vector<Sound>& out) {
   out.push_back({"Sounds/coin", coin()});
   out.push_back({"Sounds/demonDeath", demonDeath()});
   out.push_back({"Sounds/explosion", explosion()});
+  out.push_back({"Sounds/demonSummon", demonSummon()});
   out.push_back({"Sounds/ammo", ammo()});
   out.push_back({"Sounds/button", button()});
   out.push_back({"Sounds/levelUp", levelUp()});
   out.push_back({"Sounds/purchase", purchase()});
   out.push_back({"Sounds/purchaseRefused", purchaseRefused()});
-  out.push_back({"Sounds/demonSummon", demonSummon()});
   out.push_back({"Sounds/intro", intro()});
   out.push_back({"Sounds/music_gameplay", musicGameplay()});
   out.push_back({"Sounds/music_menu", musicMenu()});

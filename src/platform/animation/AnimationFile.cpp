@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/Animation.h"
+#include "platform/JsonText.h"
 
 namespace kh {
 
@@ -23,7 +25,8 @@ constexpr PropertyInfo kProperties[] = {{"position", AnimProperty::Position, 2, 
                                         {"scale", AnimProperty::Scale, 1, 2},
                                         {"rotation", AnimProperty::Rotation, 1, 1},
                                         {"alpha", AnimProperty::Alpha, 1, 1},
-                                        {"anchoredPosition", AnimProperty::AnchoredPosition, 2, 2}};
+                                        {"anchoredPosition", AnimProperty::AnchoredPosition, 2, 2},
+                                        {"sprite", AnimProperty::Sprite, 1, 1}};
 
 struct ParseError {
   std::string message;
@@ -90,9 +93,12 @@ class Parser {
 
   float number(const json& v, const char* what) {
     if (!v.is_number()) fail(std::string("\"") + what + "\" must be a number");
-    float f = v.get<float>();
-    if (!std::isfinite(f)) fail(std::string("\"") + what + "\" must be finite");
-    return f;
+    // Checked before narrowing: a value beyond the float range would become infinite.
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+      fail(std::string("\"") + what + "\": the number " + v.dump() +
+           " is beyond the range of a float");
+    return float(d);
   }
 
   std::string string(const json& o, const char* key) {
@@ -163,11 +169,16 @@ class Parser {
     for (const PropertyInfo& p : kProperties)
       if (name == p.name) info = &p;
     if (!info)
-      fail("unknown property '" + name + "' (position, scale, rotation, alpha, anchoredPosition)");
+      fail("unknown property '" + name +
+           "' (position, scale, rotation, alpha, anchoredPosition, sprite)");
     out.property = info->property;
     auto keys = t.find("keys");
     if (keys == t.end() || !keys->is_array() || keys->empty())
       fail("\"keys\" must be a non-empty list of [time, value...]");
+    if (out.property == AnimProperty::Sprite) {
+      readFrames(*keys, out);
+      return out;
+    }
     out.values = -1;
     for (const json& k : *keys) {
       int n = k.is_array() ? int(k.size()) - 1 : -1;
@@ -189,6 +200,25 @@ class Parser {
     return out;
   }
 
+  // Keys [time, "resource path"]: each frame holds until the next key.
+  void readFrames(const json& keys, AnimTrack& out) {
+    std::vector<std::pair<float, std::string>> frames;
+    for (const json& k : keys) {
+      if (!k.is_array() || k.size() != 2 || !k[1].is_string() || k[1].get<std::string>().empty())
+        fail("each key of 'sprite' is [time, \"resource path\"]");
+      frames.emplace_back(number(k[0], "key time"), k[1].get<std::string>());
+    }
+    std::stable_sort(frames.begin(), frames.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.values = 0;
+    for (auto& [time, path] : frames) {
+      AnimKey key;
+      key.time = time;
+      out.keys.push_back(key);
+      out.frames.push_back(std::move(path));
+    }
+  }
+
   std::string file_;
   std::string where_;
 };
@@ -205,18 +235,14 @@ std::unique_ptr<AnimationController> parseAnimation(std::string_view text,
                                                     const std::string& fileName,
                                                     std::string& error) {
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = fileName + ": bad JSON at byte " + std::to_string(e.byte) + ": " + e.what();
-    return nullptr;
-  }
+  error = parseJsonText(text, fileName, JsonShape::Plain, doc);
+  if (!error.empty()) return nullptr;
   try {
     return Parser(fileName).parse(doc);
   } catch (const ParseError& e) {
     error = e.message;
   } catch (const json::exception& e) {
-    error = fileName + ": " + e.what();
+    error = fileName + ": " + jsonReason(e);
   }
   return nullptr;
 }
@@ -225,6 +251,13 @@ std::string checkAnimationFile(std::string_view text, std::string_view fileName)
   std::string error;
   parseAnimation(text, std::string(fileName), error);
   return error;
+}
+
+size_t frameAt(const AnimTrack& track, float time) {
+  const auto& keys = track.keys;
+  auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                [](float t, const AnimKey& k) { return t < k.time; });
+  return after == keys.begin() ? 0 : size_t(after - keys.begin()) - 1;
 }
 
 void sampleTrack(const AnimTrack& track, float time, float out[2]) {

@@ -17,8 +17,10 @@
 //   pressedColor while held, lightens it a little under the mouse and greys it when not
 //   interactable; a Slider's "Fill" child is the filled part, and a slider without one draws
 //   a dark track (unless it has its own Image) and a green fill itself; a Text draws in
-//   DejaVu Sans at fontSize canvas units, centred vertically, aligned left, centre or right,
-//   lines broken only at '\n'.
+//   DejaVu Sans (or the display face) at fontSize canvas units, centred vertically, aligned
+//   left, centre or right, lines broken only at '\n'.
+// - Pictures are sampled smoothly, from the 1x, 2x or 4x file that covers the size they are
+//   drawn at; a sliced picture (Resources.h) keeps its edges at their size in canvas units.
 //
 // Input: keys go to Input::keyEvent (F11 also switches full screen); gamepad A is "Jump" and
 // Start is "Pause"; a left click or a touch goes to the frontmost widget that takes taps, and
@@ -28,6 +30,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -41,7 +44,13 @@ struct DesktopOptions {
   // No real window: SDL's dummy video driver and the software renderer (screenshots, tests).
   bool offscreen = false;
   bool vsync = true;
-  int maxFps = 240;  // present() sleeps so frames come no faster; 0 for no cap
+  // present() sleeps so frames come no faster; 0 for no cap (with vsync at least 1.5 times the
+  // display's refresh rate). When the renderer cannot wait for the display (no vsync), frames
+  // are capped at noVsyncFps, or at the display's refresh rate when that is 0.
+  int maxFps = 240;
+  int noVsyncFps = 0;
+  // Draws moving things between their last two physics steps (not offscreen).
+  bool interpolate = true;
 };
 
 // Counters of the backend's caches, for tests and benchmarks.
@@ -69,8 +78,18 @@ class DesktopBackend {
 
   // Handles the pending window, keyboard, mouse, touch and gamepad events for this engine.
   void pumpEvents(Engine& engine);
+  // Queues a key press or release as if it came from the keyboard (seen by the next
+  // pumpEvents): scripted presses go the same way as the player's.
+  void pushKey(Key key, bool down);
+  // Off: keys, pointers and gamepads reach nothing (a replay viewer); window events still do.
+  void setInputEnabled(bool on) { inputEnabled_ = on; }
   // True once the window was closed (or the application was asked to quit).
   bool quitRequested() const { return quit_; }
+  // True once after the window came back (focus regained, restored): the frame loop starts
+  // its clock anew, so the time away does not arrive as a burst of physics steps.
+  bool takeTimeJump() { return std::exchange(timeJump_, false); }
+  // True while the window is minimised (nothing is shown; the loop may sleep).
+  bool minimised() const;
 
   // Draws the engine's current state (not shown until present()).
   void draw(Engine& engine);
@@ -88,6 +107,13 @@ class DesktopBackend {
 
   // Switches between a window and desktop full screen (F11).
   void toggleFullscreen();
+  bool isFullscreen() const;
+  // The display's refresh rate in frames per second (60 when unknown).
+  int refreshRate() const;
+  // True when presenting waits for the display's refresh.
+  bool hasVsync() const;
+  // The frame cap present() keeps to (0: none).
+  int frameCap() const;
   // The drawing area in pixels (larger than the window's size on a high-density display).
   int outputWidth() const;
   int outputHeight() const;
@@ -106,6 +132,8 @@ class DesktopBackend {
   std::string error_;
   bool noDisplay_ = false;
   bool quit_ = false;
+  bool timeJump_ = false;
+  bool inputEnabled_ = true;
 };
 
 }  // namespace kh

@@ -46,14 +46,16 @@ struct WorldView {
   Vec2 toScreen(Vec2 world) const;
 };
 // The view of the main camera, or of a default camera at the origin with size 7.5 when none.
-WorldView worldView(Rect viewport);
+// With a step fraction (0..1), the camera stands where drawing between physics steps puts it.
+WorldView worldView(Rect viewport, float stepFraction = -1);
 
 // One laid-out widget object of a canvas tree.
 struct Widget {
   Object* object = nullptr;
-  Rect rect;            // on screen
-  float scale = 1;      // screen pixels per canvas unit, this widget's scale included
-  int canvasOrder = 0;  // position of its canvas in draw order
+  Rect rect;              // on screen
+  float scale = 1;        // screen pixels per canvas unit, this widget's scale included
+  int canvasOrder = 0;    // position of its canvas in draw order
+  float canvasScale = 1;  // screen pixels per canvas unit without the widgets' own scales
 };
 
 // The laid-out widgets of every active canvas, back to front (draw order).
@@ -69,7 +71,7 @@ class WidgetLayout {
  private:
   struct Affine;
   void layoutChildren(const Object& parent, Vec2 parentMin, Vec2 parentMax, const Affine& toScreen,
-                      int canvasOrder);
+                      int canvasOrder, float canvasScale);
 
   std::vector<Widget> widgets_;
   Rect viewport_;
@@ -80,15 +82,19 @@ struct Hit {
   enum class Kind {
     Outside,    // on the black bars: nothing happens
     PlayArea,   // no widget takes it: the "Jump" button
-    Button,     // an interactable button (the widget or one of its parents) takes it
-    Swallowed,  // a widget that takes taps but does nothing (a lock image, a disabled button)
+    Button,     // the widget is an interactable button
+    Slider,     // the widget is an interactable slider: a press and a drag set its value
+    Swallowed,  // a widget that takes taps but is no interactable button (a lock image, a
+                // disabled button, a picture on a button that is a raycast target)
   };
   Kind kind = Kind::Outside;
   Object* widget = nullptr;  // the frontmost widget hit
   Button* button = nullptr;  // for Kind::Button
+  Slider* slider = nullptr;  // for Kind::Slider
 };
 
-// True if this object takes taps: it has a button, or an image that is a raycast target.
+// True if this object takes taps: it has a button, an interactable slider, or an image that is
+// a raycast target.
 bool takesTaps(const Object& object);
 // The frontmost widget under a screen point, and what it does with a tap.
 Hit hitTest(const WidgetLayout& layout, float x, float y);
@@ -99,7 +105,8 @@ class PointerRouter {
  public:
   // A pointer went down at a screen point.
   void down(Engine& engine, const WidgetLayout& layout, int64_t pointer, float x, float y);
-  // A pointer moved (a held button looks pressed only while the pointer is over it).
+  // A pointer moved (a held button looks pressed only while the pointer is over it; a held
+  // slider follows it).
   void move(const WidgetLayout& layout, int64_t pointer, float x, float y);
   // A pointer went up: a button released over itself is clicked; a held "Jump" goes up.
   void up(Engine& engine, const WidgetLayout& layout, int64_t pointer, float x, float y);
@@ -114,8 +121,9 @@ class PointerRouter {
 
  private:
   struct Pointer {
-    int64_t id;
+    int64_t id = 0;
     Ref<Button> button;
+    Ref<Slider> slider;
     bool over = false;
     bool jump = false;
   };

@@ -13,7 +13,19 @@ namespace {
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kMinExtent = 0.005f;      // Box2D needs shapes with some area
-constexpr float kKinematicMass = 1.0e6f;  // kinematic bodies are not pushed by dynamic ones
+// Bounds of what reaches Box2D, whatever a file or a behaviour asks for: beyond them its
+// arithmetic overflows to infinity and trips its assertions.
+constexpr float kMaxCoordinate = 1.0e9f;
+constexpr float kMaxExtent = 1.0e6f;
+constexpr float kMaxSpeed = 1.0e6f;
+constexpr float kMaxMass = 1.0e12f;
+constexpr float kMaxGravityScale = 1.0e6f;
+
+// v within ±limit; a value that is not a number becomes 0.
+float bounded(float v, float limit) { return std::isnan(v) ? 0.0f : std::clamp(v, -limit, limit); }
+b2Vec2 bounded(float x, float y, float limit) { return {bounded(x, limit), bounded(y, limit)}; }
+float extent(float v) { return std::clamp(bounded(v, kMaxExtent), kMinExtent, kMaxExtent); }
+float angleOf(const Transform& t) { return bounded(t.rotation(), 360.0f * 1e6f) * kDegToRad; }
 
 Collider2D* colliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -23,8 +35,6 @@ Vec2 rotate(Vec2 v, float radians) {
   float c = std::cos(radians), s = std::sin(radians);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
-
-enum class Motion { Static, Kinematic, Dynamic };
 
 uint64_t pack(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
 
@@ -38,16 +48,54 @@ PhysicsWorld::PhysicsWorld(Vec2 gravity) : world_(b2Vec2(gravity.x, gravity.y)) 
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-      if (Collider2D* c = colliderOf(f)) {
-        c->fixture_ = nullptr;
-        c->body_ = -1;
-      }
+  for (BodyRecord& rec : bodies_)
+    for (int32_t proxy : rec.proxies) {
+      Collider2D* c = triggers_.collider(proxy);
+      c->fixture_ = nullptr;
+      c->body_ = -1;
+      c->proxy_ = -1;
+    }
   world_.SetContactListener(nullptr);
 }
 
-int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb) {
+b2Transform PhysicsWorld::transformOf(const BodyRecord& rec) const {
+  return rec.body ? rec.body->GetTransform() : rec.xf;
+}
+
+void PhysicsWorld::syncProxies(BodyRecord& rec, const b2Transform& xf) {
+  for (int32_t proxy : rec.proxies) triggers_.setTransform(proxy, xf);
+}
+
+PhysicsWorld::Kind PhysicsWorld::kindFor(const Rigidbody2D* rb, bool triggersOnly) {
+  if (!rb) return Kind::World;
+  // With only triggers a kinematic or dynamic body is never pushed: its transform, its
+  // velocity and its gravity move it.
+  if (triggersOnly && rb->bodyType != BodyType::Static) return Kind::Mover;
+  // Kinematic with a solid collider: it pushes dynamic bodies as a static one would, and the
+  // trigger tree finds what it meets among the other non-dynamic bodies.
+  if (rb->bodyType == BodyType::Kinematic) return Kind::Anchored;
+  return Kind::World;
+}
+
+void PhysicsWorld::createWorldBody(int32_t index) {
+  BodyRecord& rec = bodies_[size_t(index)];
+  const Rigidbody2D* rb = rec.rigidbody;
+  b2BodyDef def;
+  def.position = rec.xf.p;
+  def.angle = rec.xf.q.GetAngle();
+  const bool dynamic = rec.kind == Kind::World && rb && rb->bodyType != BodyType::Static;
+  def.type = dynamic ? b2_dynamicBody : b2_staticBody;
+  def.gravityScale = (rb && rb->bodyType == BodyType::Dynamic)
+                         ? bounded(rb->gravityScale, kMaxGravityScale)
+                         : 0.0f;
+  def.fixedRotation = rb ? rb->fixedRotation : true;
+  if (dynamic) def.linearVelocity = rec.velocity;
+  def.enabled = rec.enabled;
+  def.userData.pointer = uintptr_t(index);
+  rec.body = world_.CreateBody(&def);
+}
+
+int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb, Kind kind) {
   int32_t index;
   if (!freeBodies_.empty()) {
     index = freeBodies_.back();
@@ -57,28 +105,68 @@ int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb) {
     bodies_.emplace_back();
   }
   Vec3 p = owner.transform().position();
-  b2BodyDef def;
-  def.position.Set(p.x, p.y);
-  def.angle = owner.transform().rotation() * kDegToRad;
-  def.type = (!rb || rb->bodyType == BodyType::Static) ? b2_staticBody : b2_dynamicBody;
-  def.gravityScale = (rb && rb->bodyType == BodyType::Dynamic) ? rb->gravityScale : 0.0f;
-  def.fixedRotation = rb ? rb->fixedRotation : true;
-  if (rb) def.linearVelocity.Set(rb->initialVelocity.x, rb->initialVelocity.y);
-  def.enabled = owner.activeInHierarchy();
-  def.userData.pointer = uintptr_t(index);
   BodyRecord& rec = bodies_[size_t(index)];
-  rec = BodyRecord{world_.CreateBody(&def), &owner, rb, false};
-  if (rb) moving_.push_back(index);
+  rec = BodyRecord{};
+  rec.owner = &owner;
+  rec.rigidbody = rb;
+  rec.kind = kind;
+  rec.enabled = owner.activeInHierarchy();
+  rec.xf.Set(bounded(p.x, p.y, kMaxCoordinate), angleOf(owner.transform()));
+  if (rb) rec.velocity = bounded(rb->initialVelocity.x, rb->initialVelocity.y, kMaxSpeed);
+  if (kind != Kind::Mover) createWorldBody(index);
+  if (rb) (kind == Kind::World ? moving_ : movers_).push_back(index);
   return index;
 }
 
+void PhysicsWorld::changeKind(int32_t index, Kind kind) {
+  BodyRecord& rec = bodies_[size_t(index)];
+  if (rec.kind != kind) rebuild(index, kind);
+}
+
+void PhysicsWorld::rebuild(int32_t index, Kind kind) {
+  BodyRecord& rec = bodies_[size_t(index)];
+  std::vector<Collider2D*> colliders;
+  for (int32_t proxy : rec.proxies) {
+    Collider2D* c = triggers_.collider(proxy);
+    triggers_.remove(proxy);
+    if (&c->object() != rec.owner) --c->object().foreignColliders_;
+    c->proxy_ = -1;
+    c->body_ = -1;
+    c->fixture_ = nullptr;
+    colliders.push_back(c);
+  }
+  rec.proxies.clear();
+  if (rec.body) {
+    if (rec.kind == Kind::World) rec.velocity = rec.body->GetLinearVelocity();
+    rec.xf = rec.body->GetTransform();
+    world_.DestroyBody(rec.body);
+    rec.body = nullptr;
+  }
+  std::erase(rec.kind == Kind::World ? moving_ : movers_, index);
+  rec.kind = kind;
+  if (kind != Kind::Mover) createWorldBody(index);
+  if (rec.rigidbody) (kind == Kind::World ? moving_ : movers_).push_back(index);
+  for (Collider2D* c : colliders) createFixture(*c, index);
+}
+
+bool PhysicsWorld::triggersOnly(const BodyRecord& rec) const {
+  for (int32_t proxy : rec.proxies)
+    if (!triggers_.collider(proxy)->isTrigger) return false;
+  return true;
+}
+
 void PhysicsWorld::createFixture(Collider2D& collider, int32_t bodyIndex) {
+  // A solid collider needs the world's response: its mover body joins the world.
+  if (bodies_[size_t(bodyIndex)].kind == Kind::Mover && !collider.isTrigger)
+    changeKind(bodyIndex, kindFor(bodies_[size_t(bodyIndex)].rigidbody, false));
   BodyRecord& rec = bodies_[size_t(bodyIndex)];
   b2Body* body = rec.body;
+  const b2Transform bodyXf = transformOf(rec);
+  const float bodyAngle = bodyXf.q.GetAngle();
   Transform& t = collider.transform();
   Vec3 worldCenter = t.transformPoint({collider.offset.x, collider.offset.y, 0});
-  b2Vec2 bp = body->GetPosition();
-  Vec2 rel = rotate({worldCenter.x - bp.x, worldCenter.y - bp.y}, -body->GetAngle());
+  b2Vec2 bp = bodyXf.p;
+  Vec2 rel = rotate({worldCenter.x - bp.x, worldCenter.y - bp.y}, -bodyAngle);
   Vec3 scale = t.lossyScale();
   float sx = std::abs(scale.x), sy = std::abs(scale.y);
 
@@ -86,14 +174,14 @@ void PhysicsWorld::createFixture(Collider2D& collider, int32_t bodyIndex) {
   b2CircleShape circle;
   b2FixtureDef def;
   if (auto* bc = dynamic_cast<BoxCollider2D*>(&collider)) {
-    float hx = std::max(kMinExtent, std::abs(bc->size.x) * sx * 0.5f);
-    float hy = std::max(kMinExtent, std::abs(bc->size.y) * sy * 0.5f);
-    float angle = t.rotation() * kDegToRad - body->GetAngle();
-    box.SetAsBox(hx, hy, b2Vec2(rel.x, rel.y), angle);
+    float hx = extent(std::abs(bc->size.x) * sx * 0.5f);
+    float hy = extent(std::abs(bc->size.y) * sy * 0.5f);
+    float angle = angleOf(t) - bodyAngle;
+    box.SetAsBox(hx, hy, bounded(rel.x, rel.y, kMaxExtent), angle);
     def.shape = &box;
   } else if (auto* cc = dynamic_cast<CircleCollider2D*>(&collider)) {
-    circle.m_radius = std::max(kMinExtent, std::abs(cc->radius) * std::max(sx, sy));
-    circle.m_p.Set(rel.x, rel.y);
+    circle.m_radius = extent(std::abs(cc->radius) * std::max(sx, sy));
+    circle.m_p = bounded(rel.x, rel.y, kMaxExtent);
     def.shape = &circle;
   } else {
     return;
@@ -104,30 +192,50 @@ void PhysicsWorld::createFixture(Collider2D& collider, int32_t bodyIndex) {
   def.restitution = 0;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
   // A collider on an inactive child of the body's object takes no part in contacts.
-  if (rec.owner != &collider.object() && !collider.object().activeInHierarchy())
-    def.filter.maskBits = 0;
-  collider.fixture_ = body->CreateFixture(&def);
+  const bool foreign = rec.owner != &collider.object();
+  const bool childOff = foreign && !collider.object().activeInHierarchy();
+  if (childOff) def.filter.maskBits = 0;
+  if (foreign) ++collider.object().foreignColliders_;
   collider.body_ = bodyIndex;
+  bool enabled = !childOff && (body ? body->IsEnabled() : rec.enabled);
+  auto side = rec.kind == Kind::Mover            ? TriggerTree::Side::Mover
+              : rec.kind == Kind::Anchored       ? TriggerTree::Side::Anchored
+              : body->GetType() == b2_staticBody ? TriggerTree::Side::Static
+                                                 : TriggerTree::Side::Dynamic;
+  collider.proxy_ =
+      triggers_.add(collider, collider.object().id(), bodyIndex, side, *def.shape, bodyXf, enabled);
+  rec.proxies.push_back(collider.proxy_);
+  if (!body) return;
+  collider.fixture_ = body->CreateFixture(&def);
   resetMass(rec);
 }
 
 void PhysicsWorld::destroyFixture(Collider2D& collider) {
+  int32_t index = collider.body_;
+  if (index < 0) return;
+  BodyRecord& rec = bodies_[size_t(index)];
+  if (&collider.object() != rec.owner) --collider.object().foreignColliders_;
+  if (collider.proxy_ >= 0) {
+    triggers_.remove(collider.proxy_);
+    std::erase(rec.proxies, collider.proxy_);
+    collider.proxy_ = -1;
+  }
+  collider.body_ = -1;
   if (!collider.fixture_) return;
   auto* fixture = static_cast<b2Fixture*>(collider.fixture_);
-  int32_t index = collider.body_;
   fixture->GetBody()->DestroyFixture(fixture);
   collider.fixture_ = nullptr;
-  collider.body_ = -1;
-  if (index >= 0 && bodies_[size_t(index)].body) resetMass(bodies_[size_t(index)]);
+  if (rec.body) resetMass(rec);
 }
 
 void PhysicsWorld::resetMass(BodyRecord& rec) {
+  // Only dynamic bodies are dynamic in the world; they weigh what their component says.
   Rigidbody2D* rb = rec.rigidbody;
-  if (!rb || rb->bodyType == BodyType::Static) return;
+  if (rec.kind != Kind::World || !rb || rb->bodyType != BodyType::Dynamic) return;
   rec.body->ResetMassData();
   b2MassData md;
   rec.body->GetMassData(&md);
-  float target = rb->bodyType == BodyType::Kinematic ? kKinematicMass : std::max(1e-4f, rb->mass);
+  float target = std::clamp(bounded(rb->mass, kMaxMass), 1e-4f, kMaxMass);
   if (md.mass > 0) md.I *= target / md.mass;
   md.mass = target;
   rec.body->SetMassData(&md);
@@ -140,7 +248,9 @@ void PhysicsWorld::addObject(Object& object) {
   if (!rb && colliders.empty()) return;
   int32_t index = -1;
   if (rb) {
-    index = createBody(object, rb);
+    bool allTriggers = std::all_of(colliders.begin(), colliders.end(),
+                                   [](const Collider2D* c) { return c->isTrigger; });
+    index = createBody(object, rb, kindFor(rb, allTriggers));
     rb->body_ = index;
     object.body_ = index;
   } else {
@@ -149,7 +259,7 @@ void PhysicsWorld::addObject(Object& object) {
     if (above && above->body_ >= 0) {
       index = above->body_;
     } else {
-      index = createBody(object, nullptr);
+      index = createBody(object, nullptr, Kind::World);
       object.body_ = index;
     }
   }
@@ -162,20 +272,24 @@ void PhysicsWorld::removeObject(Object& object) {
       colliders3D_.erase(std::remove(colliders3D_.begin(), colliders3D_.end(), c3),
                          colliders3D_.end());
   }
-  for (Collider2D* c : object.getComponents<Collider2D>())
-    if (c->body_ != object.body_) destroyFixture(*c);
+  if (object.foreignColliders_)
+    for (Collider2D* c : object.getComponents<Collider2D>())
+      if (c->body_ != object.body_) destroyFixture(*c);
   if (object.body_ < 0) return;
   int32_t index = object.body_;
   BodyRecord& rec = bodies_[size_t(index)];
-  for (b2Fixture* f = rec.body->GetFixtureList(); f; f = f->GetNext())
-    if (Collider2D* c = colliderOf(f)) {
-      c->fixture_ = nullptr;
-      c->body_ = -1;
-    }
-  world_.DestroyBody(rec.body);
+  for (int32_t proxy : rec.proxies) {
+    Collider2D* c = triggers_.collider(proxy);
+    if (&c->object() != rec.owner) --c->object().foreignColliders_;
+    c->fixture_ = nullptr;
+    c->body_ = -1;
+    c->proxy_ = -1;
+    triggers_.remove(proxy);
+  }
+  if (rec.body) world_.DestroyBody(rec.body);
   if (rec.rigidbody) {
     rec.rigidbody->body_ = -1;
-    moving_.erase(std::remove(moving_.begin(), moving_.end(), index), moving_.end());
+    std::erase(rec.kind == Kind::World ? moving_ : movers_, index);
   }
   if (rec.dirty) dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), index), dirty_.end());
   rec = BodyRecord{};
@@ -188,15 +302,23 @@ void PhysicsWorld::activationChanged(Object& object) {
   if (object.body_ >= 0) {
     BodyRecord& rec = bodies_[size_t(object.body_)];
     if (active) markDirty(object);
-    rec.body->SetEnabled(active);
+    if (rec.body) rec.body->SetEnabled(active);
+    rec.enabled = active;
+    for (int32_t proxy : rec.proxies) {
+      const Object& owner = triggers_.collider(proxy)->object();
+      triggers_.setEnabled(proxy, active && (&owner == &object || owner.activeInHierarchy()));
+    }
   }
-  for (Collider2D* c : object.getComponents<Collider2D>()) {
-    if (!c->fixture_ || c->body_ == object.body_) continue;
-    auto* f = static_cast<b2Fixture*>(c->fixture_);
-    b2Filter filter = f->GetFilterData();
-    filter.maskBits = active ? 0xFFFF : 0;
-    f->SetFilterData(filter);
-  }
+  if (object.foreignColliders_)
+    for (Collider2D* c : object.getComponents<Collider2D>()) {
+      if (c->body_ < 0 || c->body_ == object.body_) continue;
+      triggers_.setEnabled(c->proxy_, active && bodies_[size_t(c->body_)].enabled);
+      if (!c->fixture_) continue;
+      auto* f = static_cast<b2Fixture*>(c->fixture_);
+      b2Filter filter = f->GetFilterData();
+      filter.maskBits = active ? 0xFFFF : 0;
+      f->SetFilterData(filter);
+    }
   for (Object* child : object.children()) activationChanged(*child);
 }
 
@@ -211,31 +333,33 @@ void PhysicsWorld::transformChanged(Object& object) {
   // Bodies follow their object's transform before the next step. Child colliders whose
   // fixtures hang on an ancestor's body are rebuilt when they move relative to that body.
   if (object.body_ >= 0) markDirty(object);
-  for (auto& comp : object.components()) {
-    auto* c = dynamic_cast<Collider2D*>(comp.get());
-    if (!c || !c->fixture_ || c->body_ == object.body_) continue;
-    int32_t index = c->body_;
-    destroyFixture(*c);
-    createFixture(*c, index);
-  }
+  if (object.foreignColliders_)
+    for (auto& comp : object.components()) {
+      auto* c = dynamic_cast<Collider2D*>(comp.get());
+      if (!c || c->body_ < 0 || c->body_ == object.body_) continue;
+      int32_t index = c->body_;
+      destroyFixture(*c);
+      createFixture(*c, index);
+    }
   for (Object* child : object.children()) childMoved(*child, object);
 }
 
 void PhysicsWorld::childMoved(Object& object, Object& origin) {
   if (object.body_ >= 0) markDirty(object);
-  for (auto& comp : object.components()) {
-    auto* c = dynamic_cast<Collider2D*>(comp.get());
-    if (!c || !c->fixture_ || c->body_ == object.body_) continue;
-    Object* owner = bodies_[size_t(c->body_)].owner;
-    bool originBelowOwner = false;
-    for (Object* p = origin.parent(); p && !originBelowOwner; p = p->parent())
-      originBelowOwner = p == owner;
-    if (!originBelowOwner && &origin != owner) continue;
-    if (&origin == owner) continue;  // the whole body moved; its fixtures move with it
-    int32_t index = c->body_;
-    destroyFixture(*c);
-    createFixture(*c, index);
-  }
+  if (object.foreignColliders_)
+    for (auto& comp : object.components()) {
+      auto* c = dynamic_cast<Collider2D*>(comp.get());
+      if (!c || c->body_ < 0 || c->body_ == object.body_) continue;
+      Object* owner = bodies_[size_t(c->body_)].owner;
+      bool originBelowOwner = false;
+      for (Object* p = origin.parent(); p && !originBelowOwner; p = p->parent())
+        originBelowOwner = p == owner;
+      if (!originBelowOwner && &origin != owner) continue;
+      if (&origin == owner) continue;  // the whole body moved; its fixtures move with it
+      int32_t index = c->body_;
+      destroyFixture(*c);
+      createFixture(*c, index);
+    }
   for (Object* child : object.children()) childMoved(*child, origin);
 }
 
@@ -244,17 +368,53 @@ void PhysicsWorld::step(float dt) {
   for (int32_t index : dirty_) {
     BodyRecord& rec = bodies_[size_t(index)];
     rec.dirty = false;
-    if (!rec.body) continue;
+    if (!rec.owner) continue;
     Vec3 p = rec.owner->transform().position();
-    rec.body->SetTransform(b2Vec2(p.x, p.y), rec.owner->transform().rotation() * kDegToRad);
+    b2Transform xf(bounded(p.x, p.y, kMaxCoordinate), b2Rot(angleOf(rec.owner->transform())));
+    if (rec.body) rec.body->SetTransform(xf.p, xf.q.GetAngle());
+    rec.xf = xf;
+    syncProxies(rec, xf);
   }
   dirty_.clear();
-  world_.Step(dt, 8, 3);
+  // The movers' overlaps are found where the world finds its contacts: at the positions the
+  // step starts from (after the behaviours' moves), before the bodies advance.
+  triggers_.update(contacts_);
+  // A world without a dynamic body has nothing to solve and no pair to find.
+  bool dynamic = false;
+  for (int32_t index : moving_)
+    if (b2Body* b = bodies_[size_t(index)].body; b->GetType() == b2_dynamicBody && b->IsEnabled()) {
+      dynamic = true;
+      break;
+    }
+  if (dynamic) world_.Step(dt, 8, 3);
   for (int32_t index : moving_) {
     BodyRecord& rec = bodies_[size_t(index)];
     if (!rec.body || rec.body->GetType() == b2_staticBody || !rec.body->IsEnabled()) continue;
     b2Vec2 p = rec.body->GetPosition();
     rec.owner->transform().setPositionFromPhysics({p.x, p.y}, rec.body->GetAngle() * kRadToDeg);
+    syncProxies(rec, rec.body->GetTransform());
+  }
+  // Movers and anchored bodies go by their velocity (and dynamic movers by their gravity), as
+  // Box2D moves a body that nothing touches, in the same operations.
+  const b2Vec2 gravity = world_.GetGravity();
+  for (int32_t index : movers_) {
+    BodyRecord& rec = bodies_[size_t(index)];
+    if (!rec.enabled) continue;
+    const Rigidbody2D& rb = *rec.rigidbody;
+    if (rb.bodyType == BodyType::Dynamic && rb.gravityScale != 0) {
+      const float mass = std::clamp(bounded(rb.mass, kMaxMass), 1e-4f, kMaxMass);
+      const float scale = bounded(rb.gravityScale, kMaxGravityScale);
+      rec.velocity += dt * (1.0f / mass) * (scale * mass * gravity + b2Vec2(0, 0));
+    }
+    if (rec.velocity.x == 0 && rec.velocity.y == 0) continue;
+    b2Vec2 translation = dt * rec.velocity;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared)
+      rec.velocity *= b2_maxTranslation / translation.Length();
+    rec.xf.p += dt * rec.velocity;
+    if (rec.body) rec.body->SetTransform(rec.xf.p, rec.xf.q.GetAngle());
+    rec.owner->transform().setPositionFromPhysics({rec.xf.p.x, rec.xf.p.y},
+                                                  rec.xf.q.GetAngle() * kRadToDeg);
+    syncProxies(rec, rec.xf);
   }
   step3D();
 }
@@ -304,35 +464,38 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
   contacts_.push_back({a, b, a->object().id(), b->object().id(), fa->IsSensor() || fb->IsSensor()});
 }
 
-void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
-  auto motion = [this](b2Fixture* f) {
-    const BodyRecord& rec = bodies_[size_t(f->GetBody()->GetUserData().pointer)];
-    if (!rec.rigidbody) return Motion::Static;
-    switch (rec.rigidbody->bodyType) {
-      case BodyType::Dynamic:
-        return Motion::Dynamic;
-      case BodyType::Kinematic:
-        return Motion::Kinematic;
-      default:
-        return Motion::Static;
-    }
-  };
-  Motion a = motion(contact->GetFixtureA()), b = motion(contact->GetFixtureB());
-  bool kinematicPair = (a == Motion::Kinematic && b != Motion::Dynamic) ||
-                       (b == Motion::Kinematic && a != Motion::Dynamic);
-  if (kinematicPair) contact->SetEnabled(false);
+Vec2 PhysicsWorld::velocity(const Rigidbody2D& rb) const {
+  if (rb.body_ < 0) return rb.initialVelocity;
+  const BodyRecord& rec = bodies_[size_t(rb.body_)];
+  b2Vec2 v = rec.kind == Kind::World ? rec.body->GetLinearVelocity() : rec.velocity;
+  return {v.x, v.y};
 }
 
-b2Body* PhysicsWorld::bodyOf(const Rigidbody2D& rb) const {
-  return rb.body_ >= 0 ? bodies_[size_t(rb.body_)].body : nullptr;
+bool PhysicsWorld::setVelocity(Rigidbody2D& rb, Vec2 v) {
+  if (rb.body_ < 0) return false;
+  BodyRecord& rec = bodies_[size_t(rb.body_)];
+  if (rec.kind == Kind::World)
+    rec.body->SetLinearVelocity(bounded(v.x, v.y, kMaxSpeed));
+  else
+    rec.velocity = bounded(v.x, v.y, kMaxSpeed);
+  return true;
 }
 
 void PhysicsWorld::applyBodyType(Rigidbody2D& rb) {
-  b2Body* body = bodyOf(rb);
-  if (!body) return;
+  if (rb.body_ < 0) return;
   BodyRecord& rec = bodies_[size_t(rb.body_)];
-  body->SetType(rb.bodyType == BodyType::Static ? b2_staticBody : b2_dynamicBody);
-  body->SetGravityScale(rb.bodyType == BodyType::Dynamic ? rb.gravityScale : 0.0f);
+  const Kind kind = kindFor(&rb, triggersOnly(rec));
+  const bool wasDynamic = rec.body && rec.body->GetType() == b2_dynamicBody;
+  const bool dynamic = kind == Kind::World && rb.bodyType != BodyType::Static;
+  // A new kind, or a world body turning static or dynamic: built anew, as Box2D would start
+  // its contacts anew.
+  if (kind != rec.kind || wasDynamic != dynamic) {
+    rebuild(rb.body_, kind);
+    return;
+  }
+  if (kind != Kind::World) return;
+  rec.body->SetGravityScale(
+      rb.bodyType == BodyType::Dynamic ? bounded(rb.gravityScale, kMaxGravityScale) : 0.0f);
   resetMass(rec);
 }
 
@@ -340,20 +503,12 @@ void PhysicsWorld::applyBodyType(Rigidbody2D& rb) {
 
 Vec2 Rigidbody2D::velocity() const {
   Engine* e = Engine::current();
-  b2Body* b = e ? e->physics().bodyOf(*this) : nullptr;
-  if (!b) return initialVelocity;
-  b2Vec2 v = b->GetLinearVelocity();
-  return {v.x, v.y};
+  return e ? e->physics().velocity(*this) : initialVelocity;
 }
 
 void Rigidbody2D::setVelocity(Vec2 v) {
   Engine* e = Engine::current();
-  b2Body* b = e ? e->physics().bodyOf(*this) : nullptr;
-  if (!b) {
-    initialVelocity = v;
-    return;
-  }
-  b->SetLinearVelocity(b2Vec2(v.x, v.y));
+  if (!e || !e->physics().setVelocity(*this, v)) initialVelocity = v;
 }
 
 void Rigidbody2D::setBodyType(BodyType type) {

@@ -216,18 +216,55 @@ TEST_F(Taps, TheFrontmostWidgetTakesTheTap) {
   EXPECT_FALSE(jumpedNextFrame());
 }
 
-TEST_F(Taps, DisabledButtonsSwallowAndChildrenPressTheirButton) {
-  kh::Object* icon = test::makeBox(engine, &button->object(), "icon", {0, 0}, {40, 40});
-  icon->addComponent<kh::Image>();
-  tap(640, 360);  // on the icon, which is on the button
+TEST_F(Taps, AShownWidgetThatTakesTapsSwallowsThemWhateverItsParent) {
+  // A lock image lying on its button, as the button's child: the button gets nothing.
+  kh::Object* lock = test::makeBox(engine, &button->object(), "lock", {0, 0}, {40, 40});
+  auto* lockImage = lock->addComponent<kh::Image>();
+  tap(640, 360);
+  EXPECT_EQ(clicks(button), 0);
+  EXPECT_FALSE(jumpedNextFrame());
+  EXPECT_EQ(kh::desktop::hitTest(layout, 640, 360).kind, Hit::Kind::Swallowed);
+  tap(560, 330);  // beside the lock
   EXPECT_EQ(clicks(button), 1);
+
+  // Hidden, or a decoration that takes no taps: the tap reaches the button.
+  lock->setActive(false);
+  tap(640, 360);
+  lock->setActive(true);
+  lockImage->raycastTarget = false;
+  tap(640, 360);
+  EXPECT_EQ(clicks(button), 3);
 
   button->interactable = false;
   tap(640, 360);
   tap(560, 330);
-  EXPECT_EQ(clicks(button), 1);
+  EXPECT_EQ(clicks(button), 3);
   EXPECT_FALSE(jumpedNextFrame());
   EXPECT_EQ(kh::desktop::hitTest(layout, 560, 330).kind, Hit::Kind::Swallowed);
+}
+
+TEST_F(Taps, AnInteractableSliderFollowsThePointer) {
+  // A 400×40 slider at the centre: x 440..840.
+  kh::Object* o = test::makeBox(engine, canvas, "slider", {0, 250}, {400, 40});
+  auto* slider = o->addComponent<kh::Slider>();
+  layout.build(engine, {0, 0, 1280, 720});
+  router.down(engine, layout, 1, 540, 110);  // a progress bar takes no taps: the play area's
+  router.up(engine, layout, 1, 540, 110);
+  EXPECT_EQ(slider->value(), 0.0f);
+  EXPECT_TRUE(jumpedNextFrame());
+
+  slider->interactable = true;
+  layout.build(engine, {0, 0, 1280, 720});
+  router.down(engine, layout, 1, 540, 110);
+  EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+  router.move(layout, 1, 740, 300);  // dragged off its row it still follows the x
+  EXPECT_FLOAT_EQ(slider->value(), 0.75f);
+  router.move(layout, 1, 2000, 300);
+  EXPECT_EQ(slider->value(), 1.0f);
+  router.up(engine, layout, 1, 2000, 300);
+  router.move(layout, 1, 440, 110);  // let go: it stays
+  EXPECT_EQ(slider->value(), 1.0f);
+  EXPECT_FALSE(jumpedNextFrame());
 }
 
 TEST_F(Taps, TapsOnTheBarsDoNothing) {

@@ -225,6 +225,62 @@ TEST_F(Render, ImagesFillHorizontallyVerticallyAndRadially) {
   EXPECT_PIXEL(600, 360, 0, 0, 0);
 }
 
+TEST_F(Render, APartFillWithoutAFillMethodIsASceneErrorLoggedOnce) {
+  open();
+  kh::Object* canvas = test::makeCanvas(engine);
+  kh::Image* plain = image(canvas, {200, 100}, kh::FillMethod::None, 0.5f);
+  plain->object().setName("Bar");
+  frame();
+  frame();
+  EXPECT_PIXEL(735, 360, 255, 255, 255);  // drawn whole, as a plain image is
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("Canvas/Bar"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("no fill method"), std::string::npos) << logged[0];
+
+  plain->setFillAmount(1);  // full, or cut by a fill method: nothing to report
+  image(canvas, {100, 50}, kh::FillMethod::Horizontal, 0.3f);
+  frame();
+  EXPECT_EQ(logged.size(), 1u);
+}
+
+// Writes a size×size picture: a frame `border` pixels wide around a filled middle.
+void writeFramed(const fs::path& file, int size, int border, SDL_Color frame, SDL_Color middle) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect inner{border, border, size - 2 * border, size - 2 * border};
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, frame.r, frame.g, frame.b, frame.a));
+  SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, middle.r, middle.g, middle.b, middle.a));
+  IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+}
+
+TEST_F(Render, SlicedImagesKeepTheirEdgesAndLargeDrawsTakeTheDenserPicture) {
+  writeFramed(root / "Sprites/frame.png", 64, 16, {255, 0, 0, 255}, {0, 0, 255, 255});
+  std::ofstream(root / "Sprites/frame.slice.json") << R"({"border": [16, 16, 16, 16]})";
+  writeFramed(root / "Sprites/dense.png", 64, 0, {0, 0, 0, 255}, {255, 0, 0, 255});
+  writeFramed(root / "Sprites/dense@2x.png", 128, 0, {0, 0, 0, 255}, {0, 255, 0, 255});
+  open();
+  kh::Object* canvas = test::makeCanvas(engine);
+  // 400×200 at the centre: x 440..840, y 260..460. Stretched whole, the frame would be 100
+  // pixels wide; sliced it stays 16.
+  kh::Image* framed = image(canvas, {400, 200}, kh::FillMethod::None, 1);
+  framed->sprite = kh::loadSprite("Sprites/frame");
+  frame();
+  EXPECT_PIXEL(446, 360, 255, 0, 0);
+  EXPECT_PIXEL(470, 360, 0, 0, 255);
+  EXPECT_PIXEL(640, 266, 255, 0, 0);
+  EXPECT_PIXEL(640, 290, 0, 0, 255);
+  EXPECT_PIXEL(834, 454, 255, 0, 0);  // the corners too
+  // A picture drawn at its size takes the 1x file; drawn twice as large, the 2x one.
+  framed->object().setActive(false);
+  kh::Image* dense = image(canvas, {64, 64}, kh::FillMethod::None, 1);
+  dense->sprite = kh::loadSprite("Sprites/dense");
+  frame();
+  EXPECT_PIXEL(640, 360, 255, 0, 0);
+  dense->object().getComponent<kh::RectTransform>()->sizeDelta = {128, 128};
+  frame();
+  EXPECT_PIXEL(640, 360, 0, 255, 0);
+}
+
 TEST_F(Render, ASliderWithoutAFillChildDrawsItsOwnBar) {
   open();
   kh::Object* bar = test::makeBox(engine, test::makeCanvas(engine), "bar", {0, 0}, {200, 40});
@@ -380,6 +436,58 @@ TEST_F(Render, ScreenshotsAreThePngOfTheDrawnFrame) {
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(s);
   EXPECT_FALSE(window.saveScreenshot(root / "no-such-folder" / "shot.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Render, ArrowsShowAFocusRingAndEnterClicksTheFocusedButtonInsteadOfTheGame) {
+  open();
+  kh::Button* b = test::makeButton(engine, test::makeCanvas(engine), "button", {0, 0}, {200, 100});
+  auto* counter = b->object().getComponent<test::ClickCounter>();
+  window.pushKey(kh::Key::Down, true);
+  window.pushKey(kh::Key::Down, false);
+  frame();
+  // The ring stands just outside the button (640±100, 360±50), in light cyan.
+  Pixel ring = at(640, 360 - 50 - 6);
+  EXPECT_GT(ring[1], 200);
+  EXPECT_GT(ring[2], 200);
+  window.pushKey(kh::Key::Return, true);
+  frame();
+  EXPECT_EQ(counter->clicks, 1);
+  EXPECT_FALSE(kh::Input::getKeyDown(kh::Key::Return)) << "the game does not see the Enter";
+  window.pushKey(kh::Key::Return, false);
+  mouse(SDL_MOUSEMOTION, 10, 10);
+  frame();
+  window.pushKey(kh::Key::Return, true);
+  frame();
+  EXPECT_EQ(counter->clicks, 1) << "the mouse hid the focus: Enter goes to the game";
+  EXPECT_TRUE(kh::Input::getKeyDown(kh::Key::Return));
+  window.pushKey(kh::Key::Return, false);
+
+  // While a run plays, the arrows bounce and take no focus.
+  kh::Object* player = engine.createObject("Player");
+  player->setTag("Player");
+  window.pushKey(kh::Key::Up, true);
+  frame();
+  EXPECT_TRUE(kh::Input::getButtonDown("Jump"));
+  window.pushKey(kh::Key::Return, true);
+  frame();
+  EXPECT_EQ(counter->clicks, 1);
+  window.pushKey(kh::Key::Return, false);
+  frame();
+
+  // A focus taken while frozen neither shows nor clicks once the run plays.
+  engine.setTimeScale(0);
+  window.pushKey(kh::Key::Down, true);
+  frame();
+  EXPECT_GT(at(640, 360 - 50 - 6)[1], 200);
+  engine.setTimeScale(1);
+  window.pushKey(kh::Key::Return, true);
+  frame();
+  EXPECT_LT(at(640, 360 - 50 - 6)[1], 100) << "no ring while the run plays";
+  EXPECT_EQ(counter->clicks, 1);
 }
 
 }  // namespace
