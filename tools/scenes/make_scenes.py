@@ -279,8 +279,8 @@ def game_over_panel():
                        color=PANEL_TINT, active=False, extra_components=[
                            {"type": "Animator", "controller": "Animations/GameOverPanel",
                             "unscaledTime": True}, {"type": "WatchReplayButton"}], children=[
-            text("GameOverTitle", "Game over", (0, 220), font=60, color=RED),
-            text("NewBest", "New best!", (0, 172), (300, 44), font=34, color=GOLD),
+            text("GameOverTitle", "Game over", (0, 210), font=60, color=RED),
+            text("NewBest", "New best!", (0, 167), (300, 44), font=34, color=GOLD),
             text("RunHeader", "This run", (0, 135), (180, 40), font=24),
             text("BestHeader", "Best", (200, 135), (180, 40), font=24, color=GOLD),
             *rows,

@@ -115,21 +115,22 @@ def upgrades():
                font=26), "PlayPurchaseBtnSfx")), "upgrade", "UpgradeNotice")
     select["components"].append({"type": "PriceTag", "label": "UpgradeSelectLabel",
                                  "icon": "UpgradeCoinIcon"})
-    fill = image("UpgradeBar", (415, -205), (220, 26), sprite="Sprites/UI/bar_bg", children=[
+    fill = image("UpgradeBar", (405, -205), (200, 26), sprite="Sprites/UI/bar_bg", children=[
         image("UpgradeBarFill", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_fill",
               fill="horizontal")])
     return [
-        image("UpgradeStrip", (0, -225), (1000, 100), color=[0, 0, 0, 0.35]),
+        image("UpgradeStrip", (0, -225), (1060, 100), color=[0, 0, 0, 0.35]),
         *cells, *previews, *indicators, select,
         image("UpgradeCoinIcon", (65, -212), (36, 36), sprite="Sprites/UI/coin_icon",
               active=False),
         obj("UpgradeMarkA", [rect((-80, -240), (60, 20))], active=False),
         obj("UpgradeMarkB", [rect((-20, -240), (60, 20))], active=False),
         fill,
-        text("UpgradeMaxed", "MAX", (540, -205), (70, 30), font=22, color=GOLD, active=False),
+        # Over the full bar, inside the strip.
+        text("UpgradeMaxed", "MAX", (405, -205), (70, 26), font=20, color=INK, active=False),
         feedback(with_sound(button("UpgradeFillButton", "+10 rubies", "AbilitiesMenu",
-                                   "AbilitiesTestScript.IncreaseOffenseFill", (415, -245),
-                                   (200, 40), font=20), "PlayPurchaseBtnSfx"),
+                                   "AbilitiesTestScript.IncreaseOffenseFill", (405, -245),
+                                   (190, 40), font=20), "PlayPurchaseBtnSfx"),
                  "fill", "UpgradeNotice"),
         notice_text("UpgradeNotice", (300, -160)),
     ]
@@ -145,7 +146,7 @@ def abilities_menu():
         "testAdd": "UpgradeMarkA", "testAdd2": "UpgradeMarkB"}
     for k in range(1, 6):
         upgrade_fields["LevelIndicatorOffense%d" % k] = "LevelIndicatorOffense%d" % k
-    return image("AbilitiesMenu", (0, -50), (1100, 580), sprite="Sprites/UI/panel", color=PANEL_TINT,
+    return image("AbilitiesMenu", (0, -55), (1100, 580), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/AbilitiesPanel",
                       "unscaledTime": True},

@@ -26,8 +26,9 @@ def shuriken_sprite(i):
 def panel(name, title, close_call, children, behaviour, animation, tiles=None):
     """A catalogue panel over the home page; the balances at the top stay in view. It slides
     in and out with its animation, which the menu controller plays."""
-    parts = [text(name + "Title", title, (0, 235), (600, 70), font=50, color=GOLD),
-             with_sound(button(name + "Close", "Close", "Menu", close_call, (500, 235), (160, 60),
+    # Title and close button clear of the panel's top rim.
+    parts = [text(name + "Title", title, (0, 222), (600, 70), font=50, color=GOLD),
+             with_sound(button(name + "Close", "Close", "Menu", close_call, (505, 222), (160, 60),
                                font=28), "PlayExitBtnSfx"),
              *children]
     animator = {"type": "Animator", "controller": "Animations/" + animation,
