@@ -193,19 +193,20 @@ def settings_menu():
                  "Shurikens, the offense and the defense buttons fight demons and their shots.",
                  "Coins buy offense abilities and upgrades; rubies buy defense abilities.",
              ])]
-    controls = image("SettingsControls", (0, 0), (880, 420), sprite="Sprites/UI/panel", color=PANEL_TINT,
+    # The help pages and the controls page each cover the settings page whole.
+    controls = image("SettingsControls", (0, 0), (880, 500), sprite="Sprites/UI/panel", color=PANEL_TINT,
                      children=[
-                         text("SettingsControlsTitle", "Controls", (0, 160), (500, 60), font=44,
+                         text("SettingsControlsTitle", "How to play", (0, 195), (500, 60), font=44,
                               color=GOLD),
                          *pages,
                          with_sound(button("SettingsHelpPrev", "<", "SettingsMenu",
                                            "SettingsMenuSelectScript.PreviousControlSprite",
-                                           (-300, -140), (90, 60)), "PlayTapBtnSfx"),
+                                           (-300, -170), (90, 60)), "PlayTapBtnSfx"),
                          with_sound(button("SettingsHelpNext", ">", "SettingsMenu",
                                            "SettingsMenuSelectScript.NextControlSprite",
-                                           (300, -140), (90, 60)), "PlayTapBtnSfx"),
+                                           (300, -170), (90, 60)), "PlayTapBtnSfx"),
                          with_sound(button("SettingsHelpBack", "Back", "SettingsMenu",
-                                           "SettingsMenuSelectScript.CloseControls", (0, -140)),
+                                           "SettingsMenuSelectScript.CloseControls", (0, -170)),
                                     "PlayExitBtnSfx"),
                      ])
     page = obj("SettingsPage", [rect(stretch=True)], [
