@@ -136,6 +136,13 @@ def upgrades():
     ]
 
 
+def tab(b, page):
+    """A page tab: light while its page is open, dark while the other one is."""
+    b["components"].append({"type": "TabLook", "page": page, "image": b["name"],
+                            "currentSprite": LIGHT, "otherSprite": DARK_BTN})
+    return contrast_label(b)
+
+
 def abilities_menu():
     upgrade_fields = {
         "type": "AbilitiesSelectScript",
@@ -161,10 +168,12 @@ def abilities_menu():
                            sprite="Sprites/UI/coin_icon"),
                      text("UpgradeCoinBalance", "0", (-395, 195), (180, 36), font=24,
                           align="left"),
-                     with_sound(button("OffenseTab", "Offense", "Menu", "MenuController.openOffense",
-                                       (40, 245), (200, 56), font=26), "PlayTapBtnSfx"),
-                     with_sound(button("DefenseTab", "Defense", "Menu", "MenuController.openDefense",
-                                       (260, 245), (200, 56), font=26), "PlayTapBtnSfx"),
+                     tab(with_sound(button("OffenseTab", "Offense", "Menu",
+                                           "MenuController.openOffense", (40, 245), (200, 56),
+                                           font=26), "PlayTapBtnSfx"), "OffenseMenu"),
+                     tab(with_sound(button("DefenseTab", "Defense", "Menu",
+                                           "MenuController.openDefense", (260, 245), (200, 56),
+                                           font=26), "PlayTapBtnSfx"), "DefenseMenu"),
                      with_sound(button("AbilitiesClose", "X", "Menu",
                                        "MenuController.AbilitiesMenuClose", (495, 245), (70, 56)),
                                 "PlayExitBtnSfx"),
