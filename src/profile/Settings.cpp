@@ -81,6 +81,7 @@ bool parseSettings(const std::string& text, Settings& out) {
   readBool(j, "pauseOnFocusLoss", out.pauseOnFocusLoss);
   if (auto it = j.find("frameCap"); it != j.end() && it->is_number_integer())
     out.frameCap = std::clamp(it->get<int>(), 0, 1000);
+  // Keys this build does not know are kept as they were, for a newer build's sake.
   for (auto& item : j.items()) {
     const std::string& key = item.key();
     if (std::find_if(std::begin(kKnownKeys), std::end(kKnownKeys),

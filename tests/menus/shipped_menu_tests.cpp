@@ -181,6 +181,21 @@ TEST_F(ShippedMenu, TheLoadoutShowsTheSelectedDefense) {
   }
 }
 
+TEST_F(ShippedMenu, TheAbilityTabsShowWhichPageIsOpen) {
+  load();
+  click("Home/HomeAbilities");
+  const kh::SpriteRef light = kh::loadSprite("Sprites/UI/button_Light");
+  const kh::SpriteRef dark = kh::loadSprite("Sprites/UI/button_Dark");
+  for (const char* page : {"Offense", "Defense", "Offense"}) {
+    click(std::string("AbilitiesMenu/") + page + "Tab");
+    run.frame();
+    const bool offense = std::string(page) == "Offense";
+    ASSERT_EQ(shown("AbilitiesMenu/OffenseMenu"), offense) << page;
+    EXPECT_EQ(picture("AbilitiesMenu/OffenseTab"), offense ? light : dark) << page;
+    EXPECT_EQ(picture("AbilitiesMenu/DefenseTab"), offense ? dark : light) << page;
+  }
+}
+
 // After "Next" the padlock and the ruby icon show the lock state of the ninja landed on.
 TEST_F(ShippedMenu, NextNinjaSetsBothIconsToTheNinjaItLandsOn) {
   load();

@@ -114,7 +114,8 @@ def switch(on):
 def logo():
     """The title: the name in heavy letters with a shuriken for the 'o'."""
     p = Picture(640, 200, outline=6)
-    p.path("M40 150 Q 320 190 600 150", "none", width=10, extra=' stroke="%s"' % P["red"])
+    # The swoosh runs between the name and the subtitle, touching neither.
+    p.path("M40 146 Q 320 178 600 146", "none", width=10, extra=' stroke="%s"' % P["red"])
     def word(x, anchor, letters):
         t = ('<text x="%d" y="132" text-anchor="%s" font-family="Bebas Neue, DejaVu Sans" '
              'font-weight="bold" font-size="138" letter-spacing="4" %%s>%s</text>' % (
@@ -128,7 +129,7 @@ def logo():
     p.poly(star_points((443, 86), 30, 12, 4, 0.3), P["white"], stroke=False,
            extra=' fill-opacity="0.5"')
     p.circle((443, 86), 10, P["red"], width=4)
-    p.add('<text x="320" y="186" text-anchor="middle" font-family="Bebas Neue, DejaVu Sans" '
+    p.add('<text x="320" y="197" text-anchor="middle" font-family="Bebas Neue, DejaVu Sans" '
           'font-size="34" letter-spacing="14" fill="%s">SHADOW  RUNNER</text>' % P["white"])
     return p
 

@@ -198,8 +198,13 @@ def sky():
     p.circle((960, 180), 72, "#fff1cf", width=0)
     for q, r in (((935, 160), 12), ((985, 205), 9), ((975, 150), 6)):
         p.circle(q, r, "#f0ddb0", stroke=False)
+    # Thin clouds: a flat base under a few soft humps, so they read as clouds and not as bars.
     for y, x0, ln in ((300, 120, 320), (360, 520, 260), (250, 1080, 200)):
-        p.rect(x0, y, ln, 14, "#f2b8a0", r=7, stroke=False, extra=' fill-opacity="0.35"')
+        cloud = ' fill-opacity="0.22"'
+        p.ellipse((x0 + ln / 2, y + 7), ln / 2, 7, "#f2b8a0", stroke=False, extra=cloud)
+        for k, (dx, r) in enumerate(((0.28, 12), (0.5, 17), (0.72, 11))):
+            p.ellipse((x0 + ln * dx, y + 5 - r * 0.3), ln * 0.14, r * 0.8, "#f2b8a0",
+                      stroke=False, extra=cloud)
     return p
 
 
@@ -223,10 +228,14 @@ def mountains():
     for x, y in ((420, 210), (860, 150)):
         p.poly([(x, y), (x - 42, y + 50), (x - 18, y + 42), (x, y + 56), (x + 20, y + 40),
                 (x + 44, y + 52)], "#e8ecf8", width=2)
-    back = [(x, y + 80 + rng.uniform(-20, 20)) for x, y in peaks]
+    # The nearer ridge, darker than the sky behind the peaks and low enough that each snow cap
+    # sits on a stretch of its own mountain.
+    back = [(x, y + 110 + rng.uniform(-20, 20)) for x, y in peaks]
     back[-1] = (w, back[0][1])
     p.path("M0 %d " % h + " ".join("L%.1f %.1f" % q for q in back) + " L%d %d Z" % (w, h),
-           "#464a7e", stroke=False)
+           "#34376a", stroke=False)
+    p.path("M" + " L".join("%.1f %.1f" % q for q in back), "none", width=2,
+           extra=' stroke="#2a2c55"')
     return p
 
 

@@ -36,7 +36,7 @@ def page():
 
 def _page():
     rows = [w for i, a in enumerate(ACTIONS) for w in _row(i, a)]
-    return image("SettingsKeys", (0, 0), (880, 470), sprite="Sprites/UI/panel", color=PANEL,
+    return image("SettingsKeys", (0, 0), (880, 500), sprite="Sprites/UI/panel", color=PANEL,
                  active=False, children=[
                      text("SettingsKeysTitle", "Controls", (0, 195), (500, 56), font=44,
                           color=GOLD),

@@ -187,8 +187,10 @@ def hud():
               color=[0.08, 0.36, 0.72, 1], fill="horizontal", extra_components=[
                   {"type": "XpScript", "xptext": "XpText", "lerpSpeed": 1}]),
         text("XpText", "0 / 250", (-120, -66), (400, 30), anchor=(0.5, 1), font=20),
-        text("DistanceText", "0", (-230, -45), (200, 60), anchor=(1, 1), font=44,
+        text("DistanceText", "0", (-230, -40), (200, 56), anchor=(1, 1), font=44,
              align="right"),
+        text("DistanceLabel", "distance", (-230, -80), (200, 24), anchor=(1, 1), font=18,
+             align="right", color=[0.8, 0.8, 0.9, 1]),
         obj("PauseButton", [rect((-60, -45), (76, 76), anchor=(1, 1)),
                             {"type": "Image", "sprite": "Sprites/UI/pause"},
                             {"type": "Button", "onClick": [
@@ -279,8 +281,8 @@ def game_over_panel():
                        color=PANEL_TINT, active=False, extra_components=[
                            {"type": "Animator", "controller": "Animations/GameOverPanel",
                             "unscaledTime": True}, {"type": "WatchReplayButton"}], children=[
-            text("GameOverTitle", "Game over", (0, 220), font=60, color=RED),
-            text("NewBest", "New best!", (0, 172), (300, 44), font=34, color=GOLD),
+            text("GameOverTitle", "Game over", (0, 210), font=60, color=RED),
+            text("NewBest", "New best!", (0, 167), (300, 44), font=34, color=GOLD),
             text("RunHeader", "This run", (0, 135), (180, 40), font=24),
             text("BestHeader", "Best", (200, 135), (180, 40), font=24, color=GOLD),
             *rows,

@@ -115,24 +115,32 @@ def upgrades():
                font=26), "PlayPurchaseBtnSfx")), "upgrade", "UpgradeNotice")
     select["components"].append({"type": "PriceTag", "label": "UpgradeSelectLabel",
                                  "icon": "UpgradeCoinIcon"})
-    fill = image("UpgradeBar", (415, -205), (220, 26), sprite="Sprites/UI/bar_bg", children=[
+    fill = image("UpgradeBar", (405, -205), (200, 26), sprite="Sprites/UI/bar_bg", children=[
         image("UpgradeBarFill", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_fill",
               fill="horizontal")])
     return [
-        image("UpgradeStrip", (0, -225), (1000, 100), color=[0, 0, 0, 0.35]),
+        image("UpgradeStrip", (0, -225), (1060, 100), color=[0, 0, 0, 0.35]),
         *cells, *previews, *indicators, select,
         image("UpgradeCoinIcon", (65, -212), (36, 36), sprite="Sprites/UI/coin_icon",
               active=False),
         obj("UpgradeMarkA", [rect((-80, -240), (60, 20))], active=False),
         obj("UpgradeMarkB", [rect((-20, -240), (60, 20))], active=False),
         fill,
-        text("UpgradeMaxed", "MAX", (540, -205), (70, 30), font=22, color=GOLD, active=False),
+        # Over the full bar, inside the strip.
+        text("UpgradeMaxed", "MAX", (405, -205), (70, 26), font=20, color=INK, active=False),
         feedback(with_sound(button("UpgradeFillButton", "+10 rubies", "AbilitiesMenu",
-                                   "AbilitiesTestScript.IncreaseOffenseFill", (415, -245),
-                                   (200, 40), font=20), "PlayPurchaseBtnSfx"),
+                                   "AbilitiesTestScript.IncreaseOffenseFill", (405, -245),
+                                   (190, 40), font=20), "PlayPurchaseBtnSfx"),
                  "fill", "UpgradeNotice"),
         notice_text("UpgradeNotice", (300, -160)),
     ]
+
+
+def tab(b, page):
+    """A page tab: light while its page is open, dark while the other one is."""
+    b["components"].append({"type": "TabLook", "page": page, "image": b["name"],
+                            "currentSprite": LIGHT, "otherSprite": DARK_BTN})
+    return contrast_label(b)
 
 
 def abilities_menu():
@@ -145,7 +153,7 @@ def abilities_menu():
         "testAdd": "UpgradeMarkA", "testAdd2": "UpgradeMarkB"}
     for k in range(1, 6):
         upgrade_fields["LevelIndicatorOffense%d" % k] = "LevelIndicatorOffense%d" % k
-    return image("AbilitiesMenu", (0, -50), (1100, 580), sprite="Sprites/UI/panel", color=PANEL_TINT,
+    return image("AbilitiesMenu", (0, -55), (1100, 580), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/AbilitiesPanel",
                       "unscaledTime": True},
@@ -160,10 +168,12 @@ def abilities_menu():
                            sprite="Sprites/UI/coin_icon"),
                      text("UpgradeCoinBalance", "0", (-395, 195), (180, 36), font=24,
                           align="left"),
-                     with_sound(button("OffenseTab", "Offense", "Menu", "MenuController.openOffense",
-                                       (40, 245), (200, 56), font=26), "PlayTapBtnSfx"),
-                     with_sound(button("DefenseTab", "Defense", "Menu", "MenuController.openDefense",
-                                       (260, 245), (200, 56), font=26), "PlayTapBtnSfx"),
+                     tab(with_sound(button("OffenseTab", "Offense", "Menu",
+                                           "MenuController.openOffense", (40, 245), (200, 56),
+                                           font=26), "PlayTapBtnSfx"), "OffenseMenu"),
+                     tab(with_sound(button("DefenseTab", "Defense", "Menu",
+                                           "MenuController.openDefense", (260, 245), (200, 56),
+                                           font=26), "PlayTapBtnSfx"), "DefenseMenu"),
                      with_sound(button("AbilitiesClose", "X", "Menu",
                                        "MenuController.AbilitiesMenuClose", (495, 245), (70, 56)),
                                 "PlayExitBtnSfx"),
@@ -192,19 +202,20 @@ def settings_menu():
                  "Shurikens, the offense and the defense buttons fight demons and their shots.",
                  "Coins buy offense abilities and upgrades; rubies buy defense abilities.",
              ])]
-    controls = image("SettingsControls", (0, 0), (880, 420), sprite="Sprites/UI/panel", color=PANEL_TINT,
+    # The help pages and the controls page each cover the settings page whole.
+    controls = image("SettingsControls", (0, 0), (880, 500), sprite="Sprites/UI/panel", color=PANEL_TINT,
                      children=[
-                         text("SettingsControlsTitle", "Controls", (0, 160), (500, 60), font=44,
+                         text("SettingsControlsTitle", "How to play", (0, 195), (500, 60), font=44,
                               color=GOLD),
                          *pages,
                          with_sound(button("SettingsHelpPrev", "<", "SettingsMenu",
                                            "SettingsMenuSelectScript.PreviousControlSprite",
-                                           (-300, -140), (90, 60)), "PlayTapBtnSfx"),
+                                           (-300, -170), (90, 60)), "PlayTapBtnSfx"),
                          with_sound(button("SettingsHelpNext", ">", "SettingsMenu",
                                            "SettingsMenuSelectScript.NextControlSprite",
-                                           (300, -140), (90, 60)), "PlayTapBtnSfx"),
+                                           (300, -170), (90, 60)), "PlayTapBtnSfx"),
                          with_sound(button("SettingsHelpBack", "Back", "SettingsMenu",
-                                           "SettingsMenuSelectScript.CloseControls", (0, -140)),
+                                           "SettingsMenuSelectScript.CloseControls", (0, -170)),
                                     "PlayExitBtnSfx"),
                      ])
     page = obj("SettingsPage", [rect(stretch=True)], [

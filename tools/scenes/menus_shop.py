@@ -26,8 +26,9 @@ def shuriken_sprite(i):
 def panel(name, title, close_call, children, behaviour, animation, tiles=None):
     """A catalogue panel over the home page; the balances at the top stay in view. It slides
     in and out with its animation, which the menu controller plays."""
-    parts = [text(name + "Title", title, (0, 235), (600, 70), font=50, color=GOLD),
-             with_sound(button(name + "Close", "Close", "Menu", close_call, (500, 235), (160, 60),
+    # Title and close button clear of the panel's top rim.
+    parts = [text(name + "Title", title, (0, 222), (600, 70), font=50, color=GOLD),
+             with_sound(button(name + "Close", "Close", "Menu", close_call, (505, 222), (160, 60),
                                font=28), "PlayExitBtnSfx"),
              *children]
     animator = {"type": "Animator", "controller": "Animations/" + animation,
@@ -202,16 +203,16 @@ def shop_panel():
     celebration = {"type": "RewardCelebration", "banner": "ShopReward", "burst": "ShopBurst",
                    "audio": MENU_AUDIO, "clip": "Sounds/purchase"}
     return panel("ShopMenu", "Shop", "MenuController.ShopMenuClose", [
-        passive(image("ShopBurst", (0, 90), (200, 200), sprite="Sprites/Effects/levelup",
+        passive(image("ShopBurst", (0, 70), (160, 160), sprite="Sprites/Effects/levelup",
                       active=False)),
-        image("ShopOfferCoin", (0, 90), (120, 120), sprite="Sprites/UI/coin_icon"),
+        image("ShopOfferCoin", (0, 70), (110, 110), sprite="Sprites/UI/coin_icon"),
         text("ShopOffer", "Watch a short video and earn 400 coins", (0, -20), (900, 60),
              font=34),
         with_sound(button("ShopWatch", "Watch video", "ShopMenu", "AdsScript.GetCoins",
                           (0, -120), (340, 84), font=34), "PlayTapBtnSfx"),
         text("ShopNote", "One video, one reward. Come back any time.", (0, -200), (900, 50),
              font=24, color=[0.75, 0.75, 0.8, 1]),
-        passive(pill("ShopReward", "+400 coins!", (0, 170), (420, 60), 40, GOLD)),
+        passive(pill("ShopReward", "+400 coins!", (0, 166), (420, 56), 40, GOLD)),
     ], behaviour, "ShopPanel", celebration)
 
 

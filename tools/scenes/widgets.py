@@ -110,7 +110,8 @@ def modal(panel, scrim=SCRIM):
     comps.remove(img)
     img = dict(img)
     img["color"] = list(img.get("color", WHITE))[:3] + [1]
-    backdrop = obj(panel["name"] + "Backdrop", [rect((0, 0), (4000, 4000)),
+    # Big enough to cover the screen while the panel grows from a fifth of its size.
+    backdrop = obj(panel["name"] + "Backdrop", [rect((0, 0), (20000, 20000)),
                                                 {"type": "Image", "sprite": "Sprites/UI/white",
                                                  "color": scrim}])
     body = obj(panel["name"] + "Body", [rect(stretch=True), img])

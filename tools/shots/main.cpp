@@ -13,6 +13,7 @@
 #include "platform/desktop/Desktop.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
+#include "run/StartPrompt.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     engine.loadSceneNow("gameplay");
     t.frames(200);
     t.shot("run_start");
+    if (StartPrompt* s = StartPrompt::instance.get()) s->Begin();
     // Until the first demon is on screen, then both abilities and a shuriken.
     for (int k = 0; k < 1800 && !engine.findWithTag("Demon"); ++k) t.frames(1);
     t.frames(150);
@@ -124,9 +126,29 @@ int main(int argc, char** argv) {
     if (GameplayController* g = GameplayController::instance.get()) g->AdPanel();
     t.frames(40);
     t.shot("continue");
-    t.click("NoThanks");
+    t.click("Watch");
+    for (int k = 0;
+         k < 1200 && !(StartPrompt::instance.get() && StartPrompt::instance->gettingReady()); ++k)
+      t.frames(1);
+    t.frames(10);
+    t.shot("get_ready");
+    t.frames(120);
+    // The offer is used: the next hit ends the run at once.
+    if (GameplayController* g = GameplayController::instance.get()) g->AdPanel();
     t.frames(180);
     t.shot("results");
+    // A second run whose offer is declined: the results open clean.
+    t.click("OverRestart");
+    t.frames(60);
+    if (StartPrompt* s = StartPrompt::instance.get()) s->Begin();
+    t.frames(400);
+    if (GameplayController* g = GameplayController::instance.get()) g->AdPanel();
+    t.frames(40);
+    t.click("NoThanks");
+    t.frames(20);
+    t.shot("declining");
+    t.frames(160);
+    t.shot("results_declined");
   }
   kh::DesktopBackend::shutdownSdl();
   return status;

@@ -1,0 +1,112 @@
+// Layout of the shipped scenes' modal panels: each panel's backdrop covers the screen even at
+// the size its opening animation starts from, and every shown widget of a panel lies inside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../Scratch.h"
+#include "platform/Engine.h"
+#include "platform/Services.h"
+#include "platform/desktop/Layout.h"
+#include "platform/headless/Headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kh::desktop::Rect;
+
+constexpr Rect kScreen{0, 0, 1280, 720};
+// The smallest scale a panel's opening animation shows it at.
+constexpr float kSmallestOpening = 0.2f;
+
+std::string show(Rect r) {
+  return "{" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " +
+         std::to_string(int(r.w)) + ", " + std::to_string(int(r.h)) + "}";
+}
+
+bool holds(Rect outer, Rect inner, float slack = 1) {
+  return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+         inner.x + inner.w <= outer.x + outer.w + slack &&
+         inner.y + inner.h <= outer.y + outer.h + slack;
+}
+
+void collect(kh::Object& o, std::vector<kh::Object*>& out) {
+  out.push_back(&o);
+  for (kh::Object* c : o.children()) collect(*c, out);
+}
+
+class PanelLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
+    kh::clearResourceCache();
+    kh::setPersistentDataPath(data.path);
+    kh::setLogSink([](std::string_view) {});
+  }
+  void TearDown() override {
+    kh::setLogSink({});
+    kh::setAssetRoot("assets");
+  }
+
+  // Every modal panel of a scene (an object with a "<name>Backdrop" child), shown in turn.
+  void checkScene(const char* scene) {
+    kh::Engine engine;
+    ASSERT_EQ(engine.loadSceneNow(scene), "") << scene;
+    kh::HeadlessRunner run(engine);
+    run.frames(5);
+    std::vector<kh::Object*> all;
+    for (kh::Object* root : engine.rootObjects()) collect(*root, all);
+    int panels = 0;
+    for (kh::Object* panel : all) {
+      kh::Object* backdrop = nullptr;
+      for (kh::Object* c : panel->children())
+        if (c->name() == panel->name() + "Backdrop") backdrop = c;
+      if (!backdrop) continue;
+      ++panels;
+      SCOPED_TRACE(std::string(scene) + "/" + panel->name());
+      std::vector<kh::Object*> hiddenUp;
+      for (kh::Object* p = panel; p; p = p->parent())
+        if (!p->activeSelf()) {
+          hiddenUp.push_back(p);
+          p->setActive(true);
+        }
+      run.frames(60);  // the opening animation ends
+
+      kh::desktop::WidgetLayout layout;
+      const kh::Vec3 scale = panel->transform().localScale();
+      panel->transform().setLocalScale(scale * kSmallestOpening);
+      layout.build(engine, kScreen);
+      const kh::desktop::Widget* cover = layout.find(backdrop);
+      ASSERT_NE(cover, nullptr);
+      EXPECT_TRUE(holds(cover->rect, kScreen, 0))
+          << "the backdrop at a fifth of its size: " << show(cover->rect);
+      panel->transform().setLocalScale(scale);
+
+      layout.build(engine, kScreen);
+      const kh::desktop::Widget* body = layout.find(panel);
+      ASSERT_NE(body, nullptr);
+      std::vector<kh::Object*> inside;
+      collect(*panel, inside);
+      for (kh::Object* o : inside) {
+        const kh::desktop::Widget* w = layout.find(o);
+        if (o == panel || o == backdrop || !w || !o->activeInHierarchy()) continue;
+        EXPECT_TRUE(holds(body->rect, w->rect))
+            << o->name() << " " << show(w->rect) << " outside its panel " << show(body->rect);
+      }
+      for (kh::Object* p : hiddenUp) p->setActive(false);
+      run.frames(2);
+    }
+    EXPECT_GT(panels, 0) << scene;
+  }
+
+  test::ScratchFolder data{"panel-layout"};
+};
+
+TEST_F(PanelLayout, BackdropsCoverTheScreenAndWidgetsStayInsideTheirPanels) {
+  checkScene("MainMenu");
+  checkScene("gameplay");
+}
+
+}  // namespace
