@@ -4,6 +4,10 @@
 #include <cmath>
 #include <fstream>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <time.h>
+#endif
+
 namespace app {
 
 namespace {
@@ -15,9 +19,17 @@ double percentile(std::vector<double> v, double p) {
 }
 }  // namespace
 
+double FrameLog::threadCpuSeconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+  timespec t;
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return double(t.tv_sec) + t.tv_nsec * 1e-9;
+#endif
+  return 0;
+}
+
 std::string FrameLog::summary(const std::vector<Frame>& frames) {
   if (frames.empty()) return {};
-  std::vector<double> work, interval;
+  std::vector<double> work, interval, cpu;
   double total = 0, worstLoad = 0;
   long steps = 0;
   int loads = 0;
@@ -27,19 +39,22 @@ std::string FrameLog::summary(const std::vector<Frame>& frames) {
       worstLoad = std::max(worstLoad, f.work * 1000);
     } else {
       work.push_back(f.work * 1000);
+      cpu.push_back(f.cpu * 1000);
     }
     interval.push_back(f.interval * 1000);
     total += f.interval;
     steps += f.steps;
   }
   if (work.empty()) work.push_back(0);
+  if (cpu.empty()) cpu.push_back(0);
   char line[400];
   std::snprintf(line, sizeof line,
-                "frames %zu, work ms: worst %.3f, 99th percentile %.3f, median %.3f; frame "
-                "interval ms: median %.3f, 99th percentile %.3f; %.1f frames/s, %.1f steps/s; "
-                "%d scene loads, worst %.1f ms",
+                "frames %zu, work ms: worst %.3f, 99th percentile %.3f, median %.3f; its processor "
+                "time ms: worst %.3f, 99th percentile %.3f; frame interval ms: median %.3f, 99th "
+                "percentile %.3f; %.1f frames/s, %.1f steps/s; %d loading frames, worst %.1f ms",
                 frames.size(), *std::max_element(work.begin(), work.end()), percentile(work, 0.99),
-                percentile(work, 0.5), percentile(interval, 0.5), percentile(interval, 0.99),
+                percentile(work, 0.5), *std::max_element(cpu.begin(), cpu.end()),
+                percentile(cpu, 0.99), percentile(interval, 0.5), percentile(interval, 0.99),
                 total > 0 ? double(frames.size()) / total : 0.0,
                 total > 0 ? double(steps) / total : 0.0, loads, worstLoad);
   return line;
@@ -48,11 +63,12 @@ std::string FrameLog::summary(const std::vector<Frame>& frames) {
 std::string FrameLog::close() {
   if (frames_.empty()) return {};
   std::ofstream out(file_);
-  out << "# frame work_ms interval_ms steps scene_load\n";
-  char line[96];
+  out << "# frame work_ms interval_ms steps scene_load cpu_ms\n";
+  char line[128];
   for (size_t i = 0; i < frames_.size(); ++i) {
-    std::snprintf(line, sizeof line, "%zu %.3f %.3f %d %d\n", i + 1, frames_[i].work * 1000,
-                  frames_[i].interval * 1000, frames_[i].steps, frames_[i].load ? 1 : 0);
+    std::snprintf(line, sizeof line, "%zu %.3f %.3f %d %d %.3f\n", i + 1, frames_[i].work * 1000,
+                  frames_[i].interval * 1000, frames_[i].steps, frames_[i].load ? 1 : 0,
+                  frames_[i].cpu * 1000);
     out << line;
   }
   std::string s = summary(frames_);

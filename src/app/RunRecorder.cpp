@@ -22,11 +22,27 @@ std::optional<std::pair<int, std::pair<float, float>>> savedProgress() {
   return std::make_pair(p.MyLevel(), std::make_pair(p.MyXp(), p.MyMaxXp()));
 }
 
+// The distance of the best replay, read from its file once per folder and then kept as the
+// recorder writes new bests (reading and parsing a whole replay at every run's end shows).
+struct BestKnown {
+  std::filesystem::path file;
+  int distance = -1;
+};
+BestKnown& bestKnown() {
+  static BestKnown known;
+  return known;
+}
+
 int bestDistance() {
+  BestKnown& known = bestKnown();
+  const std::filesystem::path file = RunRecorder::bestFile();
+  if (known.file == file) return known.distance;  // also while its write is still pending
   std::string text;
   Replay best;
-  if (!kh::readFile(RunRecorder::bestFile(), text) || !parseReplay(text, best).empty()) return -1;
-  return best.distance;
+  known.file = file;
+  known.distance =
+      !kh::readFile(file, text) || !parseReplay(text, best).empty() ? -1 : best.distance;
+  return known.distance;
 }
 
 }  // namespace
@@ -109,7 +125,10 @@ void RunRecorder::finish() {
   const std::string text = replayText(*replay_);
   std::vector<uint8_t> bytes(text.begin(), text.end());
   const bool best = replay_->distance > bestDistance();
-  if (best) kh::writeFileAtomicAsync(bestFile(), bytes);
+  if (best) {
+    kh::writeFileAtomicAsync(bestFile(), bytes);
+    bestKnown() = {bestFile(), replay_->distance};
+  }
   kh::writeFileAtomicAsync(lastFile(), std::move(bytes), [](bool ok, const std::string& why) {
     if (!ok) kh::log("Cannot write the replay " + lastFile().string() + " (" + why + ")");
   });

@@ -45,6 +45,7 @@ bool WindowLoop::tick() {
   if (window_.quitRequested()) return false;
   ++frame_;
   double begin = kh::DesktopBackend::seconds();
+  const double cpuBegin = log_ ? FrameLog::threadCpuSeconds() : 0;
   window_.pumpEvents(engine_);
   if (window_.quitRequested()) return false;
   keepDisplaySettings();
@@ -54,16 +55,20 @@ bool WindowLoop::tick() {
   if (window_.takeTimeJump()) last_ = begin;
   double now = kh::DesktopBackend::seconds();
   double interval = now - last_;
-  const uint64_t scene = engine_.sceneSerial();
+  // A frame that runs a stage of a scene load or shows a new scene (its pictures and sounds
+  // decoded) counts as a loading frame.
+  const bool loading = engine_.loadingScene();
   engine_.runFrame(options_.headless ? kHeadlessFrameTime : interval);
+  const bool load = loading || shownScene_ != engine_.sceneSerial();
+  shownScene_ = engine_.sceneSerial();
   last_ = now;
   // Offscreen, only the frame that is written needs drawing.
   const bool shot = !options_.screenshot.empty();
   const bool drawn = !options_.headless || !shot || frame_ >= lastFrame_;
   if (drawn) window_.draw(engine_);
   if (log_)
-    log_->add({kh::DesktopBackend::seconds() - begin, interval, engine_.lastFrameSteps(),
-               scene != engine_.sceneSerial()});
+    log_->add({kh::DesktopBackend::seconds() - begin, interval, engine_.lastFrameSteps(), load,
+               FrameLog::threadCpuSeconds() - cpuBegin});
   if (!options_.screenshot.empty() && frame_ >= lastFrame_) {
     status_ = window_.saveScreenshot(options_.screenshot) ? 0 : 1;
     return false;

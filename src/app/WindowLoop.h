@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/FrameLog.h"
@@ -31,6 +32,9 @@ class WindowLoop {
   std::unique_ptr<FrameLog> log_;
   int frame_ = 0;
   int lastFrame_ = -1;
+  // The scene the previous frame showed (0 before the first frame, whose drawing decodes the
+  // first scene's pictures).
+  uint64_t shownScene_ = 0;
   double last_ = 0;
   bool fullscreen_ = false;
   int status_ = 0;

@@ -44,21 +44,26 @@ const nlohmann::json* findSpritePath(const nlohmann::json& node, int depth) {
   return nullptr;
 }
 
-// Shows the picture of an ability's shot template; templates are cached, so the sprite is looked
-// up again only when the ability changes.
-void showShot(const std::string& path, kh::TemplateRef& tmpl, kh::TemplateRef& spriteOf,
+// Shows the picture of an ability's shot template; the template and its sprite are looked up
+// again only when the ability changes.
+void showShot(int index, std::string (*path)(int), ShownIndex& shown, kh::TemplateRef& tmpl,
               kh::SpriteRef& sprite, const LoadoutPicture& picture) {
-  tmpl = kh::loadTemplate(path);
-  if (tmpl != spriteOf || !tmpl) {
+  if (shown.index != index) {
+    tmpl = kh::loadTemplate(path(index));
     sprite = templateSprite(tmpl);
-    spriteOf = tmpl;
+    shown.index = index;
   }
   picture.show(sprite);
 }
 
-// Loads the sprite for an index into a picture, as the profile holds it now.
-void showIndexed(std::string path, kh::SpriteRef& sprite, const LoadoutPicture& picture) {
-  sprite = kh::loadSprite(path, "the loadout display");
+// Loads the sprite for an index into a picture, as the profile holds it now; the sprite is looked
+// up again only when the index changes.
+void showIndexed(int index, std::string (*path)(int), ShownIndex& shown, kh::SpriteRef& sprite,
+                 const LoadoutPicture& picture) {
+  if (shown.index != index) {
+    sprite = kh::loadSprite(path(index), "the loadout display");
+    shown.index = index;
+  }
   picture.show(sprite);
 }
 
@@ -75,34 +80,35 @@ kh::SpriteRef templateSprite(const kh::TemplateRef& tmpl) {
 void ShowCurrentNinjaScript::ShowPlayer() {
   GameController* profile = GameController::instance.get();
   if (!profile) return;
-  showIndexed(PlayerScript::spritePath(profile->selected_Index), currentPlayerSprite,
+  showIndexed(profile->selected_Index, PlayerScript::spritePath, shownPlayer_, currentPlayerSprite,
               currentPlayer_Renderer);
 }
 
 void ShowCurrentShurikenScript::ShowShuriken() {
   GameController* profile = GameController::instance.get();
   if (!profile) return;
-  showIndexed(shurikenSpritePath(profile->selected_Index2), currentShurikenSprite,
+  showIndexed(profile->selected_Index2, shurikenSpritePath, shownShuriken_, currentShurikenSprite,
               currentShuriken_Renderer);
 }
 
 void ShowCurrentPowerShot::ShowBtn() {
   GameController* profile = GameController::instance.get();
   if (!profile) return;
-  showIndexed(powerButtonSpritePath(profile->btn_Index), currentBtnSprite, currentBtn_Renderer);
+  showIndexed(profile->btn_Index, powerButtonSpritePath, shownBtn_, currentBtnSprite,
+              currentBtn_Renderer);
 }
 
 void ShowCurrentAbilityScript::ShowAbility() {
   GameController* profile = GameController::instance.get();
   if (!profile) return;
-  showShot(PlayerShoot::offensePath(profile->offense_Index), getAbility, spriteOf_,
+  showShot(profile->offense_Index, PlayerShoot::offensePath, shown_, getAbility,
            currentAbilitySprite, currentAbility_Renderer);
 }
 
 void ShowCurrentDefenseScript::ShowDefense() {
   GameController* profile = GameController::instance.get();
   if (!profile) return;
-  showShot(PlayerShoot::defensePath(profile->defense_Index), getDefense, spriteOf_,
+  showShot(profile->defense_Index, PlayerShoot::defensePath, shown_, getDefense,
            currentDefenseSprite, currentDefense_Renderer);
 }
 
@@ -114,14 +120,14 @@ void ShowCurrentlySelectedScript::awake() {
 void ShowCurrentlySelectedScript::ShowPlayer() {
   GameController* profile = GameController::instance.get();
   if (!profile) return;
-  showIndexed(PlayerScript::spritePath(profile->selected_Index), currentPlayerSprite,
+  showIndexed(profile->selected_Index, PlayerScript::spritePath, shownPlayer_, currentPlayerSprite,
               currentPlayer_Renderer);
 }
 
 void ShowCurrentlySelectedScript::ShowShuriken() {
   GameController* profile = GameController::instance.get();
   if (!profile) return;
-  showIndexed(shurikenSpritePath(profile->selected_Index2), currentShurikenSprite,
+  showIndexed(profile->selected_Index2, shurikenSpritePath, shownShuriken_, currentShurikenSprite,
               currentShuriken_Renderer);
 }
 

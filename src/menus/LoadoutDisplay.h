@@ -14,6 +14,11 @@ struct LoadoutPicture {
   void show(const kh::SpriteRef& sprite) const;
 };
 
+// The profile's index whose picture a display shows (-1: none yet).
+struct ShownIndex {
+  int index = -1;
+};
+
 // The resource path of a power button's picture.
 std::string powerButtonSpritePath(int button);
 // The picture a template draws itself with: the sprite of its first sprite renderer (or
@@ -32,6 +37,7 @@ class ShowCurrentNinjaScript : public kh::Behaviour {
 
  private:
   LoadoutPicture currentPlayer_Renderer;
+  ShownIndex shownPlayer_;
 };
 
 // Shows the selected shuriken, following the profile every frame.
@@ -46,6 +52,7 @@ class ShowCurrentShurikenScript : public kh::Behaviour {
 
  private:
   LoadoutPicture currentShuriken_Renderer;
+  ShownIndex shownShuriken_;
 };
 
 // Shows the profile's power button, following the profile every frame.
@@ -60,6 +67,7 @@ class ShowCurrentPowerShot : public kh::Behaviour {
 
  private:
   LoadoutPicture currentBtn_Renderer;
+  ShownIndex shownBtn_;
 };
 
 // Shows the selected offense ability with the picture of the shot the run fires.
@@ -75,7 +83,7 @@ class ShowCurrentAbilityScript : public kh::Behaviour {
 
  private:
   LoadoutPicture currentAbility_Renderer;
-  kh::TemplateRef spriteOf_;  // the template currentAbilitySprite was taken from
+  ShownIndex shown_;  // the ability currentAbilitySprite was taken for
 };
 
 // Shows the selected defense ability with the picture of the shot the run fires.
@@ -91,7 +99,7 @@ class ShowCurrentDefenseScript : public kh::Behaviour {
 
  private:
   LoadoutPicture currentDefense_Renderer;
-  kh::TemplateRef spriteOf_;  // the template currentDefenseSprite was taken from
+  ShownIndex shown_;  // the ability currentDefenseSprite was taken for
 };
 
 // Shows the selected ninja and then the selected shuriken, every frame.
@@ -113,4 +121,5 @@ class ShowCurrentlySelectedScript : public kh::Behaviour {
  private:
   LoadoutPicture currentPlayer_Renderer;
   LoadoutPicture currentShuriken_Renderer;
+  ShownIndex shownPlayer_, shownShuriken_;
 };

@@ -15,37 +15,36 @@ constexpr int kMaxChain = 16;
 // Loop passes one step may cover; a longer step skips the events of the earlier passes.
 constexpr int64_t kMaxPasses = 64;
 
+// The Image, Text and SpriteRenderer of an object are looked up through its component cache.
 void setAlpha(Object& o, float alpha) {
-  for (auto& c : o.components()) {
-    if (auto* i = dynamic_cast<Image*>(c.get())) i->color.a = alpha;
-    if (auto* t = dynamic_cast<Text*>(c.get())) t->color.a = alpha;
-    if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) s->color.a = alpha;
-  }
+  if (auto* i = o.getComponent<Image>()) i->color.a = alpha;
+  if (auto* t = o.getComponent<Text>()) t->color.a = alpha;
+  if (auto* s = o.getComponent<SpriteRenderer>()) s->color.a = alpha;
 }
 
-// The picture of a sprite-frame track at a time, for a target with this sprite set.
+// The picture of a sprite-frame track at a time, for a target with this sprite set. Each set's
+// pictures are resolved once: one track serves ninjas and demons of different sets.
 const SpriteRef& framePicture(const AnimTrack& t, float time, const std::string& set) {
-  if (!t.resolvedOnce || t.resolvedSet != set) {
-    t.resolved.assign(t.frames.size(), nullptr);
-    t.resolvedSet = set;
-    t.resolvedOnce = true;
+  auto known = std::find_if(t.resolved.begin(), t.resolved.end(),
+                            [&](const AnimTrack::Resolved& r) { return r.set == set; });
+  if (known == t.resolved.end()) {
+    AnimTrack::Resolved r{set, std::vector<SpriteRef>(t.frames.size())};
     for (size_t k = 0; k < t.frames.size(); ++k) {
       std::string path = t.frames[k];
       if (size_t at = path.find("{set}"); at != std::string::npos) path.replace(at, 5, set);
-      t.resolved[k] = loadSprite(path);
+      r.pictures[k] = loadSprite(path);
     }
+    t.resolved.push_back(std::move(r));
+    known = t.resolved.end() - 1;
   }
-  return t.resolved[frameAt(t, time)];
+  return known->pictures[frameAt(t, time)];
 }
 
 void setFrame(Object& o, const AnimTrack& t, float time) {
-  for (auto& c : o.components()) {
-    if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
-      if (const SpriteRef& p = framePicture(t, time, s->spriteSet)) s->sprite = p;
-    } else if (auto* i = dynamic_cast<Image*>(c.get())) {
-      if (const SpriteRef& p = framePicture(t, time, std::string())) i->sprite = p;
-    }
-  }
+  if (auto* s = o.getComponent<SpriteRenderer>())
+    if (const SpriteRef& p = framePicture(t, time, s->spriteSet)) s->sprite = p;
+  if (auto* i = o.getComponent<Image>())
+    if (const SpriteRef& p = framePicture(t, time, std::string())) i->sprite = p;
 }
 
 }  // namespace
@@ -156,7 +155,9 @@ void AnimationSystem::tick(Engine& engine) {
   const uint64_t frame = engine.frameCount();
   for (size_t i = 0; i < animators_.size(); ++i) {
     Animator* a = animators_[i];
-    if (!a || !engine.isLive(a->object()) || !a->object().activeInHierarchy()) continue;
+    // A listed animator's object exists (a destroyed one's animator leaves the list): the
+    // cheap activity test comes first, the slot table is read for active objects only.
+    if (!a || !a->object().activeInHierarchy() || !engine.isLive(a->object())) continue;
     const AnimationController* c = data(*a);
     if (!c) {
       a->triggers_.clear();

@@ -196,12 +196,14 @@ float AudioSystem::lengthOf(const ClipAsset& clip) const {
   return l > 0 ? l : clip.length;
 }
 
+void AudioSystem::preloadScene(const Engine& engine) {
+  if (!device_ || preloadedScene_ == engine.sceneSerial()) return;
+  preloadedScene_ = engine.sceneSerial();
+  for (const ClipRef& clip : loadedClips()) device_->preload(*clip);
+}
+
 void AudioSystem::tick(Engine& engine) {
-  // The sounds of a new scene (and of its templates) are decoded now, not at their first play.
-  if (device_ && preloadedScene_ != engine.sceneSerial()) {
-    preloadedScene_ = engine.sceneSerial();
-    for (const ClipRef& clip : loadedClips()) device_->preload(*clip);
-  }
+  preloadScene(engine);  // a device attached since the load
   float dt = engine.unscaledDeltaTime();
   uint64_t frame = engine.frameCount();
   for (size_t i = 0; i < sources_.size(); ++i) {

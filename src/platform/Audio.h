@@ -44,6 +44,9 @@ class AudioSystem : public Engine::System {
   AudioDevice* device() const { return device_.get(); }
   // Advances every source by the frame's real time.
   void tick(Engine& engine) override;
+  // Decodes the sounds of a scene that just replaced the world (and of its templates), in the
+  // frame that loaded it rather than the next, and not at their first play.
+  void preloadScene(const Engine& engine);
   // Sources of the world, for tests.
   size_t sourceCount() const;
 

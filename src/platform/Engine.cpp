@@ -616,6 +616,7 @@ void Engine::runFrame(double realElapsedSeconds) {
     std::string error = loadSceneNow(name);
     if (!error.empty()) log(error);
   }
+  audio_->preloadScene(*this);
   compact();
   inFrame_ = false;
 }

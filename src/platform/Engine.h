@@ -132,6 +132,9 @@ class Engine {
   const std::string& sceneName() const { return sceneName_; }
   // Counts the scenes that replaced the world (a backend decodes their resources once).
   uint64_t sceneSerial() const { return sceneSerial_; }
+  // Whether a scene is being loaded over several frames (loadSceneAsync): each frame runs one
+  // stage of it.
+  bool loadingScene() const { return !asyncLoads_.empty(); }
   // The last scene or template error, for messages.
   const std::string& lastError() const { return lastError_; }
 

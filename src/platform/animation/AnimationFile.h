@@ -24,11 +24,13 @@ struct AnimTrack {
   int values = 1;             // numbers per key after the time
   std::vector<AnimKey> keys;  // by time
   // A sprite-frame track: the frame's resource path for each key ("{set}" stands for the
-  // target's sprite set), and the pictures last resolved for the set named in resolvedSet.
+  // target's sprite set), and the pictures resolved so far, per sprite set.
+  struct Resolved {
+    std::string set;
+    std::vector<SpriteRef> pictures;
+  };
   std::vector<std::string> frames;
-  mutable std::vector<SpriteRef> resolved;
-  mutable std::string resolvedSet;
-  mutable bool resolvedOnce = false;
+  mutable std::vector<Resolved> resolved;
   mutable bool warned = false;  // a missing target has been logged
 };
 

@@ -85,6 +85,17 @@ Mix_Chunk* MixerDevice::chunk(const ClipAsset& clip) {
   return it->second;
 }
 
+void MixerDevice::preload(const ClipAsset& clip) {
+  std::string file = clip.file.string();
+  if (!decodesLater(file)) {
+    chunk(clip);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  if (chunks_.find(file) == chunks_.end() && decoding_.insert(file).second)
+    workers_.emplace_back(&MixerDevice::decode, this, std::move(file));
+}
+
 void MixerDevice::decode(std::string file) {
   std::string error;
   Mix_Chunk* c = decodeVorbis(file, frequency_, outputChannels_, error);

@@ -35,7 +35,8 @@ class MixerDevice : public AudioDevice {
   void resume(int voice) override;
   void setVolume(int voice, float volume) override;
   float length(const ClipAsset& clip) override;
-  void preload(const ClipAsset& clip) override { chunk(clip); }
+  // Decodes a clip ahead of its first play: an Ogg one on a worker thread, as play would.
+  void preload(const ClipAsset& clip) override;
 
   // Mixer channels allocated so far (it grows when every one is taken).
   int channelCount() const { return int(channels_.size()); }
