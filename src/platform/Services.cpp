@@ -150,6 +150,17 @@ const std::filesystem::path& persistentDataPath() {
 
 void setPersistentDataPath(std::filesystem::path path) { dataPath() = std::move(path); }
 
+namespace {
+std::function<void(const std::filesystem::path&)>& fileSavedHook() {
+  static std::function<void(const std::filesystem::path&)> hook;
+  return hook;
+}
+}  // namespace
+
+void setFileSavedHook(std::function<void(const std::filesystem::path&)> hook) {
+  fileSavedHook() = std::move(hook);
+}
+
 bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
   std::filesystem::path tmp = file;
   tmp += ".tmp";
@@ -180,6 +191,7 @@ bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t>
     ::fsync(dfd);
     ::close(dfd);
   }
+  if (auto& hook = fileSavedHook()) hook(file);
   return true;
 }
 

@@ -39,6 +39,9 @@ void setPersistentDataPath(std::filesystem::path path);
 // Replaces the file with these bytes atomically: a new file beside it is written, flushed and
 // renamed over the old one. On failure the old file is untouched and false is returned.
 bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+// Called with each file writeFileAtomic has replaced (the browser build copies its saves to the
+// browser's storage from here); none by default.
+void setFileSavedHook(std::function<void(const std::filesystem::path&)> hook);
 // Reads a whole file; false if it cannot be opened or read.
 bool readFile(const std::filesystem::path& file, std::string& out);
 

@@ -1,0 +1,344 @@
+// Plays the browser build by touch in headless Chromium, as a player on a phone would:
+//   node web/test/browser-test.mjs SITE_DIR NODE_MODULES_DIR
+// Serves SITE_DIR on 127.0.0.1, loads the page in a fresh browser profile, starts a run,
+// bounces (one finger, two fingers at once, a second finger while one is held), pauses and
+// resumes, plays to game over, reloads and checks the best distance was kept, then checks that
+// a save the browser's storage refuses is reported and leaves the stored profile as it was.
+// Prints a line per check, the frame rate, and "N passed, N failed".
+import { spawn } from 'node:child_process';
+import { accessSync, constants, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const site = resolve(process.argv[2] ?? 'build/web/site');
+const nodeModules = resolve(process.argv[3] ?? 'build/web-node/node_modules');
+const { chromium } = createRequire(join(nodeModules, 'noop.js'))('playwright-core');
+const shots = resolve(site, '..', 'browser-test');
+mkdirSync(shots, { recursive: true });
+
+let passed = 0;
+let failed = 0;
+function check(ok, what, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// ---- the server and the browser ----
+
+function serve() {
+  const script = fileURLToPath(new URL('../serve.mjs', import.meta.url));
+  const server = spawn(process.execPath, [script, site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolveUrl, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(out);
+      if (m) resolveUrl({ server, url: m[0] });
+    });
+    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+}
+
+// Debian's Chromium, as found on PATH.
+function chromiumPath() {
+  for (const dir of (process.env.PATH ?? '').split(':')) {
+    const file = join(dir || '.', 'chromium');
+    try {
+      accessSync(file, constants.X_OK);
+      return file;
+    } catch {
+      // not in this folder
+    }
+  }
+  throw new Error('no chromium on PATH (bash scripts/deps.sh web installs it)');
+}
+
+function chromiumArgs() {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has none
+  return args;
+}
+
+// ---- what the page shows ----
+
+async function waitFor(page, what, fn, arg, timeout = 30000) {
+  try {
+    await page.waitForFunction(fn, arg, { timeout, polling: 50 });
+    return true;
+  } catch {
+    return check(false, what, `not within ${timeout / 1000} s`);
+  }
+}
+
+async function buttons(page) {
+  return page.evaluate(() => window.kagehop.buttons());
+}
+
+// Waits for a button the game shows and taps its middle; false when it does not come.
+async function tapButton(page, name, timeout = 15000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const b = (await buttons(page)).find((x) => x.name === name);
+    if (b) {
+      await page.touchscreen.tap(b.x, b.y);
+      return true;
+    }
+    await sleep(50);
+  }
+  return check(false, `the "${name}" button shows`, `buttons: ${(await buttons(page)).map((x) => x.name).join(', ')}`);
+}
+
+const ninja = (page) => page.evaluate(() => window.kagehop.position('Ninja'));
+const frames = (page) => page.evaluate(() => window.kagehop.frames());
+
+// Touches through the browser's own touch events (what a phone sends), with finger ids.
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+// A spot of the play area that no button covers: the left third, half way up.
+function playSpot(page) {
+  const v = page.viewportSize();
+  return [v.width * 0.3, v.height * 0.55];
+}
+
+// Keeps the ninja near the middle of the screen by tapping when it sinks, for ms.
+async function steer(page, ms) {
+  const [x, y] = playSpot(page);
+  const end = Date.now() + ms;
+  let last = 0;
+  while (Date.now() < end) {
+    const p = await ninja(page);
+    if (!p) return false;
+    if (p.y < -1 && Date.now() - last > 250) {
+      await page.touchscreen.tap(x, y);
+      last = Date.now();
+    }
+    await sleep(30);
+  }
+  return true;
+}
+
+// The profile as IndexedDB holds it (the bytes of GameData.dat), as a hex string or null.
+function storedProfile(page) {
+  return page.evaluate(() => new Promise((done) => {
+    const open = indexedDB.open('/kagehop');
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/kagehop/GameData.dat');
+      get.onerror = () => done(null);
+      get.onsuccess = () => {
+        const c = get.result && get.result.contents;
+        done(c ? Array.from(c, (b) => b.toString(16).padStart(2, '0')).join('') : null);
+      };
+    };
+  }));
+}
+
+async function loadGame(page, url) {
+  await page.goto(url);
+  return waitFor(page, 'the game starts', () => window.kagehop && window.kagehop.started(),
+    undefined, 60000);
+}
+
+// From the main menu (its help closed if it shows) into a run; true once the ninja is there.
+async function startRun(page) {
+  const end = Date.now() + 20000;
+  for (;;) {
+    const shown = await buttons(page);
+    const help = shown.find((b) => b.name === 'CloseHelp');
+    const play = shown.find((b) => b.name === 'Play');
+    if (help) {
+      await page.touchscreen.tap(help.x, help.y);
+      await sleep(300);
+    } else if (play) {
+      await page.touchscreen.tap(play.x, play.y);
+      break;
+    } else if (Date.now() > end) {
+      return check(false, 'the main menu shows "Play"', shown.map((b) => b.name).join(', '));
+    }
+    await sleep(50);
+  }
+  return waitFor(page, 'the run starts', () => window.kagehop.position('Ninja') !== null);
+}
+
+// Lets the ninja fall, declines the continue offer and waits for the saved best distance.
+async function toGameOver(page) {
+  if (!(await tapButton(page, 'NoThanks', 20000))) return false;
+  return true;
+}
+
+// ---- the test ----
+
+async function main() {
+  const { server, url } = await serve();
+  const profile = mkdtempSync(join(tmpdir(), 'kagehop-chromium-'));
+  let context;
+  try {
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: chromiumPath(),
+      headless: true,
+      args: chromiumArgs(),
+      viewport: { width: 960, height: 540 },
+      hasTouch: true,
+      isMobile: true,
+      deviceScaleFactor: 2,
+    });
+    const page = context.pages()[0] ?? (await context.newPage());
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const cdp = await context.newCDPSession(page);
+
+    // The page: title, icon, loading screen gone, canvas over the whole screen.
+    if (!(await loadGame(page, url))) return;
+    const look = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return {
+        title: document.title, icon: !!document.querySelector('link[rel=icon]'),
+        loadingHidden: document.getElementById('loading').hidden,
+        css: [c.clientWidth, c.clientHeight], pixels: [c.width, c.height],
+        touchAction: getComputedStyle(c).touchAction,
+      };
+    });
+    check(look.title === 'Kagehop' && look.icon, 'the page has the title and the icon');
+    check(look.loadingHidden, 'the loading screen goes when the game has drawn');
+    check(look.css[0] === 960 && look.css[1] === 540 && look.pixels[0] === 1920 &&
+      look.pixels[1] === 1080, 'the canvas fills the screen at the display\'s density',
+    `${look.css} css, ${look.pixels} pixels`);
+    check(look.touchAction === 'none', 'touches neither scroll nor zoom the page');
+
+    // A phone held upright: the prompt shows and the game waits; sideways it goes on.
+    await page.setViewportSize({ width: 540, height: 960 });
+    await sleep(300);
+    const rotate = await page.evaluate(() =>
+      getComputedStyle(document.getElementById('rotate')).display !== 'none');
+    const f0 = await frames(page);
+    await sleep(400);
+    const still = (await frames(page)) === f0;
+    await page.setViewportSize({ width: 960, height: 540 });
+    await sleep(400);
+    const moving = (await frames(page)) > f0;
+    check(rotate && still && moving, 'upright, the page asks to turn the phone and the game waits',
+      `prompt ${rotate}, paused ${still}, resumed ${moving}`);
+
+    // A run: one tap bounces the ninja up.
+    if (!(await startRun(page))) return;
+    await steer(page, 600);
+    const [x, y] = playSpot(page);
+    await sleep(500);  // falling again
+    const before = await ninja(page);
+    await touch(cdp, 'touchStart', [[x, y, 1]]);
+    await touch(cdp, 'touchEnd', []);
+    await sleep(200);
+    const after = await ninja(page);
+    check(before && after && after.y > before.y + 0.2, 'a tap bounces the ninja on touch-down',
+      before && after ? `y ${before.y.toFixed(2)} -> ${after.y.toFixed(2)}` : 'no ninja');
+
+    // A second finger while the first is held is no second bounce.
+    await steer(page, 800);
+    await touch(cdp, 'touchStart', [[x, y, 1]]);
+    await sleep(550);  // past the top of the bounce: falling
+    const held = await ninja(page);
+    await touch(cdp, 'touchStart', [[x, y, 1], [x + 120, y, 2]]);
+    await sleep(200);
+    const second = await ninja(page);
+    await touch(cdp, 'touchEnd', []);
+    check(held && second && second.y < held.y, 'a second finger while one is held does not bounce',
+      held && second ? `y ${held.y.toFixed(2)} -> ${second.y.toFixed(2)}` : 'no ninja');
+
+    // Pause and resume through the pause button.
+    await steer(page, 800);
+    if (!(await tapButton(page, 'PauseButton'))) return;
+    await sleep(300);
+    const p0 = await ninja(page);
+    await sleep(600);
+    const p1 = await ninja(page);
+    check(p0 && p1 && p0.x === p1.x && p0.y === p1.y, 'the pause button stops the run');
+    const pausedButtons = (await buttons(page)).map((b) => b.name);
+    const resume = pausedButtons.find((n) => /resume|continue|play/i.test(n));
+    if (check(!!resume, 'the pause panel offers to go on', pausedButtons.join(', '))) {
+      await tapButton(page, resume);
+      await sleep(300);
+      const p2 = await ninja(page);
+      check(p2 && p1 && p2.x > p1.x, 'the run goes on after the pause');
+    }
+
+    // The frame rate while playing, in real time.
+    const t0 = Date.now();
+    const n0 = await frames(page);
+    await steer(page, 4000);
+    const fps = ((await frames(page)) - n0) / ((Date.now() - t0) / 1000);
+    console.log(`frame rate while playing: ${fps.toFixed(1)} frames per second`);
+    check(fps >= 20, 'the game runs at a playable frame rate', `${fps.toFixed(1)} fps`);
+    await page.screenshot({ path: join(shots, 'run.png') });
+
+    // Game over: no more taps; decline the continue offer; the best distance is saved.
+    if (!(await toGameOver(page))) return;
+    if (!(await waitFor(page, 'the profile is saved at game over',
+      () => window.kagehop.bestDistance() > 0 && window.kagehop.storage().written > 0))) return;
+    await sleep(500);  // the last write of the browser's storage
+    await page.screenshot({ path: join(shots, 'game-over.png') });
+    const best = await page.evaluate(() => window.kagehop.bestDistance());
+    console.log(`best distance of the run: ${best}`);
+
+    // A reload keeps it.
+    if (!(await loadGame(page, url))) return;
+    const kept = await page.evaluate(() => window.kagehop.bestDistance());
+    check(kept === best, 'a reload keeps the best distance', `${best} saved, ${kept} after reload`);
+    await sleep(1500);
+    await page.screenshot({ path: join(shots, 'menu-after-reload.png') });
+
+    // The browser's storage refuses the next save: the page says so, the stored profile stays.
+    const storedBefore = await storedProfile(page);
+    await page.evaluate(() => {
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    if (!(await startRun(page))) return;
+    await steer(page, 1500);
+    if (!(await toGameOver(page))) return;
+    console.log('debug', JSON.stringify(await page.evaluate(() => window.kagehop.storage())), await page.evaluate(() => window.kagehop.bestDistance()));
+    if (await waitFor(page, 'the refused save is noticed', () => window.kagehop.storage().failed > 0)) {
+      const notice = await page.evaluate(() => {
+        const n = document.getElementById('notice');
+        return n.hidden ? '' : n.textContent;
+      });
+      check(/could not be saved/.test(notice), 'the page reports the refused save', notice);
+      await page.screenshot({ path: join(shots, 'save-refused.png') });
+    }
+    const storedAfter = await storedProfile(page);
+    check(storedBefore !== null && storedAfter === storedBefore,
+      'the stored profile stays as it was when a save is refused');
+    if (!(await loadGame(page, url))) return;
+    const afterRefusal = await page.evaluate(() => window.kagehop.bestDistance());
+    check(afterRefusal === best, 'after a reload the game has the profile saved before',
+      `${afterRefusal}`);
+
+    check(errors.length === 0, 'no script errors on the page', errors.join('; '));
+  } finally {
+    if (context) await context.close();
+    server.kill();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+try {
+  await main();
+} catch (e) {
+  check(false, 'the browser test ran to its end', e.message);
+}
+console.log(`\nscreenshots in ${shots}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 && passed > 0 ? 0 : 1);
