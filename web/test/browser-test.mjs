@@ -101,6 +101,14 @@ async function tapButton(page, name, timeout = 15000) {
     `buttons: ${(await buttons(page)).map((x) => x.name).join(', ')}`);
 }
 
+// Waits at least ms and at least n drawn frames (the frame rate of software WebGL varies).
+async function settle(page, ms, n) {
+  const first = await frames(page);
+  await sleep(ms);
+  const end = Date.now() + 10000;
+  while ((await frames(page)) < first + n && Date.now() < end) await sleep(20);
+}
+
 const ninja = (page) => page.evaluate(() => window.kagehop.position('Ninja'));
 const frames = (page) => page.evaluate(() => window.kagehop.frames());
 
@@ -206,6 +214,43 @@ async function toGameOver(page) {
   return true;
 }
 
+// On a high-density screen the canvas has the screen's pixels, not its CSS pixels.
+async function density(url) {
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
+    args: chromiumArgs() });
+  try {
+    const page = await browser.newPage({ viewport: { width: 800, height: 450 },
+      deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    if (!(await loadGame(page, url))) return;
+    const size = await page.evaluate(() => [canvas.width, canvas.height]);
+    check(size[0] === 1600 && size[1] === 900, 'the canvas draws at the screen\'s density',
+      `${size} pixels for 800,450 at density 2`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// A browser without WebGL or without WebAssembly gets a clear message instead of the game.
+// flags: Chromium's switches; hide: a script run before the page's own.
+async function missingFeature(url, what, pattern, { flags = [], hide = null }) {
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
+    args: [...chromiumArgs(), ...flags] });
+  try {
+    const page = await browser.newPage();
+    if (hide) await page.addInitScript(hide);
+    await page.goto(url);
+    await page.waitForSelector('#problem:not([hidden])', { timeout: 15000 }).catch(() => {});
+    const text = await page.evaluate(() => {
+      const p = document.getElementById('problem');
+      return p.hidden ? '' : document.getElementById('problem-text').textContent;
+    });
+    check(pattern.test(text), `without ${what} the page says so`, text || 'no message');
+    await page.screenshot({ path: join(shots, `no-${what.toLowerCase()}.png`) });
+  } finally {
+    await browser.close();
+  }
+}
+
 // ---- the test ----
 
 async function main() {
@@ -220,7 +265,7 @@ async function main() {
       viewport: { width: 960, height: 540 },
       hasTouch: true,
       isMobile: true,
-      deviceScaleFactor: 2,
+      deviceScaleFactor: 1,  // software WebGL: four times fewer pixels than a phone's 2
     });
     const page = context.pages()[0] ?? (await context.newPage());
     const errors = [];
@@ -240,10 +285,19 @@ async function main() {
     });
     check(look.title === 'Kagehop' && look.icon, 'the page has the title and the icon');
     check(look.loadingHidden, 'the loading screen goes when the game has drawn');
-    check(look.css[0] === 960 && look.css[1] === 540 && look.pixels[0] === 1920 &&
-      look.pixels[1] === 1080, 'the canvas fills the screen at the display\'s density',
-    `${look.css} css, ${look.pixels} pixels`);
+    check(look.css[0] === 960 && look.css[1] === 540 && look.pixels[0] === 960 &&
+      look.pixels[1] === 540, 'the canvas fills the screen', `${look.css} css, ${look.pixels} pixels`);
     check(look.touchAction === 'none', 'touches neither scroll nor zoom the page');
+
+    // Browsers hold the sound back until the first touch; headless Chromium does not, so the
+    // sound is held here as a phone's browser would, before any touch.
+    const audio = (hold) => page.evaluate(async (hold) => {
+      const sdl = window.Module.SDL2;
+      if (!sdl || !sdl.audioContext) return 'none';
+      if (hold) await sdl.audioContext.suspend();
+      return sdl.audioContext.state;
+    }, hold);
+    const soundBefore = await audio(true);
 
     // A phone held upright: the prompt shows and the game waits; sideways it goes on.
     await page.setViewportSize({ width: 540, height: 960 });
@@ -263,13 +317,16 @@ async function main() {
     // A run: one tap bounces the ninja up. (Each of these is tried again in a new run when a
     // kunai or the ground ends the run in the middle of it.)
     if (!(await startRun(page))) return;
+    const soundAfter = await audio(false);
+    check(soundBefore === 'suspended' && soundAfter === 'running', 'the sound starts on the first touch',
+      `${soundBefore} before, ${soundAfter} after`);
     const [x, y] = playSpot(page);
     await attempt(page, 'a tap bounces the ninja on touch-down', async () => {
-      await sleep(500);  // falling again
+      await settle(page, 500, 5);  // falling again
       const before = await ninja(page);
       await touch(cdp, 'touchStart', [[x, y, 1]]);
       await touch(cdp, 'touchEnd', []);
-      await sleep(200);
+      await settle(page, 200, 4);
       const after = await ninja(page);
       return [before && after && after.y > before.y + 0.2,
         before && after ? `y ${before.y.toFixed(2)} -> ${after.y.toFixed(2)}` : 'no ninja'];
@@ -278,10 +335,10 @@ async function main() {
     // A second finger while the first is held is no second bounce.
     await attempt(page, 'a second finger while one is held does not bounce', async () => {
       await touch(cdp, 'touchStart', [[x, y, 1]]);
-      await sleep(550);  // past the top of the bounce: falling
+      await settle(page, 550, 6);  // past the top of the bounce: falling
       const held = await ninja(page);
       await touch(cdp, 'touchStart', [[x, y, 1], [x + 120, y, 2]]);
-      await sleep(200);
+      await settle(page, 200, 4);
       const second = await ninja(page);
       await touch(cdp, 'touchEnd', []);
       return [held && second && second.y < held.y,
@@ -291,9 +348,9 @@ async function main() {
     // Pause and resume through the pause button.
     await attempt(page, 'the pause button stops the run and its panel goes on', async () => {
       if (!(await tapButton(page, 'PauseButton'))) return [false, 'no pause button'];
-      await sleep(300);
+      await settle(page, 300, 3);
       const p0 = await ninja(page);
-      await sleep(600);
+      await settle(page, 600, 6);
       const p1 = await ninja(page);
       const names = (await buttons(page)).map((b) => b.name);
       if (!p0 || !p1 || p0.x !== p1.x || p0.y !== p1.y || !names.includes('Resume'))
@@ -359,6 +416,13 @@ async function main() {
       `${afterRefusal}`);
 
     check(errors.length === 0, 'no script errors on the page', errors.join('; '));
+    await context.close();
+    context = null;
+
+    await density(url);
+    await missingFeature(url, 'WebGL', /needs it to draw/, { flags: ['--disable-webgl'] });
+    await missingFeature(url, 'WebAssembly', /cannot run WebAssembly/,
+      { hide: () => { delete window.WebAssembly; } });
   } finally {
     if (context) await context.close();
     server.kill();

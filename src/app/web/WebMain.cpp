@@ -7,10 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -68,8 +67,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int kagehop_best_distance() {
   std::string bytes;
   if (!kh::readFile(kh::persistentDataPath() / "GameData.dat", bytes)) return 0;
-  const auto result = nrbf::decode(
-      std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  const auto result =
+      nrbf::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   const auto* data = result.gameData();
   return data ? data->ScoreCount() : -1;
 }
@@ -97,12 +96,13 @@ EMSCRIPTEN_KEEPALIVE const char* kagehop_buttons() {
   nlohmann::json list = nlohmann::json::array();
   if (game && game->window.isOpen()) {
     kh::desktop::WidgetLayout layout;
-    layout.build(game->engine, kh::desktop::letterbox(game->window.outputWidth(),
-                                                      game->window.outputHeight()));
+    layout.build(game->engine,
+                 kh::desktop::letterbox(game->window.outputWidth(), game->window.outputHeight()));
     for (const auto& w : layout.widgets()) {
       const auto* button = w.object->getComponent<kh::Button>();
       if (!button || !button->interactable || !w.object->activeInHierarchy()) continue;
-      const auto hit = kh::desktop::hitTest(layout, w.rect.x + w.rect.w / 2, w.rect.y + w.rect.h / 2);
+      const auto hit =
+          kh::desktop::hitTest(layout, w.rect.x + w.rect.w / 2, w.rect.y + w.rect.h / 2);
       if (hit.kind != kh::desktop::Hit::Kind::Button || hit.button != button) continue;
       list.push_back({{"name", w.object->name()},
                       {"x", w.rect.x},
