@@ -123,11 +123,19 @@
     started: function () { return started; },
   };
 
-  // A phone held upright shows the prompt to turn it; the game waits meanwhile.
+  // A phone held upright shows the prompt to turn it; the game and its sound wait meanwhile.
   var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
   function pauseWhileUpright() {
-    if (upright.matches) Module.pauseMainLoop();
-    else Module.resumeMainLoop();
+    var sound = Module.SDL2 && Module.SDL2.audioContext;
+    if (upright.matches) {
+      Module.pauseMainLoop();
+      if (sound && sound.state === 'running') sound.suspend();
+    } else {
+      Module.resumeMainLoop();
+      // Only a sound that has started (after the first touch) is resumed.
+      if (sound && sound.state === 'suspended' && navigator.userActivation &&
+          navigator.userActivation.hasBeenActive) sound.resume();
+    }
   }
   upright.addEventListener('change', function () { if (started) pauseWhileUpright(); });
 

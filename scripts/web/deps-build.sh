@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build (SDL2, SDL2_image with libpng and zlib, SDL2_ttf with
 # FreeType, SDL2_mixer, Box2D) for WebAssembly from Debian's source packages, into one prefix
-# that the game's CMake build reads. Done once: a finished prefix is reused.
+# that the game's CMake build reads. Done once: a finished prefix is reused until this script
+# changes.
 #   bash scripts/web/deps-build.sh PREFIX
 set -euo pipefail
 prefix=$(realpath -m "${1:?usage: deps-build.sh PREFIX}")
-if [ -f "$prefix/.complete" ]; then
+recipe=$(sha256sum "$0" | cut -d' ' -f1)
+if [ "$(cat "$prefix/.complete" 2>/dev/null)" = "$recipe" ]; then
   exit 0
 fi
 work="$prefix.work"
@@ -25,12 +27,16 @@ if ! apt-get source --print-uris libsdl2/bookworm >/dev/null 2>&1; then
   "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=120 update -q
 fi
 
-rm -rf "$work"
+rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
 cd "$work"
+# Each library's build log is kept beside it in $work when its build fails.
+trap 'echo "web deps: failed; the build log: $(ls -t "$work"/*.log 2>/dev/null | head -n 1)" >&2' ERR
 # The bookworm suite names the versions its pool holds (the security suite's index may not).
+# As root apt downloads without its sandbox user, and says so each time: that is left out.
 for pkg in zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer box2d; do
-  apt-get source -q --download-only "$pkg/bookworm" >/dev/null
+  apt-get source -q --download-only "$pkg/bookworm" 2>&1 >/dev/null | grep -v 'unsandboxed' >&2 || true
+  ls "$pkg"_*.dsc >/dev/null
 done
 unpack() {  # unpacks the upstream tarball of a source package and prints its folder
   local tarball
@@ -98,5 +104,5 @@ cp -r /usr/include/nlohmann "$prefix/include/"
 cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 
 rm -rf "$work"
-touch "$prefix/.complete"
+echo "$recipe" >"$prefix/.complete"
 step "done in $prefix"
