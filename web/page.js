@@ -123,21 +123,26 @@
     started: function () { return started; },
   };
 
-  // A phone held upright shows the prompt to turn it; the game and its sound wait meanwhile.
+  // A phone held upright shows the prompt to turn it; the game waits meanwhile. Its sound waits
+  // too, and while the page is hidden (the browser then stops drawing it).
   var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
   function pauseWhileUpright() {
+    if (upright.matches) Module.pauseMainLoop();
+    else Module.resumeMainLoop();
+    holdSound();
+  }
+  function holdSound() {
     var sound = Module.SDL2 && Module.SDL2.audioContext;
-    if (upright.matches) {
-      Module.pauseMainLoop();
-      if (sound && sound.state === 'running') sound.suspend();
-    } else {
-      Module.resumeMainLoop();
-      // Only a sound that has started (after the first touch) is resumed.
-      if (sound && sound.state === 'suspended' && navigator.userActivation &&
-          navigator.userActivation.hasBeenActive) sound.resume();
+    if (!sound) return;
+    if (upright.matches || document.hidden) {
+      if (sound.state === 'running') sound.suspend();
+    } else if (sound.state === 'suspended' && navigator.userActivation &&
+               navigator.userActivation.hasBeenActive) {
+      sound.resume();  // only a sound that had started: the first touch starts it
     }
   }
   upright.addEventListener('change', function () { if (started) pauseWhileUpright(); });
+  document.addEventListener('visibilitychange', function () { if (started) holdSound(); });
 
   var script = document.createElement('script');
   script.src = 'kagehop.js';

@@ -308,11 +308,17 @@ async function main() {
     const f0 = await frames(page);
     await sleep(400);
     const still = (await frames(page)) === f0;
-    await page.setViewportSize({ width: 960, height: 540 });
+    await page.setViewportSize({ width: 1000, height: 500 });
     await sleep(400);
     const moving = (await frames(page)) > f0;
     check(rotate && still && moving, 'upright, the page asks to turn the phone and the game waits',
       `prompt ${rotate}, paused ${still}, resumed ${moving}`);
+    const turned = await page.evaluate(() => [canvas.width, canvas.height]);
+    check(turned[0] === 1000 && turned[1] === 500, 'the canvas follows the screen when it turns',
+      `${turned} pixels`);
+    await page.screenshot({ path: join(shots, 'letterbox.png') });
+    await page.setViewportSize({ width: 960, height: 540 });
+    await sleep(200);
 
     // A run: one tap bounces the ninja up. (Each of these is tried again in a new run when a
     // kunai or the ground ends the run in the middle of it.)
