@@ -208,11 +208,8 @@ async function startRun(page) {
   return waitFor(page, 'the run starts', () => window.kagehop.position('Ninja') !== null);
 }
 
-// Lets the ninja fall, declines the continue offer and waits for the saved best distance.
-async function toGameOver(page) {
-  if (!(await tapButton(page, 'NoThanks', 20000))) return false;
-  return true;
-}
+// Lets the ninja fall (no more taps) and declines the continue offer: game over.
+const toGameOver = (page) => tapButton(page, 'NoThanks', 20000);
 
 // On a high-density screen the canvas has the screen's pixels, not its CSS pixels.
 async function density(url) {
