@@ -1,56 +1,127 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only when some are missing.
-#   bash scripts/deps.sh            the native build, its tests and benchmarks
-#   bash scripts/deps.sh web        the browser build and its browser test (scripts/web.sh)
+# Installs the Debian packages of the groups asked for, only when some are missing:
+#   bash scripts/deps.sh [play|test|bench|web ...]      (play when none is given)
+# play: build and run the game; test: play and what the tests need; bench, web: their extras.
+# As root apt-get runs directly, otherwise through sudo; without sudo it prints the line to run.
 set -euo pipefail
 
-native=(
-  cmake g++ clang libclang-rt-14-dev make pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+# One package a line, in its group.
+play_packages=(
+  cmake
+  g++
+  make
+  pkg-config
+  libsdl2-dev
+  libsdl2-image-dev
+  libsdl2-ttf-dev
+  libsdl2-mixer-dev
+  libbox2d-dev
+  nlohmann-json3-dev
   fonts-dejavu-core
+  python3
+  fluidsynth
+  timgm6mb-soundfont
+  vorbis-tools
 )
-# The browser build: the compiler and Node.js, the tools that unpack Debian's source packages,
-# the JSON headers and the font it packs, and the browser its test drives.
-web=(
-  emscripten cmake make bzip2 xz-utils
-  nlohmann-json3-dev fonts-dejavu-core
+test_packages=(
+  clang
+  libclang-rt-14-dev
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  xvfb
+  xauth
+)
+bench_packages=(
+  libbenchmark-dev
+  godot3-server
+)
+# The browser build: its compiler, the tools that unpack Debian's source packages, the JSON
+# headers and the font it packs, and the browser its test drives (npm below).
+web_packages=(
+  emscripten
+  cmake
+  make
+  bzip2
+  xz-utils
+  nlohmann-json3-dev
+  fonts-dejavu-core
   chromium
 )
+# Installed without their recommendations (a synthesiser front-end and a 140 MB soundfont).
+bare_packages=(
+  fluidsynth
+  vorbis-tools
+)
 
-packages=()
-for group in "${@:-native}"; do
-  case "$group" in
-    native) packages+=("${native[@]}") ;;
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(play)
+wanted=()
+for g in "${groups[@]}"; do
+  case "$g" in
+    play) wanted+=("${play_packages[@]}") ;;
+    test) wanted+=("${play_packages[@]}" "${test_packages[@]}") ;;
+    bench) wanted+=("${play_packages[@]}" "${bench_packages[@]}") ;;
     web)
-      packages+=("${web[@]}")
-      # npm comes with some Node.js builds; Debian's own is a package of its own.
-      command -v npm >/dev/null || packages+=(npm)
+      wanted+=("${web_packages[@]}")
+      # Some Node.js builds bring npm along; Debian's Node.js has it as a package of its own.
+      command -v npm >/dev/null 2>&1 || wanted+=(npm)
       ;;
     *)
-      echo "deps.sh: unknown group '$group' (native or web)" >&2
+      echo "deps.sh: unknown group '$g' (play, test, bench or web)" >&2
       exit 2
       ;;
   esac
 done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
+  [[ " ${missing[*]} " == *" $p "* ]] && continue
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
+[ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+full=() bare=()
+for p in "${missing[@]}"; do
+  if [[ " ${bare_packages[*]} " == *" $p "* ]]; then bare+=("$p"); else full+=("$p"); fi
+done
+install_line="apt-get update"
+[ ${#full[@]} -gt 0 ] && install_line+=" && apt-get install -y ${full[*]}"
+[ ${#bare[@]} -gt 0 ] && install_line+=" && apt-get install -y --no-install-recommends ${bare[*]}"
+tell_root() {
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "$1 Install them as root, then run this command again:" >&2
+  echo "  $install_line" >&2
+  exit 1
+}
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  # sudo only for a user who may use it: a member of its group, or one it lets in already.
+  command -v sudo >/dev/null 2>&1 || tell_root "This user is not root and sudo is not installed."
+  if ! sudo -n true 2>/dev/null && ! id -nG | tr ' ' '\n' | grep -qxE 'sudo|wheel|admin'; then
+    tell_root "This user may not use sudo."
+  fi
+  # A password is asked for only on a terminal.
+  if ! sudo -n true 2>/dev/null && ! { [ -t 0 ] && sudo true; }; then
+    tell_root "sudo did not let this user in."
+  fi
+  # sudo resets the environment: the non-interactive setting goes on its command line.
+  as_root=(sudo DEBIAN_FRONTEND=noninteractive)
+else
+  export DEBIAN_FRONTEND=noninteractive
 fi
 
 echo "Installing missing packages: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=120 update -q ||
+  tell_root "apt-get update failed."
+if [ ${#full[@]} -gt 0 ]; then
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=120 install -y -q "${full[@]}" ||
+    tell_root "apt-get install failed."
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=120 update -q
-"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=120 install -y -q "${missing[@]}"
+if [ ${#bare[@]} -gt 0 ]; then
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=120 install -y -q --no-install-recommends \
+    "${bare[@]}" || tell_root "apt-get install failed."
+fi

@@ -3,7 +3,7 @@
 # address and undefined-behaviour sanitizer build (which also runs the save decoder's fuzz target).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh test
 jobs=$(nproc)
 
 cmake --preset release

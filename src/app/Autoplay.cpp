@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
+#include "run/StartPrompt.h"
 
 namespace app {
 
@@ -33,6 +34,11 @@ void AutoplayBot::update() {
     return;
   }
   counted_ = false;
+  // A run opens under its start prompt; the bot's first bounce starts it.
+  if (StartPrompt* prompt = StartPrompt::instance.get(); prompt && prompt->waiting()) {
+    prompt->Begin();
+    return;
+  }
   if (run->offerOpen()) {
     if (kh::engine().timeScale() == 0 && !run->hasSeenRewardedAd) {
       if (watchAds)
@@ -44,6 +50,28 @@ void AutoplayBot::update() {
   }
   steer();
   fight();
+}
+
+const std::vector<Seen>& AutoplayBot::seen() {
+  kh::Engine& e = kh::engine();
+  if (seenFrame_ == e.frameCount()) return seen_;
+  seenFrame_ = e.frameCount();
+  seen_.clear();
+  auto walk = [this](auto& self, const kh::Object& o) -> void {
+    if (!o.activeInHierarchy()) return;
+    const std::string_view tag = o.tag();
+    if (!o.destroyPending()) {
+      if (tag == std::string_view("Kunai"))
+        seen_.push_back({Seen::Kind::Kunai, o.transform().position(), &o});
+      else if (tag == std::string_view("DemonShot"))
+        seen_.push_back({Seen::Kind::DemonShot, o.transform().position(), &o});
+      else if (tag == std::string_view("Demon"))
+        seen_.push_back({Seen::Kind::Demon, o.transform().position(), &o});
+    }
+    for (const kh::Object* child : o.children()) self(self, *child);
+  };
+  for (const kh::Object* root : e.roots()) walk(walk, *root);
+  return seen_;
 }
 
 namespace {

@@ -5,7 +5,18 @@
 
 #include "platform/Behaviour.h"
 
+class ButtonLockControlScript;
+class ButtonLockDefenseScript;
+
 namespace app {
+
+// A kunai, demon shot or demon as the bot saw it in this frame.
+struct Seen {
+  enum class Kind { Kunai, DemonShot, Demon };
+  Kind kind;
+  kh::Vec3 position;
+  const kh::Object* object;
+};
 
 // One finished run as the bot saw it at game over.
 struct RunResult {
@@ -35,8 +46,17 @@ class AutoplayBot : public kh::Behaviour {
   void steer();
   // Throws and fires at what is ahead.
   void fight();
+  // The kunai, demon shots and demons of this frame: one walk of the scene a frame at most.
+  const std::vector<Seen>& seen();
+  // The ability locks of the current run, looked up once per run.
+  void findLocks();
   bool counted_ = false;
   float threshold_ = -5.0f;
+  std::vector<Seen> seen_;
+  uint64_t seenFrame_ = ~uint64_t(0);
+  kh::ObjectId locksOf_;  // the run the locks were looked up for
+  kh::Ref<ButtonLockControlScript> offenseLock_;
+  kh::Ref<ButtonLockDefenseScript> defenseLock_;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // How the bot moves the ninja: it tries a few bounce rules on a forecast of the next seconds
 // (the ninja's flight against the kunai and demon shots coming its way) and follows the one
 // that stays clear longest, preferring the height it drew for the coins.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -41,20 +42,27 @@ void extents(const kh::Object& o, float& halfW, float& halfH) {
   }
 }
 
-std::vector<Hazard> hazardsNear(float ninjaX) {
-  std::vector<Hazard> out;
-  for (const char* tag : {"Kunai", "DemonShot"})
-    for (kh::Object* o : kh::engine().findAllWithTag(tag)) {
-      if (o->destroyPending()) continue;
-      kh::Vec3 p = o->transform().position();
-      if (p.x < ninjaX - 2 || p.x > ninjaX + kLookAhead) continue;
-      Hazard h{p.x, p.y, 0, 0, 0};
-      extents(*o, h.halfW, h.halfH);
-      if (auto* k = o->getComponent<KunaiControl>()) h.vx = -k->Speed();
-      if (auto* s = o->getComponent<DemonShotScript>()) h.vx = -s->shotSpeed;
-      out.push_back(h);
-    }
-  return out;
+// The kunai and demon shots that can meet the ninja within the forecast: the gap along x
+// between the two changes linearly with time, so one that stays out of reach at both ends of
+// the forecast never comes near.
+void hazardsNear(const std::vector<Seen>& seen, float ninjaX, float speed,
+                 std::vector<Hazard>& out) {
+  out.clear();
+  for (const Seen& s : seen) {
+    if (s.kind == Seen::Kind::Demon) continue;
+    const kh::Vec3& p = s.position;
+    if (p.x < ninjaX - 2 || p.x > ninjaX + kLookAhead) continue;
+    Hazard h{p.x, p.y, 0, 0, 0};
+    extents(*s.object, h.halfW, h.halfH);
+    if (auto* k = s.object->getComponent<KunaiControl>()) h.vx = -k->Speed();
+    if (auto* d = s.object->getComponent<DemonShotScript>()) h.vx = -d->shotSpeed;
+    const float reach = kHalf + h.halfW + kMargin + 0.05f;  // with room for rounding
+    const float gapFirst = (ninjaX - h.x) + (speed - h.vx) * kStep;
+    const float gapLast = (ninjaX - h.x) + (speed - h.vx) * float(kSteps) * kStep;
+    const bool crosses = (gapFirst < 0) != (gapLast < 0);
+    if (!crosses && std::min(std::fabs(gapFirst), std::fabs(gapLast)) >= reach) continue;
+    out.push_back(h);
+  }
 }
 
 // How long (s) the ninja stays clear bouncing whenever it is below `floor` and not rising fast.
@@ -84,22 +92,32 @@ void AutoplayBot::steer() {
   PlayerScript* p = PlayerScript::instance.get();
   if (!p || !p->myRigidbody || !p->isAlive) return;
   kh::Rigidbody2D* body = p->myRigidbody.get();
-  kh::Vec3 pos = p->transform().position();
   float vy = body->velocity().y;
+  // A bounce is due only while no bounce is pending and the ninja is not rising fast.
+  if (p->didUp || vy >= 0.5f) return;
+  kh::Vec3 pos = p->transform().position();
   float gravity = kGravity * body->gravityScale;
-  std::vector<Hazard> hazards = hazardsNear(pos.x);
+  static thread_local std::vector<Hazard> hazards;
+  hazardsNear(seen(), pos.x, p->fowardSpeed, hazards);
 
   // The rules tried: the drawn height first, then heights across the play area, then never
   // bouncing and always bouncing.
-  std::vector<float> floors{threshold_};
-  for (float f = -6.2f; f <= 6.0f; f += 0.6f) floors.push_back(f);
-  floors.push_back(-std::numeric_limits<float>::infinity());
-  floors.push_back(std::numeric_limits<float>::infinity());
-  float bestTime = -1, bestFloor = threshold_;
-  for (float f : floors) {
+  static const std::vector<float> kFloors = [] {
+    std::vector<float> f;
+    for (float y = -6.2f; y <= 6.0f; y += 0.6f) f.push_back(y);
+    f.push_back(-std::numeric_limits<float>::infinity());
+    f.push_back(std::numeric_limits<float>::infinity());
+    return f;
+  }();
+  constexpr float kWhole = float(kSteps) * kStep;
+  float bestTime = clearTime(pos.x, pos.y, vy, false, p->fowardSpeed, p->bounceSpeed, gravity,
+                             threshold_, hazards);
+  float bestFloor = threshold_;
+  // Strictly longer wins, so once a rule stays clear for the whole forecast none can beat it.
+  for (size_t i = 0; i < kFloors.size() && bestTime + 1e-4f < kWhole; ++i) {
+    float f = kFloors[i];
     float t =
-        clearTime(pos.x, pos.y, vy, p->didUp, p->fowardSpeed, p->bounceSpeed, gravity, f, hazards);
-    // Strictly longer wins; the drawn height comes first, so it wins every tie.
+        clearTime(pos.x, pos.y, vy, false, p->fowardSpeed, p->bounceSpeed, gravity, f, hazards);
     if (t > bestTime + 1e-4f) {
       bestTime = t;
       bestFloor = f;

@@ -16,7 +16,8 @@ bool parseNumber(std::string_view s, T& out) {
 const char* usage() {
   return "usage: kagehop [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
          "               [--scene NAME] [--screenshot FILE] [--fullscreen]\n"
-         "               [--autoplay [--runs N] [--continue watch|decline]]\n"
+         "               [--autoplay [--runs N] [--continue watch|decline]] [--version]\n"
+         "               [--frame-log FILE] [--max-fps N]\n"
          "  --headless      run without a window or sound, at a fixed frame time\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed the random generator\n"
@@ -29,7 +30,15 @@ const char* usage() {
          "  --autoplay      a bot plays; headless it prints a line per run and a summary\n"
          "  --runs N        with --autoplay: play N runs back to back (1 by default headless)\n"
          "  --continue C    with --autoplay: answer the continue offer by \"watch\" or "
-         "\"decline\"\n";
+         "\"decline\"\n"
+         "  --input F:WHAT  at frame F press WHAT: click:OBJECT (a button by its object's name),\n"
+         "                  key:NAME (up, down, left, right, return, escape, space, w, x, p)\n"
+         "                  or jump; repeat it for more presses\n"
+         "  --version       print the game's version\n"
+         "  --frame-log F   in a window: write each frame's work and interval (ms) to F, and\n"
+         "                  print the worst frame and the 99th percentile at the end\n"
+         "  --max-fps N     in a window: at most N frames per second (default: the display's\n"
+         "                  refresh with vsync, else its rate or settings.json's frameCap)\n";
 }
 
 std::string parseOptions(int argc, char** argv, Options& out) {
@@ -45,6 +54,8 @@ std::string parseOptions(int argc, char** argv, Options& out) {
       out.headless = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
+    } else if (a == "--version") {
+      out.version = true;
     } else if (a == "--frames") {
       if (!value(v) || !parseNumber(v, out.frames) || out.frames < 0)
         return "--frames needs a whole number of frames";
@@ -75,6 +86,17 @@ std::string parseOptions(int argc, char** argv, Options& out) {
       if (!value(v) || (v != "watch" && v != "decline"))
         return "--continue takes \"watch\" or \"decline\"";
       out.watchAds = v == "watch";
+    } else if (a == "--input") {
+      ScriptedPress press;
+      if (!value(v)) return "--input needs FRAME:WHAT";
+      if (std::string e = parseScriptedPress(v, press); !e.empty()) return e;
+      out.presses.push_back(press);
+    } else if (a == "--frame-log") {
+      if (!value(v) || v.empty()) return "--frame-log needs a file name";
+      out.frameLog = v;
+    } else if (a == "--max-fps") {
+      if (!value(v) || !parseNumber(v, out.maxFps) || out.maxFps < 1)
+        return "--max-fps needs a number of frames per second of at least 1";
     } else {
       return "unknown argument '" + std::string(a) + "'";
     }

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/ScriptedInput.h"
 
 namespace app {
 
@@ -19,7 +22,11 @@ struct Options {
   bool autoplay = false;  // let the bot play
   int runs = -1;  // with autoplay: stop after this many runs (-1: 1 headless, endless in a window)
   bool watchAds = false;  // with autoplay: answer the continue offer by watching the video
+  std::vector<ScriptedPress> presses;  // --input, in the order given
+  std::string frameLog;   // in a window: write each frame's times to this file
+  int maxFps = 0;         // in a window: frames per second at most (0: vsync or the display's rate)
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; returns an error message for bad arguments.

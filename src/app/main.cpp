@@ -1,5 +1,6 @@
 // The game executable: opens the first scene and runs the frame loop, in a window or headless.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/WindowLoop.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -15,14 +17,29 @@
 #include "platform/audio/MixerDevice.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/headless/Headless.h"
+#include "profile/Settings.h"
 
 namespace {
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 
+// A folder holds the game's assets when it has its scenes.
+bool isAssetFolder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_directory(dir / "scenes", ec);
+}
+
+// --assets, $KAGEHOP_ASSETS, the installed share/kagehop beside the executable's bin/, or the
+// build tree's asset folder.
 std::filesystem::path findAssets(const app::Options& options) {
   if (!options.assetDir.empty()) return options.assetDir;
   if (const char* env = std::getenv("KAGEHOP_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "kagehop";
+    if (isAssetFolder(installed)) return installed;
+  }
   return KAGEHOP_ASSET_DIR;
 }
 
@@ -50,7 +67,9 @@ void printRun(size_t index, const app::RunResult& r) {
   std::fflush(stdout);
 }
 
-void printSummary(const std::vector<app::RunResult>& results) {
+// The runs' figures, then the frames run, the game time they cover at the fixed frame time, the
+// wall time they took and the ratio of the two.
+void printSummary(const std::vector<app::RunResult>& results, long frames, double wallSeconds) {
   if (results.empty()) return;
   std::vector<int> d;
   long coins = 0, rubies = 0;
@@ -62,8 +81,12 @@ void printSummary(const std::vector<app::RunResult>& results) {
   std::sort(d.begin(), d.end());
   double median = d.size() % 2 ? d[d.size() / 2] : (d[d.size() / 2 - 1] + d[d.size() / 2]) / 2.0;
   double mean = std::accumulate(d.begin(), d.end(), 0.0) / double(d.size());
-  std::printf("summary: %zu runs, best %d, median %g, mean %.1f, coins %ld, rubies %ld, level %d\n",
-              results.size(), d.back(), median, mean, coins, rubies, results.back().level);
+  const double gameSeconds = double(frames) * kHeadlessFrameTime;
+  std::printf(
+      "summary: %zu runs, best %d, median %g, mean %.1f, coins %ld, rubies %ld, level %d, "
+      "frames %ld, game time %.1f s, wall %.3f s, %.0fx real time\n",
+      results.size(), d.back(), median, mean, coins, rubies, results.back().level, frames,
+      gameSeconds, wallSeconds, wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
 }
 
 // Without a window or sound device, at a fixed frame time. With the bot, until its runs are
@@ -71,20 +94,27 @@ void printSummary(const std::vector<app::RunResult>& results) {
 int runHeadless(kh::Engine& engine, const app::Options& options, app::AutoplayBot* bot) {
   kh::HeadlessRunner runner(engine, kHeadlessFrameTime);
   if (!bot) {
-    runner.frames(options.frames >= 0 ? options.frames : 600);
+    int frames = options.frames >= 0 ? options.frames : 600;
+    for (int frame = 1; frame <= frames; ++frame) {
+      app::applyScriptedPresses(engine, options.presses, frame);
+      runner.frame();
+    }
     return 0;
   }
   kh::Ref<app::AutoplayBot> alive(bot);
   const long budget = options.frames >= 0 ? options.frames : long(bot->runsWanted) * 60 * 60 * 30;
   size_t printed = 0;
-  for (long frame = 0; frame < budget && alive && !alive->finished(); ++frame) {
+  const auto started = std::chrono::steady_clock::now();
+  long frame = 0;
+  for (; frame < budget && alive && !alive->finished(); ++frame) {
     runner.frame();
     for (; alive && printed < alive->results.size(); ++printed)
       printRun(printed, alive->results[printed]);
   }
   if (!alive) return 1;
   for (; printed < alive->results.size(); ++printed) printRun(printed, alive->results[printed]);
-  printSummary(alive->results);
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
+  printSummary(alive->results, frame, wall.count());
   if (!alive->finished()) {
     std::fprintf(stderr, "kagehop: only %zu of %d runs ended at game over\n", alive->results.size(),
                  alive->runsWanted);
@@ -93,51 +123,54 @@ int runHeadless(kh::Engine& engine, const app::Options& options, app::AutoplayBo
   return 0;
 }
 
-// In a window (or offscreen for a headless screenshot): events, a frame of real elapsed time
-// (fixed when headless), drawing, until the window closes or the frames asked for have run.
+// In a window (or offscreen for a headless screenshot), until the window closes or the frames
+// asked for have run.
 int runDesktop(kh::Engine& engine, const app::Options& options) {
+  const Settings& s = settings::current();
   kh::DesktopOptions d;
   d.offscreen = options.headless;
-  d.fullscreen = options.fullscreen && !options.headless;
+  d.fullscreen = (options.fullscreen || s.fullscreen) && !options.headless;
   d.vsync = !options.headless;
   d.maxFps = options.headless ? 0 : 240;
+  d.noVsyncFps = options.maxFps > 0 ? options.maxFps : s.frameCap;
+  if (options.maxFps > 0) d.maxFps = options.maxFps;
   kh::DesktopBackend window;
   if (!window.open(d)) {
-    std::fprintf(stderr, "kagehop: %s\n%s", window.error().c_str(),
-                 options.headless ? "" : "kagehop: --headless runs the game without a window\n");
+    if (window.noDisplay())
+      std::fprintf(stderr,
+                   "kagehop: no display found; use --headless to run without a window, for "
+                   "example: kagehop --headless --autoplay\n");
+    else
+      std::fprintf(stderr, "kagehop: %s\n", window.error().c_str());
     return 1;
   }
-  const bool shot = !options.screenshot.empty();
-  const int lastFrame = shot ? (options.frames > 0 ? options.frames : 1) : options.frames;
-  double last = kh::DesktopBackend::seconds();
-  for (int frame = 1; !window.quitRequested(); ++frame) {
-    window.pumpEvents(engine);
-    if (window.quitRequested()) break;
-    double now = kh::DesktopBackend::seconds();
-    engine.runFrame(options.headless ? kHeadlessFrameTime : now - last);
-    last = now;
-    window.draw(engine);
-    if (shot && frame >= lastFrame) {
-      if (!window.saveScreenshot(options.screenshot)) return 1;
-      return 0;
-    }
-    window.present();
-    if (lastFrame >= 0 && frame >= lastFrame) break;
+  app::WindowLoop loop(engine, window, options);
+  while (loop.tick()) {
   }
-  return 0;
+  return loop.status();
 }
 
 // Sets up the engine and the first scene, then runs the game; returns the exit status.
 int run(const app::Options& options) {
-  kh::setAssetRoot(findAssets(options));
+  std::filesystem::path assets = findAssets(options);
+  if (!isAssetFolder(assets)) {
+    std::fprintf(stderr, "kagehop: %s is not an asset folder (it has no scenes/ folder)\n",
+                 assets.string().c_str());
+    return 1;
+  }
+  kh::setAssetRoot(assets);
   if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
   kh::setCultureFromEnvironment();
   if (options.seed) kh::random::seed(*options.seed);
+  settings::load();
+  // In a window, saves are written off the frame; headless they are written at once.
+  kh::setBackgroundWrites(!options.headless);
 
   kh::ads::configureFromEnvironment();
   kh::Engine engine;
   // Sound only with a window; without a device the sources keep their states silently.
   if (!options.headless) engine.audio().setDevice(kh::createMixerDevice());
+  settings::applyBindings();
   if (std::string error = engine.loadSceneNow(firstScene(options)); !error.empty()) {
     std::fprintf(stderr, "kagehop: %s\n", error.c_str());
     return 1;
@@ -159,7 +192,12 @@ int main(int argc, char** argv) {
     std::fputs(app::usage(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("kagehop %s\n", KAGEHOP_VERSION);
+    return 0;
+  }
   int status = run(options);
+  kh::finishPendingWrites();          // a save still being written is finished before the exit
   kh::DesktopBackend::shutdownSdl();  // after the engine (and its sound device) is gone
   return status;
 }

@@ -87,6 +87,17 @@ void AudioEffects::start() {
 
 void AudioEffects::Play() { play(myAudio); }
 
+void MenuSoundManager::awake() {
+  MakeInstance();
+  volumes_.add(mainMenu_Audio, true);
+  volumes_.add(purchase_Audio, false);
+  volumes_.add(tap_Audio, false);
+  volumes_.add(exit_Audio, false);
+  volumes_.add(select_Audio, false);
+  volumes_.add(purchasedItem_Audio, false);
+  volumes_.apply();
+}
+
 namespace {
 using M = MenuSoundManager;
 const kh::Registration<M> kMenuSound("MenuSoundManager", [](auto& c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/SourceVolumes.h"
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
 
@@ -17,10 +18,12 @@ class MenuSoundManager : public kh::Behaviour {
   kh::Ref<kh::AudioSource> select_Audio;
   kh::Ref<kh::AudioSource> purchasedItem_Audio;
 
-  void awake() override { MakeInstance(); }
+  void awake() override;
   void start() override { PlayandStopSound(); }
 
   void MakeInstance() { kh::registerOrDestroy(instance, this); }
+  // Brings the sources to the player\'s music and effects volumes (settings panel sliders).
+  void ApplyVolumes() const { volumes_.apply(); }
 
   void PlayandStopSound();
   void PlayMainMenuSound();
@@ -36,6 +39,9 @@ class MenuSoundManager : public kh::Behaviour {
   void StopSelectBtnSfx();
   void StopPurchaseBtnSfx();
   void StopPurchasedItemSFX();
+
+ private:
+  SourceVolumes volumes_;
 };
 
 // Button clicks played as overlapping one-shot clips on its own object's source, whatever the

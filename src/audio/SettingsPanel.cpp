@@ -4,6 +4,7 @@
 #include "audio/SoundManagerScript.h"
 #include "platform/RefCalls.h"
 #include "profile/GameController.h"
+#include "profile/Settings.h"
 
 using namespace kh::refs;
 
@@ -12,7 +13,22 @@ void SettingsMenuSelectScript::awake() {
   InitializeControlSprites();
 }
 
+namespace {
+void applyVolumes() {
+  if (MenuSoundManager* m = MenuSoundManager::instance.get()) m->ApplyVolumes();
+  if (SoundManagerScript* s = SoundManagerScript::instance.get()) s->ApplyVolumes();
+}
+
+int percent(const kh::Ref<kh::Slider>& slider, int fallback) {
+  const kh::Slider* s = slider.get();
+  return s ? int(s->value() * 100.0f + 0.5f) : fallback;
+}
+}  // namespace
+
 void SettingsMenuSelectScript::start() {
+  const Settings& s = settings::current();
+  if (kh::Slider* m = musicVolumeSlider.get()) m->setValue(s.musicGain());
+  if (kh::Slider* e = effectsVolumeSlider.get()) e->setValue(s.effectsGain());
   setActive(controlsBg, false);
   // Each toggle flips its switch, so two in a row leave it as it was, with the icon and the
   // sounds brought in line with it.
@@ -28,6 +44,7 @@ void SettingsMenuSelectScript::MusicButton() {
   const bool on = profile->playSound;
   setSprite(music_Img, on ? music_Off : music_On);
   profile->playSound = !on;
+  keepSwitches();
   if (MenuSoundManager* sound = MenuSoundManager::instance.get()) {
     if (on)
       sound->StopMainMenuSound();
@@ -42,6 +59,7 @@ void SettingsMenuSelectScript::SFXButton() {
   const bool on = profile->PlayMenuSfx;
   setSprite(sfx_Img, on ? sfx_Off : sfx_On);
   profile->PlayMenuSfx = !on;
+  keepSwitches();
   if (!on) return;  // turning effects on plays nothing
   if (MenuSoundManager* sound = MenuSoundManager::instance.get()) {
     sound->StopTapBtnSfx();
@@ -57,6 +75,7 @@ void SettingsMenuSelectScript::GameplayMusicButton() {
   if (!profile) return;
   const bool on = profile->PlayGameplayMusic;
   profile->PlayGameplayMusic = !on;
+  keepSwitches();
   SoundManagerScript* sound = SoundManagerScript::instance.get();
   if (!sound) return;
   if (on) {
@@ -65,6 +84,35 @@ void SettingsMenuSelectScript::GameplayMusicButton() {
     sound->PlayGameplaySound();
     sound->PlayIntroGameplaySound();
   }
+}
+
+// The switches go to settings.json when they differ from what it holds (the pairs of toggles
+// before the first frame write nothing).
+void SettingsMenuSelectScript::keepSwitches() {
+  const GameController* profile = GameController::instance.get();
+  if (!profile) return;
+  Settings& s = settings::current();
+  if (s.music == profile->playSound && s.effects == profile->PlayMenuSfx &&
+      s.runMusic == profile->PlayGameplayMusic)
+    return;
+  s.music = profile->playSound;
+  s.effects = profile->PlayMenuSfx;
+  s.runMusic = profile->PlayGameplayMusic;
+  settings::save();
+}
+
+void SettingsMenuSelectScript::MusicVolumeChanged() {
+  Settings& s = settings::current();
+  s.musicVolume = percent(musicVolumeSlider, s.musicVolume);
+  applyVolumes();
+  settings::saveSoon();
+}
+
+void SettingsMenuSelectScript::EffectsVolumeChanged() {
+  Settings& s = settings::current();
+  s.effectsVolume = percent(effectsVolumeSlider, s.effectsVolume);
+  applyVolumes();
+  settings::saveSoon();
 }
 
 void SettingsMenuSelectScript::ActivateControls() {
@@ -111,6 +159,10 @@ const kh::Registration<S> kSettings("SettingsMenuSelectScript", [](auto& c) {
       .field("controlSprites", &S::controlSprites)
       .field("controlsBg", &S::controlsBg)
       .field("SettingsPanel", &S::SettingsPanel)
+      .field("musicVolumeSlider", &S::musicVolumeSlider)
+      .field("effectsVolumeSlider", &S::effectsVolumeSlider)
+      .op("MusicVolumeChanged", &S::MusicVolumeChanged)
+      .op("EffectsVolumeChanged", &S::EffectsVolumeChanged)
       .op("MusicButton", &S::MusicButton)
       .op("SFXButton", &S::SFXButton)
       .op("GameplayMusicButton", &S::GameplayMusicButton)

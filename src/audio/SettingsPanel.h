@@ -5,9 +5,10 @@
 #include "platform/Components.h"
 
 // The settings panel: switches the menu music, the sound effects and the run's music on and
-// off, starting or silencing the affected sounds at once, and shows the controls help with a
-// page carousel. The switches live in the profile for as long as the application runs; the
-// panel never saves.
+// off, starting or silencing the affected sounds at once, sets the music and effects volumes,
+// and shows the controls help with a page carousel. The switches live in the profile while the
+// application runs and are kept in settings.json with the volumes; the profile file is never
+// saved from here.
 class SettingsMenuSelectScript : public kh::Behaviour {
  public:
   static inline kh::Ref<SettingsMenuSelectScript> instance;
@@ -21,6 +22,8 @@ class SettingsMenuSelectScript : public kh::Behaviour {
   std::vector<kh::Ref<kh::Object>> controlSprites;
   kh::Ref<kh::Object> controlsBg;
   kh::Ref<kh::Object> SettingsPanel;
+  kh::Ref<kh::Slider> musicVolumeSlider;
+  kh::Ref<kh::Slider> effectsVolumeSlider;
 
   void awake() override;
   void start() override;
@@ -34,9 +37,13 @@ class SettingsMenuSelectScript : public kh::Behaviour {
   void NextControlSprite();
   void PreviousControlSprite();
   void InitializeControlSprites();
+  // The sliders moved: the volumes follow at once and are kept.
+  void MusicVolumeChanged();
+  void EffectsVolumeChanged();
 
   int page() const { return currentIndex; }
 
  private:
+  void keepSwitches();
   int currentIndex = 0;
 };

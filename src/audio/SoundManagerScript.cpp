@@ -61,6 +61,20 @@ void SoundManagerScript::PlayCoinSound() { playEffect(coin_pickup_Audio); }
 void SoundManagerScript::PlayDemonDeadSound() { playEffect(demonDead_Audio); }
 void SoundManagerScript::PlayExplosionEnd() { playEffect(explosionEnd_Audio); }
 
+void SoundManagerScript::awake() {
+  MakeInstance();
+  volumes_.add(mainMenu_Audio, true);
+  volumes_.add(intro_Gameplay_Audio, true);
+  volumes_.add(gameplay_background_Audio, true);
+  volumes_.add(shoot_Audio, false);
+  volumes_.add(clash_Audio, false);
+  volumes_.add(coin_pickup_Audio, false);
+  volumes_.add(demonDead_Audio, false);
+  volumes_.add(explosionEnd_Audio, false);
+  volumes_.add(ammo_Audio, false);
+  volumes_.apply();
+}
+
 namespace {
 using S = SoundManagerScript;
 const kh::Registration<S> kSoundManagerScript("SoundManagerScript", [](auto& c) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/SourceVolumes.h"
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
 
@@ -30,10 +31,12 @@ class SoundManagerScript : public kh::Behaviour {
   kh::ClipRef explosionEnd_Clip;
   kh::ClipRef ammo_Clip;
 
-  void awake() override { MakeInstance(); }
+  void awake() override;
   void start() override;
 
   void MakeInstance();
+  // Brings the sources to the player\'s music and effects volumes (settings panel sliders).
+  void ApplyVolumes() const { volumes_.apply(); }
 
   void PlayIntroGameplaySound();
   void PlayGameplaySound();
@@ -50,4 +53,7 @@ class SoundManagerScript : public kh::Behaviour {
   void PlayCoinSound();
   void PlayDemonDeadSound();
   void PlayExplosionEnd();
+
+ private:
+  SourceVolumes volumes_;
 };

@@ -3,9 +3,9 @@
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
 
-// Drives the volume of its own object's audio source from a value a control sets. The source
-// stays silent until SetVolume is first called: the volume starts at 0 and is applied every
-// frame.
+// Drives the volume of its own object's audio source from a value a control sets, scaled by
+// the player's music volume. The source stays silent until SetVolume is first called: the
+// volume starts at 0 and is applied every frame.
 class VolumeControlScript : public kh::Behaviour {
  public:
   void start() override;

@@ -3,6 +3,7 @@
 #include "audio/SoundManagerScript.h"
 #include "platform/Engine.h"
 #include "run/GameplayController.h"
+#include "run/HudFeedback.h"
 #include "run/PlayerScript.h"
 
 void DemonScript::start() {
@@ -62,6 +63,7 @@ void DemonScript::kill(bool withXp) {
   dead_ = true;
   kh::instantiate(dead_Effect, transform().position());
   if (auto* run = GameplayController::instance.get()) run->UpdateRubyScore(rubyAmt);
+  HudFeedback::demonKilled(transform().position(), rubyAmt);
   if (auto* sound = SoundManagerScript::instance.get()) sound->PlayDemonDeadSound();
   if (withXp)
     if (auto* player = PlayerScript::instance.get()) player->GainXp(demonXp);

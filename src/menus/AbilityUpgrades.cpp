@@ -149,11 +149,12 @@ void AbilitiesTestScript::CompleteFillAmount() {
 void AbilitiesTestScript::IncreaseOffenseFill() {
   GameController* profile = GameController::instance.get();
   kh::Image* bar = offenseContent.get();
-  if (!profile || !bar) return;
-  if (bar->fillAmount() >= 1) return;  // a full bar takes no more rubies
+  if (!profile) return;
+  if (bar && bar->fillAmount() >= 1) return;  // a full bar takes no more rubies
   if (profile->rubyScore < 10) return;
   profile->rubyScore -= 10;
-  bar->setFillAmount(bar->fillAmount() + 0.2f);
+  // Without a bar only its own step is skipped: the rubies are still taken and shown.
+  if (bar) bar->setFillAmount(bar->fillAmount() + 0.2f);
   setText(rubyScoreText, kh::formatN0(profile->rubyScore));
 }
 

@@ -92,9 +92,9 @@ const AnimationController* AnimationSystem::load(const std::string& path) {
   if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
   std::unique_ptr<AnimationController> c;
   std::string text, error;
-  auto file = resourceFile(path, ".json");
+  auto file = findResource(path, ".json", error);
   if (!file)
-    error = "Missing animation file '" + path + ".json'";
+    error = "no animation '" + path + "' (" + error + ")";
   else if (!readFile(*file, text))
     error = "cannot read " + file->string();
   else

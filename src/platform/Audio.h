@@ -27,6 +27,8 @@ class AudioDevice {
   virtual void resume(int voice) = 0;
   // Sets a voice's volume, 0..1.
   virtual void setVolume(int voice, float volume) = 0;
+  // Decodes a clip ahead of its first play (at a scene load).
+  virtual void preload(const ClipAsset& /*clip*/) {}
   // The clip's length in seconds as the device decoded it, or a negative value if unknown.
   virtual float length(const ClipAsset& /*clip*/) { return -1; }
 };
@@ -57,6 +59,7 @@ class AudioSystem : public Engine::System {
   std::unique_ptr<AudioDevice> device_;
   std::vector<AudioSource*> sources_;  // null where a source went away
   size_t holes_ = 0;
+  uint64_t preloadedScene_ = 0;
 };
 
 }  // namespace kh

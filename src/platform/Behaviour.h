@@ -33,6 +33,9 @@ class Behaviour : public Component {
   virtual void onCollisionEnter2D(const Collision2D& /*collision*/) {}
   // A 3D box trigger overlap began.
   virtual void onTriggerEnter3D(Collider3D& /*other*/) {}
+  // The application went to the background (focus lost, minimised, the gamepad in use
+  // disconnected): paused is true; the run may pause itself.
+  virtual void onApplicationPause(bool /*paused*/) {}
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool e) { enabled_ = e; }

@@ -36,13 +36,33 @@ void Image::setFillAmount(float amount) { fillAmount_ = clamp01(amount); }
 
 void Slider::setValue(float v) { value_ = clamp01(v); }
 
+void Slider::drag(float v) {
+  float before = value();
+  setValue(v);
+  if (value() != before) callAll(onValueChanged);
+}
+
 void Button::click() {
   if (!interactable || !object().activeInHierarchy()) return;
   callAll(onClick);
 }
 
+namespace {
+// True if an active child that takes taps (an image that is a raycast target) covers it.
+bool coveredByChild(const Object& o) {
+  for (const Object* c : o.children()) {
+    if (!c->activeInHierarchy()) continue;
+    const Image* image = c->getComponent<Image>();
+    if ((image && image->raycastTarget) || c->getComponent<Button>()) return true;
+  }
+  return false;
+}
+}  // namespace
+
 void InputBinding::update() {
-  if (Input::getButtonDown(button)) callAll(onDown);
+  if (!Input::getButtonDown(button)) return;
+  callAll(onDown);
+  if (Button* b = pressButton.get(); b && !coveredByChild(b->object())) b->click();
 }
 
 // Field access to the private values that the setters clamp.
@@ -59,7 +79,9 @@ struct ImageFields {
 };
 
 struct SliderFields {
-  static void describe(ClassBuilder<Slider>& c) { c.field("value", &Slider::value_); }
+  static void describe(ClassBuilder<Slider>& c) {
+    c.field("value", &Slider::value_).field("onValueChanged", &Slider::onValueChanged);
+  }
 };
 
 void registerBuiltInComponents() {
@@ -102,7 +124,9 @@ void registerBuiltInComponents() {
         .field("pressedColor", &Button::pressedColor);
   });
   static const Registration<InputBinding> kBinding("InputBinding", [](auto& c) {
-    c.field("button", &InputBinding::button).field("onDown", &InputBinding::onDown);
+    c.field("button", &InputBinding::button)
+        .field("onDown", &InputBinding::onDown)
+        .field("pressButton", &InputBinding::pressButton);
   });
   static const Registration<AudioSource> kAudio("AudioSource", [](auto& c) {
     c.field("clip", &AudioSource::clip)

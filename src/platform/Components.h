@@ -95,6 +95,10 @@ class Slider : public Component {
   float value() const { return value_ >= 0 ? (value_ <= 1 ? value_ : 1) : 0; }
   // Sets the value, clamped to 0..1 (not a number counts as 0).
   void setValue(float v);
+  // Called when the player drags the slider to a new value.
+  std::vector<OperationCall> onValueChanged;
+  // Sets the value as a drag does: calls onValueChanged when it changed.
+  void drag(float v);
 
  private:
   friend struct SliderFields;
@@ -112,10 +116,13 @@ class Button : public Component {
 };
 
 // Calls operations when a named input button goes down ("Pause" for Escape, P, gamepad Start).
+// With pressButton set, the named button clicks that button as a tap would (not while a
+// widget that takes taps, such as a cooldown lock, lies over it).
 class InputBinding : public Behaviour {
  public:
   std::string button = "Pause";
   std::vector<OperationCall> onDown;
+  Ref<Button> pressButton;
   // Calls onDown in the frame in which the button went down.
   void update() override;
 };

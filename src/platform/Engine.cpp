@@ -94,6 +94,10 @@ void Engine::setFixedDeltaTime(float seconds) {
 
 void Engine::setTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
 
+float Engine::stepFraction() const {
+  return float(std::clamp(accumulator_ / options_.fixedDeltaTime, 0.0, 1.0));
+}
+
 // ---- objects ----
 
 ObjectId Engine::allocate(std::unique_ptr<Object> object) {
@@ -131,7 +135,7 @@ Object* Engine::createObject(std::string name, Object* parent) {
 }
 
 void Engine::componentAdded(Object& object, Component& component) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (Behaviour* b = component.behaviour_) {
     b->order_ = uint32_t(behaviours_.size());
     behaviours_.push_back(b);
     pendingStart_.push_back(b);
@@ -161,7 +165,7 @@ void Engine::commit(const std::vector<Object*>& created) {
   for (Object* o : created) {
     physics_->addObject(*o);
     for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (Behaviour* b = c->behaviour_) {
         b->order_ = uint32_t(behaviours_.size());
         behaviours_.push_back(b);
         pendingStart_.push_back(b);
@@ -180,7 +184,7 @@ void Engine::commit(const std::vector<Object*>& created) {
 void Engine::awakeSubtree(Object& object) {
   if (!object.activeInHierarchy_) return;
   for (size_t i = 0; i < object.components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get()); b && !b->awoken_) {
+    if (Behaviour* b = object.components_[i]->behaviour_; b && !b->awoken_) {
       b->awoken_ = true;
       b->awake();
     }
@@ -204,11 +208,13 @@ void Engine::objectTransformChanged(Object& object) { physics_->transformChanged
 
 Object* Engine::instantiate(const TemplateRef& tmpl, Vec3 position, float rotation,
                             Object* parent) {
-  if (!tmpl) return nullptr;
+  if (!tmpl || tmpl->broken) return nullptr;
   std::vector<Object*> built;
   SceneBuilder builder(*this, tmpl->file);
   std::string error = builder.buildTemplate(tmpl->root, built);
   if (!error.empty()) {
+    // Said once: the template is the same at every later use.
+    tmpl->broken = true;
     lastError_ = error;
     log(error);
     return nullptr;
@@ -247,7 +253,7 @@ void Engine::destroyNow(Object& object) {
   while (!object.children_.empty()) destroyNow(*object.children_.back());
   if (object.committed_) physics_->removeObject(object);
   for (auto& c : object.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && object.committed_) {
+    if (Behaviour* b = c->behaviour_; b && object.committed_) {
       if (b->order_ < behaviours_.size() && behaviours_[b->order_] == b) {
         behaviours_[b->order_] = nullptr;
         ++behaviourHoles_;
@@ -477,6 +483,7 @@ void Engine::rebuildPhysics() {
 
 void Engine::physicsStep() {
   inStep_ = true;
+  ++stepSerial_;
   rebuildPhysics();
   runStarts();
   size_t count = behaviours_.size();
@@ -495,8 +502,7 @@ void Engine::deliverContacts() {
   auto notify = [](Object& target, auto&& call) {
     for (size_t k = 0; k < target.components_.size(); ++k) {
       if (!target.activeInHierarchy_) return;  // deactivated during delivery
-      if (auto* b = dynamic_cast<Behaviour*>(target.components_[k].get()); b && b->enabled_)
-        call(*b);
+      if (Behaviour* b = target.components_[k]->behaviour_; b && b->enabled_) call(*b);
     }
   };
   auto deliverTo = [&](Collider2D& self, Collider2D& other, bool trigger) {
@@ -544,6 +550,15 @@ void Engine::compact() {
   behaviourHoles_ = 0;
 }
 
+void Engine::notifyApplicationPause(bool paused) {
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_ && b->object_->activeInHierarchy_)
+      b->onApplicationPause(paused);
+  }
+  processDestroys();
+}
+
 void Engine::runFrame(double realElapsedSeconds) {
   ++frame_;
   input_.beginFrame();
@@ -564,6 +579,7 @@ void Engine::runFrame(double realElapsedSeconds) {
   }
   if (steps == options_.maxStepsPerFrame) accumulator_ = std::min(accumulator_, step);
   if (accumulator_ < 0) accumulator_ = 0;
+  lastSteps_ = steps;
 
   runStarts();
   size_t count = behaviours_.size();
@@ -576,6 +592,7 @@ void Engine::runFrame(double realElapsedSeconds) {
   runInvokes();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->tick(*this);
   ads::service().tick(*this);
+  deliverFinishedWrites();
   processDestroys();
   advanceAsyncLoads();
   if (!pendingScene_.empty()) {

@@ -58,6 +58,9 @@ class Engine {
   // animation, destroys and a pending scene load.
   void runFrame(double realElapsedSeconds);
 
+  // Tells every active behaviour that the application went to the background (or came back).
+  void notifyApplicationPause(bool paused);
+
   // Clocks.
   float deltaTime() const;  // scaled frame time; the step length inside a physics step
   float unscaledDeltaTime() const { return unscaledDelta_; }
@@ -68,6 +71,13 @@ class Engine {
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale);
   uint64_t frameCount() const { return frame_; }
+  // Physics steps run in the last frame.
+  int lastFrameSteps() const { return lastSteps_; }
+  // How far the clock stands between the last physics step and the next one, 0..1: drawing
+  // places bodies that far from their previous step's state to their last one.
+  float stepFraction() const;
+  // Physics steps run since the engine started (the number of the last one).
+  uint64_t stepSerial() const { return stepSerial_; }
   bool inPhysicsStep() const { return inStep_; }
 
   // Objects.
@@ -87,6 +97,8 @@ class Engine {
   template <class T>
   T* findObjectOfType() const;
   std::vector<Object*> rootObjects() const;
+  // The root objects in creation order, without a copy (creating a root invalidates it).
+  const std::vector<Object*>& roots() const { return roots_; }
   size_t objectCount() const { return liveObjects_; }
   bool isAlive(ObjectId id) const;
 
@@ -100,6 +112,8 @@ class Engine {
   // Replaces the current scene by the named one at once (start-up); returns the error or "".
   std::string loadSceneNow(std::string_view name);
   const std::string& sceneName() const { return sceneName_; }
+  // Counts the scenes that replaced the world (a backend decodes their resources once).
+  uint64_t sceneSerial() const { return sceneSerial_; }
   // The last scene or template error, for messages.
   const std::string& lastError() const { return lastError_; }
 
@@ -170,6 +184,9 @@ class Engine {
   float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
   uint64_t frame_ = 0;
   uint64_t serial_ = 0;
+  int lastSteps_ = 0;
+  uint64_t stepSerial_ = 0;
+  uint64_t sceneSerial_ = 0;
   bool inStep_ = false;
 
   std::string sceneName_;

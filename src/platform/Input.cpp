@@ -1,5 +1,7 @@
 #include "platform/Input.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 
 namespace kh {
@@ -7,19 +9,53 @@ namespace kh {
 namespace {
 size_t bit(Key k) { return static_cast<size_t>(k); }
 
-// Keys that also drive a named button.
-struct KeyButton {
-  Key key;
-  const char* button;
-};
-constexpr KeyButton kKeyButtons[] = {
-    {Key::Up, "Jump"}, {Key::W, "Jump"}, {Key::Escape, "Pause"}, {Key::P, "Pause"}};
+// Key names as the desktop backend reports them.
+constexpr const char* kKeyNames[] = {"Up", "Down", "Left", "Right", "W",      "A",      "S",
+                                     "D",  "X",    "P",    "Space", "Escape", "Return", "F11"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 Input* currentInput() {
   Engine* e = Engine::current();
   return e ? &e->input() : nullptr;
 }
 }  // namespace
+
+std::vector<ActionBinding> defaultBindings() {
+  return {{"Jump", {"Up", "W"}, "a"},
+          {"Pause", {"P"}, "start"},
+          {"Shuriken", {"J"}, "x"},
+          {"Offense", {"K"}, "y"},
+          {"Defense", {"L"}, "rightshoulder"}};
+}
+
+std::string displayKey(std::string_view key) {
+  if (key == "Escape") return "Esc";
+  if (key == "Return") return "Enter";
+  return std::string(key);
+}
+
+std::string displayPad(std::string_view pad) {
+  static const std::pair<const char*, const char*> kNames[] = {{"a", "A"},
+                                                               {"b", "B"},
+                                                               {"x", "X"},
+                                                               {"y", "Y"},
+                                                               {"start", "Start"},
+                                                               {"back", "Back"},
+                                                               {"guide", "Guide"},
+                                                               {"leftshoulder", "LB"},
+                                                               {"rightshoulder", "RB"},
+                                                               {"leftstick", "LS"},
+                                                               {"rightstick", "RS"},
+                                                               {"dpup", "D-pad up"},
+                                                               {"dpdown", "D-pad down"},
+                                                               {"dpleft", "D-pad left"},
+                                                               {"dpright", "D-pad right"}};
+  for (auto [id, name] : kNames)
+    if (pad == id) return name;
+  return pad.empty() ? "-" : std::string(pad);
+}
+
+Input::Input() : bindings_(defaultBindings()) {}
 
 bool Input::getKeyDown(Key key) {
   Input* in = currentInput();
@@ -45,6 +81,16 @@ bool Input::getButton(std::string_view button) {
   return n && n->held;
 }
 
+std::string_view Input::keyNameDown() {
+  Input* in = currentInput();
+  return in ? std::string_view(in->keyDown_) : std::string_view();
+}
+
+std::string_view Input::padButtonDown() {
+  Input* in = currentInput();
+  return in ? std::string_view(in->padDown_) : std::string_view();
+}
+
 Input::Named& Input::named(std::string_view name) {
   for (Named& n : named_)
     if (n.name == name) return n;
@@ -58,18 +104,65 @@ const Input::Named* Input::findNamed(std::string_view name) const {
   return nullptr;
 }
 
+std::vector<std::string> Input::actionsOf(const std::string& source) const {
+  std::vector<std::string> out;
+  if (source == "key:Escape") out.push_back("Pause");
+  for (const ActionBinding& b : bindings_) {
+    bool bound = source.starts_with("pad:")
+                     ? source.substr(4) == b.pad
+                     : std::find(b.keys.begin(), b.keys.end(), source.substr(4)) != b.keys.end();
+    if (bound && std::find(out.begin(), out.end(), b.action) == out.end()) out.push_back(b.action);
+  }
+  return out;
+}
+
+void Input::sourceEvent(const std::string& source, bool down) {
+  auto it = std::find(heldSources_.begin(), heldSources_.end(), source);
+  if (down == (it != heldSources_.end())) return;  // no change (a repeat, a stray release)
+  if (down)
+    heldSources_.push_back(source);
+  else
+    heldSources_.erase(it);
+  for (const std::string& action : actionsOf(source)) {
+    if (!down) {
+      bool other = std::any_of(heldSources_.begin(), heldSources_.end(), [&](const auto& s) {
+        auto acts = actionsOf(s);
+        return std::find(acts.begin(), acts.end(), action) != acts.end();
+      });
+      if (other) continue;
+    }
+    buttonEvent(action, down);
+  }
+}
+
 void Input::keyEvent(Key key, bool down) {
   if (key == Key::Count) return;
-  if (down && !pendingHeld_[bit(key)]) pendingDown_[bit(key)] = true;
-  pendingHeld_[bit(key)] = down;
-  for (const KeyButton& kb : kKeyButtons)
-    if (kb.key == key) buttonEvent(kb.button, down);
+  keyNameEvent(kKeyNames[bit(key)], down, key);
+}
+
+void Input::keyNameEvent(std::string_view name, bool down, Key key) {
+  if (key != Key::Count) {
+    if (down && !pendingHeld_[bit(key)]) pendingDown_[bit(key)] = true;
+    pendingHeld_[bit(key)] = down;
+  }
+  if (down && pendingKeyDown_.empty()) pendingKeyDown_ = name;
+  sourceEvent("key:" + std::string(name), down);
+}
+
+void Input::padEvent(std::string_view padButton, bool down) {
+  if (down && pendingPadDown_.empty()) pendingPadDown_ = padButton;
+  sourceEvent("pad:" + std::string(padButton), down);
 }
 
 void Input::buttonEvent(std::string_view button, bool down) {
   Named& n = named(button);
   if (down) n.pendingDown = true;
   n.pendingHeld = down;
+}
+
+void Input::setBindings(std::vector<ActionBinding> bindings) {
+  for (std::string s : std::vector<std::string>(heldSources_)) sourceEvent(s, false);
+  bindings_ = std::move(bindings);
 }
 
 void Input::beginFrame() {
@@ -81,6 +174,8 @@ void Input::beginFrame() {
     n.held = n.pendingHeld || n.pendingDown;
     n.pendingDown = false;
   }
+  keyDown_ = std::exchange(pendingKeyDown_, {});
+  padDown_ = std::exchange(pendingPadDown_, {});
 }
 
 void Input::clear() {
@@ -89,6 +184,11 @@ void Input::clear() {
   pendingHeld_.reset();
   pendingDown_.reset();
   named_.clear();
+  heldSources_.clear();
+  keyDown_.clear();
+  padDown_.clear();
+  pendingKeyDown_.clear();
+  pendingPadDown_.clear();
 }
 
 }  // namespace kh

@@ -9,23 +9,50 @@ namespace kh {
 
 enum class Key { Up, Down, Left, Right, W, A, S, D, X, P, Space, Escape, Return, F11, Count };
 
+// The keys and gamepad button of one named button ("Jump", "Pause", ...). Keys are named as
+// the desktop backend names them ("Up", "W", "Space", "J"); the pad button as "a", "start".
+struct ActionBinding {
+  std::string action;
+  std::vector<std::string> keys;
+  std::string pad;
+};
+
+// The bindings a fresh installation starts with. Escape always drives "Pause" as well.
+std::vector<ActionBinding> defaultBindings();
+// The player's name for a key or pad button ("Up", "Esc", "A", "Start", "RB").
+std::string displayKey(std::string_view key);
+std::string displayPad(std::string_view pad);
+
 // Keyboard keys and named buttons with "went down in this frame" flags. The backends report
 // presses; the frame loop turns them into flags that hold for exactly one frame.
-// "Jump" goes down with Up, W, a tap on the play area or gamepad A; "Pause" with Escape, P
-// or gamepad Start.
+// Keys and pad buttons drive the named buttons through the bindings; a tap on the play area
+// is "Jump" directly.
 class Input {
  public:
+  Input();
+
   static bool getKeyDown(Key key);
   static bool getKey(Key key);
   static bool getButtonDown(std::string_view button);
   static bool getButton(std::string_view button);
+  // The key or pad button that went down in this frame (by name), or "" (for rebinding).
+  static std::string_view keyNameDown();
+  static std::string_view padButtonDown();
 
   // Backend side: a key or named button went down or up (seen from the next frame on).
   void keyEvent(Key key, bool down);
+  // A key by name (the named buttons bound to it follow); key is set for the keys the game
+  // also reads directly.
+  void keyNameEvent(std::string_view name, bool down, Key key = Key::Count);
+  void padEvent(std::string_view padButton, bool down);
   void buttonEvent(std::string_view button, bool down);
   // Frame loop: takes the events reported since the last frame.
   void beginFrame();
   void clear();
+
+  const std::vector<ActionBinding>& bindings() const { return bindings_; }
+  // Replaces the bindings; a key held now is let go first.
+  void setBindings(std::vector<ActionBinding> bindings);
 
  private:
   struct Named {
@@ -34,9 +61,16 @@ class Input {
   };
   Named& named(std::string_view name);
   const Named* findNamed(std::string_view name) const;
+  // A bound source (key or pad button) went down or up: its actions follow, an action let go
+  // only once none of its sources is held.
+  void sourceEvent(const std::string& source, bool down);
+  std::vector<std::string> actionsOf(const std::string& source) const;
 
   std::bitset<static_cast<size_t>(Key::Count)> held_, down_, pendingHeld_, pendingDown_;
   std::vector<Named> named_;
+  std::vector<ActionBinding> bindings_;
+  std::vector<std::string> heldSources_;  // "key:Up", "pad:a"
+  std::string keyDown_, padDown_, pendingKeyDown_, pendingPadDown_;
 };
 
 }  // namespace kh

@@ -1,8 +1,10 @@
 #include "platform/Object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
+#include "platform/Behaviour.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -53,12 +55,56 @@ Vec3 Transform::position() const {
   return up ? up->transformPoint(localPosition_) : localPosition_;
 }
 
+void Transform::noteMove() {
+  Engine* e = Engine::current();
+  if (!e || !e->inPhysicsStep()) {
+    stepMark_ = 0;
+    return;
+  }
+  if (stepMark_ != e->stepSerial()) {
+    stepFrom_ = localPosition_;
+    stepMark_ = e->stepSerial();
+  }
+}
+
+namespace {
+// A move longer than this in one step is a jump (a recycle, a respawn), never drawn halfway.
+constexpr float kTeleport = 1.5f;
+}  // namespace
+
+Vec3 Transform::drawnLocal(float fraction, uint64_t step) const {
+  if (stepMark_ == 0 || stepMark_ != step) return localPosition_;
+  Vec3 d = localPosition_ - stepFrom_;
+  if (std::abs(d.x) > kTeleport || std::abs(d.y) > kTeleport) return localPosition_;
+  return stepFrom_ + d * fraction;
+}
+
+Vec3 Transform::drawnPoint(Vec3 local, float fraction, uint64_t step) const {
+  Vec3 s = localScale_;
+  Vec2 p = rotate({local.x * s.x, local.y * s.y}, localRotation_);
+  Vec3 at = drawnLocal(fraction, step);
+  Vec3 inParent{p.x + at.x, p.y + at.y, local.z * s.z + at.z};
+  const Transform* up = parent();
+  return up ? up->drawnPoint(inParent, fraction, step) : inParent;
+}
+
+Vec3 Transform::drawnPosition(float fraction) const {
+  Engine* e = Engine::current();
+  if (!e) return position();
+  const uint64_t step = e->stepSerial();
+  Vec3 at = drawnLocal(fraction, step);
+  const Transform* up = parent();
+  return up ? up->drawnPoint(at, fraction, step) : at;
+}
+
 void Transform::setLocalPosition(Vec3 p) {
+  noteMove();
   localPosition_ = p;
   changed();
 }
 
 void Transform::setPosition(Vec3 p) {
+  noteMove();
   const Transform* up = parent();
   localPosition_ = up ? up->inverseTransformPoint(p) : p;
   changed();
@@ -93,6 +139,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPositionFromPhysics(Vec2 p, float degrees) {
+  noteMove();
   const Transform* up = parent();
   Vec3 world{p.x, p.y, position().z};
   localPosition_ = up ? up->inverseTransformPoint(world) : world;
@@ -190,7 +237,9 @@ Component* Object::addComponent(std::unique_ptr<Component> component, const Clas
   Component* c = component.get();
   c->object_ = this;
   c->classInfo_ = info;
+  c->behaviour_ = dynamic_cast<Behaviour*>(c);
   components_.push_back(std::move(component));
+  lookups_.clear();
   c->attached();
   if (committed_)
     if (Engine* e = Engine::current()) e->componentAdded(*this, *c);

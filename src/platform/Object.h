@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -13,6 +15,7 @@ namespace kh {
 
 class Object;
 class Component;
+class Behaviour;
 struct ClassInfo;
 
 // Identifies an object slot and its generation; a destroyed object's id never comes back.
@@ -56,6 +59,12 @@ class Transform {
   // Maps a world point into this object's local space.
   Vec3 inverseTransformPoint(Vec3 world) const;
 
+  // Where to draw the object between physics steps: a position changed during the engine's
+  // last physics step is placed the fraction (0..1) of the way from where it stood before
+  // that step to where it stands now; a position set outside the steps, or moved further
+  // than a teleport's distance in one step, is drawn where it is.
+  Vec3 drawnPosition(float fraction) const;
+
  private:
   friend class PhysicsWorld;
   friend class Engine;
@@ -63,11 +72,17 @@ class Transform {
   // Writes a world position coming from the physics engine without marking bodies dirty.
   void setPositionFromPhysics(Vec2 p, float degrees);
   void changed();
+  // Remembers the position before the first change in a physics step (see drawnPosition).
+  void noteMove();
+  Vec3 drawnLocal(float fraction, uint64_t step) const;
+  Vec3 drawnPoint(Vec3 local, float fraction, uint64_t step) const;
 
   Object& owner_;
   Vec3 localPosition_;
   Vec3 localScale_{1, 1, 1};
   float localRotation_ = 0;
+  Vec3 stepFrom_;          // the local position before the physics step stepMark_
+  uint64_t stepMark_ = 0;  // 0: not moved by a physics step since it was last set directly
 };
 
 // Base of everything attached to an object: built-in components and the game's behaviours.
@@ -96,6 +111,7 @@ class Component {
   friend class SceneBuilder;
   Object* object_ = nullptr;
   const ClassInfo* classInfo_ = nullptr;
+  Behaviour* behaviour_ = nullptr;  // this component as a behaviour, if it is one
 };
 
 // A weak handle to an object or component: reads as null once the object is destroyed.
@@ -185,13 +201,16 @@ class Object {
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool persistent_ = false;
-  bool committed_ = false;  // part of the live world (false while a file is being built)
-  int32_t body_ = -1;       // this object's own physics body, -1 if none
-  uint64_t serial_ = 0;     // creation order
+  bool committed_ = false;         // part of the live world (false while a file is being built)
+  int32_t body_ = -1;              // this object's own physics body, -1 if none
+  uint16_t foreignColliders_ = 0;  // its colliders that hang on an ancestor's body
+  uint64_t serial_ = 0;            // creation order
   Transform transform_{*this};
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // getComponent's answers by type (null ones too), until the next component is added.
+  mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
 };
 
 inline Transform& Component::transform() const { return object_->transform(); }
@@ -208,9 +227,14 @@ Ref<T>::Ref(T* target) : target_(target) {
 
 template <class T>
 T* Object::getComponent() const {
+  const std::type_info* type = &typeid(T);
+  for (const auto& [known, found] : lookups_)
+    if (known == type) return static_cast<T*>(found);
+  T* answer = nullptr;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+    if ((answer = dynamic_cast<T*>(c.get()))) break;
+  lookups_.emplace_back(type, answer);
+  return answer;
 }
 
 template <class T>

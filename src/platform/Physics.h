@@ -40,7 +40,8 @@ class Collider2D : public Component {
  private:
   friend class PhysicsWorld;
   int32_t body_ = -1;
-  void* fixture_ = nullptr;
+  void* fixture_ = nullptr;  // the Box2D fixture; null for a mover's collider
+  int32_t proxy_ = -1;       // the collider in the trigger tree
 };
 
 class BoxCollider2D : public Collider2D {

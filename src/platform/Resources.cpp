@@ -1,10 +1,12 @@
 #include "platform/Resources.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
 #include <map>
 
+#include "platform/JsonText.h"
 #include "platform/SceneBuilder.h"
 #include "platform/Services.h"
 
@@ -20,7 +22,7 @@ std::filesystem::path& root() {
 struct Caches {
   std::map<std::string, SpriteRef, std::less<>> sprites;
   std::map<std::string, ClipRef, std::less<>> clips;
-  std::map<std::string, TemplateRef, std::less<>> templates;
+  std::map<std::string, TemplateLookup, std::less<>> templates;
 };
 
 Caches& caches() {
@@ -82,65 +84,167 @@ bool isSafeResourcePath(std::string_view path) {
   return true;
 }
 
-std::optional<std::filesystem::path> resourceFile(std::string_view path,
-                                                  std::string_view extension) {
+namespace {
+
+// Whether a file found under the asset folder really lies inside it, once symbolic links are
+// resolved; if not, the place it leads to.
+std::optional<std::filesystem::path> leavesAssetFolder(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::canonical(file, ec);
+  if (ec) return std::nullopt;  // not there at all: the caller reports it as missing
+  std::filesystem::path inside = std::filesystem::canonical(root(), ec);
+  if (ec) return real;
+  auto [a, b] = std::mismatch(inside.begin(), inside.end(), real.begin(), real.end());
+  if (a == inside.end()) return std::nullopt;
+  return real;
+}
+
+std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// Why a resource gives none: "refused the path...", or "no sprite 'x' (no file F)".
+std::string missing(const char* kind, std::string_view path, const std::string& why) {
+  if (why.starts_with("refused")) return why;
+  return std::string("no ") + kind + " " + quoted(path) + " (" + why + ")";
+}
+
+// "askedBy: reason", or the reason alone.
+void logFailure(std::string_view askedBy, const std::string& why) {
+  log(askedBy.empty() ? why : std::string(askedBy) + ": " + why);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> findResource(std::string_view path, std::string_view extension,
+                                                  std::string& why) {
+  why.clear();
   if (!isSafeResourcePath(path)) {
-    log("Refused resource path '" + std::string(path) + "'");
+    why = "refused the path " + quoted(path) +
+          ": only relative paths inside the asset folder (no '..', no '\\')";
     return std::nullopt;
   }
   std::filesystem::path file =
       root() / std::filesystem::path(std::string(path) + std::string(extension));
+  if (auto outside = leavesAssetFolder(file)) {
+    why = "refused the path " + quoted(path) + ": a symbolic link leads outside the asset folder" +
+          " (to " + outside->string() + ")";
+    return std::nullopt;
+  }
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    why = "no file " + file.string();
+    return std::nullopt;
+  }
   return file;
 }
 
-SpriteRef loadSprite(std::string_view path) {
+std::optional<std::filesystem::path> resourceFile(std::string_view path,
+                                                  std::string_view extension) {
+  std::string why;
+  auto file = findResource(path, extension, why);
+  if (!file && why.starts_with("refused")) log(why);
+  return file;
+}
+
+SpriteRef loadSprite(std::string_view path, std::string_view askedBy) {
   auto& cache = caches().sprites;
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   SpriteRef sprite;
-  if (auto file = resourceFile(path, ".png"))
+  std::string why;
+  if (auto file = findResource(path, ".png", why))
     sprite = std::make_shared<SpriteAsset>(SpriteAsset{std::string(path), *file});
   else
-    log("Missing sprite '" + std::string(path) + "'");
+    logFailure(askedBy, missing("sprite", path, why));
   cache.emplace(std::string(path), sprite);
   return sprite;
 }
 
-ClipRef loadClip(std::string_view path) {
+ClipRef loadClip(std::string_view path, std::string_view askedBy) {
   auto& cache = caches().clips;
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   ClipRef clip;
-  auto file = resourceFile(path, ".wav");
-  if (!file) file = resourceFile(path, ".ogg");
+  std::string why;
+  auto file = findResource(path, ".wav", why);
+  if (!file && !why.starts_with("refused")) file = findResource(path, ".ogg", why);
   if (file) {
     float length = wavLength(*file);
     clip = std::make_shared<ClipAsset>(
         ClipAsset{std::string(path), *file, length > 0 ? length : 1.0f});
   } else {
-    log("Missing sound '" + std::string(path) + "'");
+    logFailure(askedBy, missing("sound", path, why));
   }
   cache.emplace(std::string(path), clip);
   return clip;
 }
 
-TemplateRef loadTemplate(std::string_view path) {
+namespace {
+bool exists(std::string_view path, const char* extension) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(
+      root() / std::filesystem::path(std::string(path) + extension), ec);
+}
+
+// Every picture, sound and nested template a template's values name is loaded with it, so a
+// scene load brings in all that its templates will show or play.
+void loadNamedResources(const nlohmann::json& j) {
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.find('/') == std::string::npos || !isSafeResourcePath(s)) return;
+    if (exists(s, ".png"))
+      loadSprite(s);
+    else if (exists(s, ".wav") || exists(s, ".ogg"))
+      loadClip(s);
+    else if (exists(s, ".json") && s.starts_with("Templates/"))
+      loadTemplate(s);
+    return;
+  }
+  if (j.is_object() || j.is_array())
+    for (const auto& v : j) loadNamedResources(v);
+}
+}  // namespace
+
+std::vector<SpriteRef> loadedSprites() {
+  std::vector<SpriteRef> out;
+  for (const auto& [path, s] : caches().sprites)
+    if (s) out.push_back(s);
+  return out;
+}
+
+std::vector<ClipRef> loadedClips() {
+  std::vector<ClipRef> out;
+  for (const auto& [path, c] : caches().clips)
+    if (c) out.push_back(c);
+  return out;
+}
+
+const TemplateLookup& findTemplate(std::string_view path) {
   auto& cache = caches().templates;
   if (auto it = cache.find(path); it != cache.end()) return it->second;
-  std::shared_ptr<TemplateAsset> tmpl;
+  TemplateLookup load;
   std::string text;
-  if (auto file = resourceFile(path, ".json"); file && readFile(*file, text)) {
-    try {
-      tmpl = std::make_shared<TemplateAsset>(
-          TemplateAsset{std::string(path), file->string(), nlohmann::json::parse(text)});
-    } catch (const nlohmann::json::parse_error& e) {
-      log(file->string() + ": bad JSON at byte " + std::to_string(e.byte) + ": " + e.what());
-    }
+  if (auto file = findResource(path, ".json", load.why)) {
+    nlohmann::json doc;
+    if (!readFile(*file, text))
+      load.why = file->string() + ": cannot be read";
+    else if (std::string error = parseJsonText(text, file->string(), JsonShape::Template, doc);
+             !error.empty())
+      load.why = error;
+    else
+      load.asset = std::make_shared<TemplateAsset>(
+          TemplateAsset{std::string(path), file->string(), std::move(doc)});
+    load.fileFault = !load.asset;
   } else {
-    log("Missing template '" + std::string(path) + "'");
+    load.why = missing("template", path, load.why);
   }
-  cache.emplace(std::string(path), tmpl);
-  return tmpl;
+  const TemplateLookup& stored = cache.emplace(std::string(path), std::move(load)).first->second;
+  if (stored.asset) loadNamedResources(stored.asset->root);
+  return stored;
+}
+
+TemplateRef loadTemplate(std::string_view path, std::string_view askedBy) {
+  bool known = caches().templates.contains(path);
+  const TemplateLookup& load = findTemplate(path);
+  if (!load.asset && !known) logFailure(askedBy, load.why);
+  return load.asset;
 }
 
 void clearResourceCache() { caches() = Caches{}; }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kh {
 
@@ -35,14 +36,34 @@ const std::filesystem::path& assetRoot();
 // True for a resource path that stays inside the asset folder: relative, no "..", no "\",
 // no empty parts, only letters, digits, space, '_', '-', '.', '(', ')' and '/'.
 bool isSafeResourcePath(std::string_view path);
-// The file for a resource path with this extension, or none (refused paths are logged).
+// The file for a resource path with this extension, or none; then why says in a few words
+// why: the path was refused (unsafe, or a symbolic link leads outside the asset folder) or
+// there is no such file.
+std::optional<std::filesystem::path> findResource(std::string_view path, std::string_view extension,
+                                                  std::string& why);
+// As findResource; a refused path is logged (one line).
 std::optional<std::filesystem::path> resourceFile(std::string_view path,
                                                   std::string_view extension);
 
-// Loads by resource path; null for a missing or refused path. Each is loaded once and cached.
-SpriteRef loadSprite(std::string_view path);
-ClipRef loadClip(std::string_view path);
-TemplateRef loadTemplate(std::string_view path);
+// Loads by resource path; null for a missing or refused path. Each is loaded once and cached;
+// the first failure is logged in one line that starts with askedBy (who wanted it: "file:
+// object 'A': field 'sprite'", or a behaviour's name), if given.
+SpriteRef loadSprite(std::string_view path, std::string_view askedBy = {});
+ClipRef loadClip(std::string_view path, std::string_view askedBy = {});
+TemplateRef loadTemplate(std::string_view path, std::string_view askedBy = {});
+// A template looked up by path: the asset, or why there is none. fileFault: the file is there
+// but malformed (why then starts with the file's name).
+struct TemplateLookup {
+  TemplateRef asset;
+  std::string why;
+  bool fileFault = false;
+};
+// As loadTemplate, without logging (for callers that report the reason themselves).
+const TemplateLookup& findTemplate(std::string_view path);
+// Everything loaded so far (what a backend decodes ahead of its first use). A template's
+// pictures, sounds and nested templates are loaded with it.
+std::vector<SpriteRef> loadedSprites();
+std::vector<ClipRef> loadedClips();
 // Empties the caches (tests that write assets on the fly).
 void clearResourceCache();
 

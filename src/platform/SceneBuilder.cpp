@@ -1,5 +1,6 @@
 #include "platform/SceneBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -16,8 +17,6 @@ namespace {
 struct BuildError {
   std::string message;
 };
-
-constexpr int kMaxDepth = 64;
 
 const char* kindName(const json& v) {
   switch (v.type()) {
@@ -43,14 +42,41 @@ std::string componentTypeName(const FieldType& t) {
 
 }  // namespace
 
-SceneBuilder::SceneBuilder(Engine& engine, std::string fileName)
-    : engine_(engine), file_(std::move(fileName)) {}
+SceneBuilder::SceneBuilder(Engine& engine, std::string fileName) : engine_(engine) {
+  source_.file = std::move(fileName);
+}
 
-void SceneBuilder::fail(const std::string& what) {
-  std::string msg = file_;
+std::string SceneBuilder::where() const {
+  std::string msg = source_.file;
   if (!objectPath_.empty()) msg += ": object '" + objectPath_ + "'";
   if (!fieldName_.empty()) msg += ": field '" + fieldName_ + "'";
-  throw BuildError{msg + ": " + what};
+  return msg;
+}
+
+std::string SceneBuilder::usedBy() const {
+  const auto& links = source_.usedBy;
+  if (links.empty()) return {};
+  // A long chain shows its two innermost links and the outermost one.
+  std::string chain;
+  for (size_t i = 0; i < links.size(); ++i) {
+    if (links.size() > 4 && i >= 2 && i + 1 < links.size()) {
+      if (i == 2) chain += ", ...";
+      continue;
+    }
+    chain += (i ? ", " : "") + links[i];
+  }
+  return " (template used by " + chain + ")";
+}
+
+void SceneBuilder::fail(const std::string& what) {
+  throw BuildError{where() + ": " + what + usedBy()};
+}
+
+void SceneBuilder::enterTemplate(const TemplateAsset& tmpl, const std::string& path,
+                                 const Source& outer) {
+  source_.file = tmpl.file;
+  source_.usedBy = outer.usedBy;
+  source_.usedBy.insert(source_.usedBy.begin(), "object '" + path + "' in " + outer.file);
 }
 
 void SceneBuilder::discard() {
@@ -98,51 +124,64 @@ std::string SceneBuilder::buildTemplate(const json& doc, std::vector<Object*>& o
   return {};
 }
 
+namespace {
+
+constexpr const char* kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                       "scale", "components", "children", "template"};
+
+// The name an entry gives its object, or none.
+const json* nameOf(const json& node) {
+  auto it = node.find("name");
+  return it == node.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
 Object* SceneBuilder::buildObject(const json& node, Object* parent, const std::string& parentPath,
                                   int depth) {
   fieldName_.clear();
   objectPath_ = parentPath.empty() ? "?" : parentPath + "/?";
-  if (depth > kMaxDepth) fail("objects nested too deeply");
+  if (depth > kMaxObjectDepth)
+    fail("objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+  if (built_.size() >= kMaxBuiltObjects)
+    fail("more than " + std::to_string(kMaxBuiltObjects) +
+         " objects in one scene or template instance (do templates hold instances of each "
+         "other?)");
   if (!node.is_object())
     fail(std::string("an object entry must be an object, not ") + kindName(node));
-
+  auto checkName = [&](const json& entry) {
+    const json* n = nameOf(entry);
+    if (!n) return std::string("Object");
+    fieldName_ = "name";
+    if (!n->is_string()) fail("must be a string");
+    fieldName_.clear();
+    return n->get<std::string>();
+  };
+  std::string name = checkName(node);
+  objectPath_ = parentPath.empty() ? name : parentPath + "/" + name;
   // A template instance: the template's root with this entry's name, transform and flags.
-  const json* source = &node;
-  std::string nestedFile;
+  TemplateRef tmpl;
   if (auto t = node.find("template"); t != node.end()) {
     fieldName_ = "template";
     if (!t->is_string()) fail("a template path must be a string");
-    TemplateRef tmpl = loadTemplate(t->get<std::string>());
-    if (!tmpl) fail("no template '" + t->get<std::string>() + "'");
-    source = &tmpl->root;
+    const TemplateLookup& found = findTemplate(t->get<std::string>());
+    // A malformed template file is the fault of that file, reached through this entry.
+    if (found.fileFault) {
+      source_.usedBy.insert(source_.usedBy.begin(),
+                            "object '" + objectPath_ + "' in " + source_.file);
+      throw BuildError{found.why + usedBy()};
+    }
+    if (!found.asset) fail(found.why);
+    tmpl = found.asset;
+    if (node.contains("components") || node.contains("children"))
+      fail("a template instance cannot add components or children");
     fieldName_.clear();
+    held_.push_back(tmpl);
   }
-  auto get = [&](const char* key) -> const json* {
-    if (auto it = node.find(key); it != node.end()) return &*it;
-    if (source != &node)
-      if (auto it = source->find(key); it != source->end()) return &*it;
-    return nullptr;
-  };
-  std::string name = "Object";
-  if (const json* n = get("name")) {
-    fieldName_ = "name";
-    if (!n->is_string()) fail("must be a string");
-    name = n->get<std::string>();
-  }
+  if (!nameOf(node) && tmpl && tmpl->root.is_object())
+    if (const json* n = nameOf(tmpl->root); n && n->is_string()) name = n->get<std::string>();
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   objectPath_ = path;
-  static const char* const kKeys[] = {"name",  "tag",        "active",   "position", "rotation",
-                                      "scale", "components", "children", "template"};
-  for (auto it = node.begin(); it != node.end(); ++it) {
-    bool known = false;
-    for (const char* k : kKeys) known = known || it.key() == k;
-    if (!known) {
-      fieldName_ = it.key();
-      fail("unknown key");
-    }
-  }
-  if (source != &node && (node.contains("components") || node.contains("children")))
-    fail("a template instance cannot add components or children");
 
   auto owned = std::make_unique<Object>(name);
   Object* o = owned.get();
@@ -152,42 +191,91 @@ Object* SceneBuilder::buildObject(const json& node, Object* parent, const std::s
     o->parent_ = parent;
     parent->children_.push_back(o);
   }
+  named_.push_back({o, name, source_.scope, parentPath.empty()});
 
-  auto readVec3 = [&](const json& v, Vec3 fallback) {
-    if (v.is_number()) return Vec3{v.get<float>(), v.get<float>(), fallback.z};
-    if (!v.is_array() || v.size() < 2 || v.size() > 3) fail("must be a list of 2 or 3 numbers");
-    for (const json& e : v)
-      if (!e.is_number()) fail("must be a list of 2 or 3 numbers");
-    return Vec3{v[0].get<float>(), v[1].get<float>(),
-                v.size() == 3 ? v[2].get<float>() : fallback.z};
-  };
-  if (const json* t = get("tag")) {
-    fieldName_ = "tag";
-    if (!t->is_string()) fail("must be a string");
-    o->tag_ = t->get<std::string>();
+  Source outer = source_;
+  std::string localPath = path;
+  const int scope = tmpl ? ++scopes_ : 0;
+  if (tmpl) {
+    // The template's own keys first, in its file's terms; the instance's keys override them.
+    const json& root = tmpl->root;
+    enterTemplate(*tmpl, path, outer);
+    source_.scope = scope;
+    objectPath_ = "?";
+    if (!root.is_object()) fail(std::string("a template holds one object, not ") + kindName(root));
+    localPath = checkName(root);
+    objectPath_ = localPath;
+    if (root.contains("template")) {
+      fieldName_ = "template";
+      fail("a template's root cannot itself be a template instance");
+    }
+    named_.push_back({o, localPath, source_.scope, true});
+    readObjectKeys(root, *o);
+    source_ = outer;
+    objectPath_ = path;
   }
-  if (const json* a = get("active")) {
-    fieldName_ = "active";
-    if (!a->is_boolean()) fail("must be true or false");
-    o->activeSelf_ = a->get<bool>();
-  }
-  if (const json* p = get("position")) {
-    fieldName_ = "position";
-    o->transform_.localPosition_ = readVec3(*p, {0, 0, 0});
-  }
-  if (const json* r = get("rotation")) {
-    fieldName_ = "rotation";
-    if (!r->is_number()) fail("must be a number of degrees");
-    o->transform_.localRotation_ = r->get<float>();
-  }
-  if (const json* s = get("scale")) {
-    fieldName_ = "scale";
-    o->transform_.localScale_ = readVec3(*s, {1, 1, 1});
-  }
+  readObjectKeys(node, *o);
   o->refreshActive(!parent || parent->activeInHierarchy_);
   fieldName_.clear();
 
-  if (const json* comps = source->contains("components") ? &(*source)["components"] : nullptr) {
+  if (tmpl) {
+    enterTemplate(*tmpl, path, outer);
+    source_.scope = scope;
+    readParts(tmpl->root, *o, localPath, depth);
+    source_ = outer;
+  } else {
+    readParts(node, *o, path, depth);
+  }
+  objectPath_ = path;
+  return o;
+}
+
+void SceneBuilder::readObjectKeys(const json& node, Object& o) {
+  for (auto it = node.begin(); it != node.end(); ++it)
+    if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) ==
+        std::end(kObjectKeys)) {
+      fieldName_ = it.key();
+      fail("unknown key");
+    }
+  auto readVec3 = [&](const json& v, Vec3 fallback) {
+    if (v.is_number()) {
+      float f = number(v);
+      return Vec3{f, f, fallback.z};
+    }
+    if (!v.is_array() || v.size() < 2 || v.size() > 3) fail("must be a list of 2 or 3 numbers");
+    for (const json& e : v)
+      if (!e.is_number()) fail("must be a list of 2 or 3 numbers");
+    return Vec3{number(v[0]), number(v[1]), v.size() == 3 ? number(v[2]) : fallback.z};
+  };
+  if (auto t = node.find("tag"); t != node.end()) {
+    fieldName_ = "tag";
+    if (!t->is_string()) fail("must be a string");
+    o.tag_ = t->get<std::string>();
+  }
+  if (auto a = node.find("active"); a != node.end()) {
+    fieldName_ = "active";
+    if (!a->is_boolean()) fail("must be true or false");
+    o.activeSelf_ = a->get<bool>();
+  }
+  if (auto p = node.find("position"); p != node.end()) {
+    fieldName_ = "position";
+    o.transform_.localPosition_ = readVec3(*p, {0, 0, 0});
+  }
+  if (auto r = node.find("rotation"); r != node.end()) {
+    fieldName_ = "rotation";
+    if (!r->is_number()) fail("must be a number of degrees");
+    o.transform_.localRotation_ = number(*r);
+  }
+  if (auto s = node.find("scale"); s != node.end()) {
+    fieldName_ = "scale";
+    o.transform_.localScale_ = readVec3(*s, {1, 1, 1});
+  }
+  fieldName_.clear();
+}
+
+void SceneBuilder::readParts(const json& node, Object& o, const std::string& path, int depth) {
+  objectPath_ = path;
+  if (auto comps = node.find("components"); comps != node.end()) {
     fieldName_ = "components";
     if (!comps->is_array()) fail("must be a list");
     for (const json& c : *comps) {
@@ -197,17 +285,16 @@ Object* SceneBuilder::buildObject(const json& node, Object* parent, const std::s
       const std::string type = c["type"].get<std::string>();
       const ClassInfo* info = findClass(type);
       if (!info) fail("unknown component type '" + type + "'");
-      Component* comp = o->addComponent(info->create(), info);
-      pending_.push_back({&c, comp, o, path});
+      Component* comp = o.addComponent(info->create(), info);
+      pending_.push_back({&c, comp, path, source_});
     }
   }
-  if (const json* kids = source->contains("children") ? &(*source)["children"] : nullptr) {
+  if (auto kids = node.find("children"); kids != node.end()) {
     fieldName_ = "children";
     if (!kids->is_array()) fail("must be a list");
-    for (const json& child : *kids) buildObject(child, o, path, depth + 1);
+    for (const json& child : *kids) buildObject(child, &o, path, depth + 1);
   }
-  objectPath_ = path;
-  return o;
+  fieldName_.clear();
 }
 
 Object* SceneBuilder::resolveObject(const json& value) {
@@ -216,24 +303,34 @@ Object* SceneBuilder::resolveObject(const json& value) {
     fail(std::string("an object reference is a name, not ") + kindName(value));
   std::string ref = value.get<std::string>();
   Object* found = nullptr;
+  const int scope = source_.scope;
   if (ref.find('/') != std::string::npos) {
     std::string head = ref.substr(0, ref.find('/'));
-    for (Object* o : built_)
-      if (!o->parent_ && o->name_ == head)
-        if (Object* c = o->findChild(std::string_view(ref).substr(head.size() + 1))) {
+    for (const Named& n : named_)
+      if (n.scope == scope && n.top && n.name == head)
+        if (Object* c = n.object->findChild(std::string_view(ref).substr(head.size() + 1))) {
           found = c;
           break;
         }
   } else {
-    for (Object* o : built_)
-      if (o->name_ == ref) {
-        if (found)
+    for (const Named& n : named_)
+      if (n.scope == scope && n.name == ref) {
+        if (found && found != n.object)
           fail("the reference '" + ref + "' is ambiguous: use a path such as \"Root/" + ref + "\"");
-        found = o;
+        found = n.object;
       }
   }
   if (!found) fail("no object '" + ref + "' in this file");
   return found;
+}
+
+float SceneBuilder::number(const json& v) {
+  if (!v.is_number()) fail(std::string("expected a number, not ") + kindName(v));
+  double d = v.get<double>();
+  // Checked before narrowing: a value beyond the float range would become infinite.
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+    fail("the number " + v.dump() + " is beyond the range of a float");
+  return float(d);
 }
 
 void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) {
@@ -256,8 +353,7 @@ void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) 
       return;
     }
     case K::Float:
-      if (!v.is_number()) fail(std::string("expected a number, not ") + kindName(v));
-      *static_cast<float*>(field) = v.get<float>();
+      *static_cast<float*>(field) = number(v);
       return;
     case K::Bool:
       if (!v.is_boolean()) fail(std::string("expected true or false, not ") + kindName(v));
@@ -269,17 +365,17 @@ void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) 
       return;
     case K::Vec2:
       numberList(2, 2);
-      *static_cast<Vec2*>(field) = {v[0].get<float>(), v[1].get<float>()};
+      *static_cast<Vec2*>(field) = {number(v[0]), number(v[1])};
       return;
     case K::Vec3:
       numberList(2, 3);
-      *static_cast<Vec3*>(field) = {v[0].get<float>(), v[1].get<float>(),
-                                    v.size() == 3 ? v[2].get<float>() : 0.0f};
+      *static_cast<Vec3*>(field) = {number(v[0]), number(v[1]),
+                                    v.size() == 3 ? number(v[2]) : 0.0f};
       return;
     case K::Color:
       numberList(3, 4);
-      *static_cast<Color*>(field) = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-                                     v.size() == 4 ? v[3].get<float>() : 1.0f};
+      *static_cast<Color*>(field) = {number(v[0]), number(v[1]), number(v[2]),
+                                     v.size() == 4 ? number(v[3]) : 1.0f};
       return;
     case K::ObjectRef:
       *static_cast<Ref<Object>*>(field) = Ref<Object>(resolveObject(v));
@@ -297,10 +393,12 @@ void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) 
       if (v.is_null()) return;
       if (!v.is_string()) fail(std::string("expected a resource path, not ") + kindName(v));
       std::string path = v.get<std::string>();
-      // A missing resource reads as none (and is logged by the loader), as at run time.
-      if (type.kind == K::Sprite) *static_cast<SpriteRef*>(field) = loadSprite(path);
-      if (type.kind == K::Clip) *static_cast<ClipRef*>(field) = loadClip(path);
-      if (type.kind == K::Template) *static_cast<TemplateRef*>(field) = loadTemplate(path);
+      // A missing resource reads as none, as at run time; the loader logs it once, naming
+      // this file, object and field.
+      std::string askedBy = where() + usedBy();
+      if (type.kind == K::Sprite) *static_cast<SpriteRef*>(field) = loadSprite(path, askedBy);
+      if (type.kind == K::Clip) *static_cast<ClipRef*>(field) = loadClip(path, askedBy);
+      if (type.kind == K::Template) *static_cast<TemplateRef*>(field) = loadTemplate(path, askedBy);
       return;
     }
     case K::Operation: {
@@ -342,6 +440,7 @@ void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) 
 
 void SceneBuilder::setFields() {
   for (const Pending& p : pending_) {
+    source_ = p.source;
     objectPath_ = p.path;
     const ClassInfo* info = p.component->classInfo();
     for (auto it = p.node->begin(); it != p.node->end(); ++it) {

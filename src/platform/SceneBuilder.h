@@ -17,7 +17,14 @@ struct TemplateAsset {
   std::string path;
   std::string file;  // for messages
   nlohmann::json root;
+  // Set once building it failed: later instances fail at once, without another message.
+  mutable bool broken = false;
 };
+
+// Most objects one scene file or one template instance may build, nested templates included.
+constexpr size_t kMaxBuiltObjects = 10000;
+// Deepest nesting of objects (children, also through templates).
+constexpr int kMaxObjectDepth = 64;
 
 // Objects built from a file but not yet part of the world.
 struct PreparedScene {
@@ -26,7 +33,9 @@ struct PreparedScene {
 };
 
 // Builds objects, components and fields from scene and template files. On an error nothing
-// is left behind and the message names the file, the object and the field.
+// is left behind and the message names the file that holds the fault, the object and the
+// field, and the chain of template instances that led there. Object references resolve among
+// the objects of the same file (each template instance on its own).
 class SceneBuilder {
  public:
   SceneBuilder(Engine& engine, std::string fileName);
@@ -37,26 +46,49 @@ class SceneBuilder {
   std::string buildTemplate(const nlohmann::json& doc, std::vector<Object*>& out);
 
  private:
+  // The file being read, the template instances that led into it ("object 'A' in x.json, ..."),
+  // and the scope in which its object names resolve.
+  struct Source {
+    std::string file;
+    std::vector<std::string> usedBy;  // innermost first
+    int scope = 0;
+  };
+  // An object as its file names it.
+  struct Named {
+    Object* object;
+    std::string name;
+    int scope;
+    bool top;  // a root of its file (the template's root, or a scene object without parent)
+  };
   struct Pending {
     const nlohmann::json* node;
     Component* component;
-    Object* object;
     std::string path;
+    Source source;
   };
   Object* buildObject(const nlohmann::json& node, Object* parent, const std::string& path,
                       int depth);
+  void readObjectKeys(const nlohmann::json& node, Object& o);
+  void readParts(const nlohmann::json& node, Object& o, const std::string& path, int depth);
   void setFields();
   void readValue(const FieldType& type, const nlohmann::json& value, void* field);
+  float number(const nlohmann::json& value);
   Object* resolveObject(const nlohmann::json& value);
+  std::string where() const;
+  std::string usedBy() const;
+  void enterTemplate(const TemplateAsset& tmpl, const std::string& path, const Source& outer);
   [[noreturn]] void fail(const std::string& what);
   void discard();
 
   Engine& engine_;
-  std::string file_;
+  Source source_;
+  int scopes_ = 0;
   std::string objectPath_;
   std::string fieldName_;
   std::vector<Object*> built_;
+  std::vector<Named> named_;
   std::vector<Pending> pending_;
+  std::vector<TemplateRef> held_;  // the templates read from, alive while their entries are
 };
 
 }  // namespace kh

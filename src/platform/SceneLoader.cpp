@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/JsonText.h"
 #include "platform/SceneBuilder.h"
 #include "platform/Services.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -12,23 +13,20 @@ using nlohmann::json;
 
 namespace {
 
-// Parses file text; on a syntax error returns the message naming the file and byte.
 std::string parseJson(std::string_view text, const std::string& file, json& out) {
-  try {
-    out = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return file + ": bad JSON at byte " + std::to_string(e.byte) + ": " + e.what();
-  }
-  return {};
+  return parseJsonText(text, file, JsonShape::Scene, out);
 }
 
+// The file of a scene name, or the one-line reason there is none.
 std::string sceneFile(std::string_view name, std::filesystem::path& file) {
-  if (name.empty() || name.find('/') != std::string_view::npos || !isSafeResourcePath(name)) {
-    log("Refused scene name '" + std::string(name) + "'");
-    return "refused scene name '" + std::string(name) + "'";
-  }
-  auto f = resourceFile("scenes/" + std::string(name), ".json");
-  if (!f) return "no scene '" + std::string(name) + "'";
+  const std::string quoted = "'" + std::string(name) + "'";
+  if (name.empty() || name.find('/') != std::string_view::npos || !isSafeResourcePath(name))
+    return "refused the scene name " + quoted + ": a scene is named without folders or '..'";
+  std::string why;
+  auto f = findResource("scenes/" + std::string(name), ".json", why);
+  if (!f)
+    return why.starts_with("refused") ? "scene " + quoted + ": " + why
+                                      : "no scene " + quoted + " (" + why + ")";
   file = *f;
   return {};
 }
@@ -43,6 +41,7 @@ struct AsyncState {
 }  // namespace
 
 void Engine::replaceScene(PreparedScene& scene) {
+  ++sceneSerial_;
   processDestroys();
   std::vector<Object*> old = roots_;
   for (Object* root : old)

@@ -196,6 +196,7 @@ bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t>
 }
 
 bool readFile(const std::filesystem::path& file, std::string& out) {
+  waitForPendingWrites();  // a save still being written comes first
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kh {
 
@@ -39,6 +40,20 @@ void setPersistentDataPath(std::filesystem::path path);
 // Replaces the file with these bytes atomically: a new file beside it is written, flushed and
 // renamed over the old one. On failure the old file is untouched and false is returned.
 bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes);
+// The same replacement written off the frame: with background writes on, a worker thread
+// writes the queued files in order (a newer write of a file still waiting replaces it);
+// otherwise it is written at once. done, if given, gets the result on the frame loop (at
+// once when written at once, else from deliverFinishedWrites).
+void writeFileAtomicAsync(const std::filesystem::path& file, std::vector<uint8_t> bytes,
+                          std::function<void(bool ok)> done = {});
+// Turns background writes on (the windowed game) or off (headless, tests: the default).
+void setBackgroundWrites(bool on);
+// Runs the done calls of the writes finished since the last call (the frame loop).
+void deliverFinishedWrites();
+// Waits until every queued write is on disk (a read of a saved file comes after it).
+void waitForPendingWrites();
+// Waits until every queued write is on disk and delivers their results (exit, tests).
+void finishPendingWrites();
 // Called with each file writeFileAtomic has replaced (the browser build copies its saves to the
 // browser's storage from here); none by default.
 void setFileSavedHook(std::function<void(const std::filesystem::path&)> hook);

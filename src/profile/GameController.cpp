@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 #include "platform/Services.h"
 #include "profile/Nrbf.h"
+#include "profile/Settings.h"
 
 int32_t saturatingAdd(int32_t value, int32_t amount) {
   int64_t sum = int64_t(value) + int64_t(amount);
@@ -37,6 +38,11 @@ BoolArray freshFlags(int size) {
 
 void GameController::awake() {
   MakeSingleton();
+  // The sound switches start as the player left them (settings.json), all on the first time.
+  const Settings& s = settings::current();
+  playSound = s.music;
+  PlayMenuSfx = s.effects;
+  PlayGameplayMusic = s.runMusic;
   InitializeGameData();
 }
 
@@ -165,8 +171,9 @@ void GameController::SaveGameData() {
   d.DefenseCoolDown(defense_Cooldown);
   try {
     std::vector<uint8_t> bytes = nrbf::encode(d);
-    // The new file replaces the old one only once it is completely written.
-    kh::writeFileAtomic(filePath(), bytes);
+    // The new file replaces the old one only once it is completely written (off the frame in
+    // a window).
+    kh::writeFileAtomicAsync(filePath(), std::move(bytes));
   } catch (const std::exception&) {
     // A failed save is dropped; the next save tries again.
   }

@@ -20,7 +20,7 @@ void SaveManager::Save() {
   SaveData data;
   SavePlayer(data);
   try {
-    kh::writeFileAtomic(filePath(), nrbf::encode(data));
+    kh::writeFileAtomicAsync(filePath(), nrbf::encode(data));
   } catch (const std::exception&) {
     // A failed save is dropped; the previous file stays.
   }

@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "profile/GameController.h"
 #include "profile/SaveManager.h"
+#include "profile/Settings.h"
 #include "run/PlayerScript.h"
 
 using namespace kh::refs;
@@ -73,26 +74,36 @@ void GameplayController::PauseGame() {
   if (kh::Animator* a = pause_Anim.get()) a->play("PauseMenu_SlideIn");
 }
 
+void GameplayController::onApplicationPause(bool paused) {
+  if (!paused || !settings::current().pauseOnFocusLoss) return;
+  // Already paused: the panel stays as it is.
+  const kh::Object* panel = pause_Panel.get();
+  if (panel && panel->activeInHierarchy() && kh::Time::timeScale() == 0) return;
+  PauseGame();
+}
+
 void GameplayController::ResumeGame() {
   if (kh::Animator* a = pause_Anim.get()) a->play("PauseMenu_SlideOut");
 }
 
 void GameplayController::AdPanel() {
-  if (over_) return;
+  // The offer on screen (a second contact of the same moment) takes no second one.
+  if (over_ || offerOpen_) return;
   if (auto* sound = SoundManagerScript::instance.get()) sound->PauseMenuSound();
   kh::Time::setTimeScale(0);
-  if (kh::Object* p = ad_Panel.get()) p->setActive(true);
-  if (kh::Animator* a = ad_Anim.get()) a->play("AdPanelIn");
+  // Once per run: after the offer was used the hit ends the run, and no offer shows.
   if (hasSeenRewardedAd) {
-    if (kh::Object* p = ad_Panel.get()) p->setActive(false);
     GameOver();
     return;
   }
+  if (kh::Object* p = ad_Panel.get()) p->setActive(true);
+  if (kh::Animator* a = ad_Anim.get()) a->play("AdPanelIn");
   offerOpen_ = true;
 }
 
 void GameplayController::PlayAd() {
-  if (over_) return;
+  // The offer is once per run: "Watch" still on screen while the offer slides out does nothing.
+  if (over_ || hasSeenRewardedAd) return;
   hasSeenRewardedAd = true;
   bool shown = false;
   if (kh::ads::isReady("rewardedVideo")) {
@@ -105,6 +116,17 @@ void GameplayController::PlayAd() {
   if (kh::Object* p = ad_Panel.get()) p->setActive(false);
   // Without a video the offer is used up and the run ends, instead of staying frozen.
   if (!shown) GameOver();
+}
+
+void GameplayController::DeclineAd() {
+  if (over_ || !offerOpen_ || hasSeenRewardedAd) return;
+  hasSeenRewardedAd = true;
+  declined_ = true;
+  kh::Animator* a = ad_Anim.get();
+  if (a && ad_Panel && ad_Panel->activeInHierarchy())
+    a->play("AdPanelOut");  // its end calls ExitAdPanel
+  else
+    ExitAdPanel();
 }
 
 void GameplayController::HandleShowResult(kh::ads::ShowResult result) {
@@ -135,6 +157,11 @@ void GameplayController::FinishedAd() {
 
 void GameplayController::ExitAdPanel() {
   if (over_) return;
+  if (declined_) {  // the declined offer is off the screen: the results open
+    if (kh::Object* p = ad_Panel.get()) p->setActive(false);
+    GameOver();
+    return;
+  }
   kh::Time::setTimeScale(1);
   if (kh::Object* p = ad_Panel.get()) p->setActive(false);
   offerOpen_ = false;
@@ -150,6 +177,8 @@ void GameplayController::GameOver() {
   if (over_) return;
   over_ = true;
   offerOpen_ = false;
+  // The results never show the offer through them.
+  if (kh::Object* p = ad_Panel.get()) p->setActive(false);
   setText(final_grade_score, runGrade(score_Count));
   if (kh::Object* p = gameOver_Panel.get()) p->setActive(true);
   kh::Time::setTimeScale(0);
@@ -212,6 +241,7 @@ const kh::Registration<GameplayController> kGameplayController("GameplayControll
       .op("PauseGame", &GameplayController::PauseGame)
       .op("ResumeGame", &GameplayController::ResumeGame)
       .op("PlayAd", &GameplayController::PlayAd)
+      .op("DeclineAd", &GameplayController::DeclineAd)
       .op("ExitAdPanel", &GameplayController::ExitAdPanel)
       .op("GameOver", &GameplayController::GameOver)
       .op("RestartGame", &GameplayController::RestartGame)

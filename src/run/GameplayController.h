@@ -47,6 +47,9 @@ class GameplayController : public kh::Behaviour {
 
   void awake() override { MakeInstance(); }
   void update() override { UpdateDistance(); }
+  // Focus lost, minimised or the gamepad in use gone: the run pauses (settings.json's
+  // pauseOnFocusLoss), through PauseGame and its rules.
+  void onApplicationPause(bool paused) override;
 
   void MakeInstance();
   void UpdateDistance();
@@ -56,6 +59,8 @@ class GameplayController : public kh::Behaviour {
   void ResumeGame();
   void AdPanel();
   void PlayAd();
+  // "No thanks": the offer slides out as after a video, and the results open at its end.
+  void DeclineAd();
   void HandleShowResult(kh::ads::ShowResult result);
   void ExitAdPanel();
   kh::Routine AdResume(float timer);
@@ -75,4 +80,5 @@ class GameplayController : public kh::Behaviour {
   float distance_Move = 0;
   bool over_ = false;
   bool offerOpen_ = false;  // from the offer until the run goes on again or ends
+  bool declined_ = false;   // "No thanks": the offer's slide-out ends in the results
 };

@@ -96,8 +96,12 @@ kh::Routine PlayerScript::Ding() {
 }
 
 void PlayerScript::ContinueXp() {
-  // A level below 1 has no XP to fill (a maximum of 0): the run starts at level 1 then.
-  if (level < 1) level = 1;
+  // A level below 1 has no XP to fill (a maximum of 0): the run starts at level 1 then, and
+  // the level text shows it.
+  if (level < 1) {
+    level = 1;
+    UpdateLevel();
+  }
   if (XpScript* bar = Xpscirpt.get()) bar->Initialize(0, maxXpForLevel(level));
 }
 

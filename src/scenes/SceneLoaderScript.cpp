@@ -15,19 +15,32 @@ std::string progressPercent(float p) {
   return text + "%";
 }
 
+void SceneLoaderScript::show(float p) {
+  if (kh::Slider* s = slider.get()) s->setValue(p);
+  if (kh::Text* t = progressText.get()) t->text = progressPercent(p);
+}
+
 kh::Routine SceneLoaderScript::DelayedStart(float timer) {
-  co_await kh::waitSeconds(timer);
+  // The bar fills over the wait, so the player sees the game getting ready; the load that
+  // follows shows its own progress.
+  for (float waited = 0; waited < timer; waited += kh::Time::deltaTime()) {
+    show(waited / timer);
+    co_await kh::nextFrame();
+  }
   startCoroutine(LoadAsynchronously(), "LoadAsynchronously");
 }
 
 kh::Routine SceneLoaderScript::LoadAsynchronously() {
+  // A second load would replace the menu that the first one brings.
+  if (loading_) co_return;
+  loading_ = true;
   std::shared_ptr<kh::SceneLoad> load = kh::SceneManager::loadSceneAsync("MainMenu");
   while (!load->isDone() && !load->failed()) {
     float p = std::clamp(load->progress() / 0.9f, 0.0f, 1.0f);
-    if (kh::Slider* s = slider.get()) s->setValue(p);
-    if (kh::Text* t = progressText.get()) t->text = progressPercent(p);
+    show(p);
     co_await kh::nextFrame();
   }
+  loading_ = false;  // a failed load may be asked for again
 }
 
 namespace {

@@ -4,8 +4,9 @@
 
 #include "platform/Components.h"
 
-// The loading scene's loader: waits, then loads the main menu in the background with a bar
-// and a percentage text.
+// The loading scene's loader: waits with the bar and the percentage filling over the wait,
+// then loads the main menu in the background, the bar and the percentage following the load.
+// It runs one load at a time: a request while one runs is ignored.
 class SceneLoaderScript : public kh::Behaviour {
  public:
   kh::Ref<kh::Slider> slider;
@@ -16,6 +17,13 @@ class SceneLoaderScript : public kh::Behaviour {
   kh::Routine DelayedStart(float timer);
   void LoadLevel() { startCoroutine(LoadAsynchronously(), "LoadAsynchronously"); }
   kh::Routine LoadAsynchronously();
+
+ // A load is running (started and neither done nor failed).
+  bool loading() const { return loading_; }
+
+ private:
+  void show(float p);
+  bool loading_ = false;
 };
 
 // The percentage text of a loading bar at value p (0..1): p squared, as a percentage.

@@ -65,7 +65,7 @@ void PralaxBackgroundScript::ScrollRight() {
 }
 
 void BackgroundScript::start() {
-  kh::Vec3 p = transform().localPosition();
+  kh::Vec3 p = transform().position();
   startPos = {p.x, p.y};
 }
 
@@ -82,18 +82,18 @@ void BackgroundScript::update() {
 void BackgroundScript::ScrollingBackground() {
   if (!validLoop(scrollOffset)) return;
   newPos = loopOffset(kh::Time::time(), scrollSpeed, scrollOffset);
-  transform().setLocalPosition(kh::Vec3{startPos.x + newPos, startPos.y, 0});
+  transform().setPosition(kh::Vec3{startPos.x + newPos, startPos.y, 0});
 }
 
 void BgForest::start() {
-  kh::Vec3 p = transform().localPosition();
+  kh::Vec3 p = transform().position();
   startPos = {p.x, p.y};
 }
 
 void BgForest::ScrollingBackground() {
   if (!validLoop(scrollOffset)) return;
   newPos = loopOffset(kh::Time::time(), -scrollSpeed, scrollOffset);
-  transform().setLocalPosition(kh::Vec3{startPos.x + newPos, startPos.y, 0});
+  transform().setPosition(kh::Vec3{startPos.x + newPos, startPos.y, 0});
 }
 
 namespace {

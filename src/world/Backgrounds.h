@@ -39,8 +39,8 @@ class PralaxBackgroundScript : public kh::Behaviour {
 };
 
 // Slides its object right from startPos.x to startPos.x + scrollOffset and back, on the game
-// clock, and leapfrogs a trees piece 19.2 ahead of itself. The slide moves the object within
-// its parent, so a slide under the camera rig loops in view.
+// clock, and leapfrogs a trees piece 19.2 ahead of itself. Positions are world positions (z 0),
+// whatever the object's parent: a slide stays where it is in the world while the camera moves.
 class BackgroundScript : public kh::Behaviour {
  public:
   static inline kh::Ref<BackgroundScript> instance;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../Scratch.h"
 #include "audio/SoundManagerScript.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
@@ -96,10 +97,7 @@ inline std::string profileObject() {
 class SoundFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
-           ("kagehop-sound-" + std::to_string(::getpid()) + "-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root);
+    root = test::scratchFolder("sound");
     std::filesystem::create_directories(root / "data");
     writeSine(root / "music.wav", 2.0, 400, 0.3, 0.3);
     writeSine(root / "effect.wav", 2.0, 1000, 0.3, 0.3);

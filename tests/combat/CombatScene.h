@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../Scratch.h"
 #include "audio/SoundManagerScript.h"
 #include "combat/AmmoText.h"
 #include "combat/PlayerShoot.h"
@@ -24,10 +25,7 @@ class CombatScene : public ::testing::Test {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
-    root = fs::temp_directory_path() /
-           ("kagehop-combat-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = test::scratchFolder("combat");
     fs::create_directories(root);
     const fs::path shipped = KAGEHOP_SOURCE_ASSETS;
     for (const char* dir : {"Templates", "Abilities", "Animations"})

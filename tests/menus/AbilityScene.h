@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -41,10 +42,7 @@ inline std::string nameList(const std::string& prefix, int n) {
 class AbilityFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
-           ("kagehop-abilities-" + std::to_string(::getpid()) + "-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root);
+    root = test::scratchFolder("abilities");
     std::filesystem::create_directories(root / "data");
     kh::setAssetRoot(root);
     kh::clearResourceCache();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -43,10 +44,7 @@ inline std::string previews(const std::string& prefix, int n) {
 class Folder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("kagehop-shop-" + std::to_string(::getpid()) + "-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = test::scratchFolder("shop");
     fs::create_directories(root / "data");
     fs::copy(fs::path(KAGEHOP_SOURCE_ASSETS) / "Abilities", root / "Abilities",
              fs::copy_options::recursive);

@@ -358,4 +358,19 @@ TEST_F(Upgrades, FillBarTakesTenRubiesAFifthAndStopsWhenFull) {
   EXPECT_EQ(profile->rubyScore, 1200);
 }
 
+TEST_F(Upgrades, WithoutItsBarTheFillStillTakesAndShowsTheRubies) {
+  open();
+  engine.destroy(*engine.find("Bar"));
+  run.frame();
+  profile->rubyScore = 1025;
+  bar->IncreaseOffenseFill();
+  run.frame();
+  EXPECT_EQ(profile->rubyScore, 1015);
+  EXPECT_EQ(textOf("Rubies"), "1,015");
+  EXPECT_FALSE(shown("Maxed"));
+  profile->rubyScore = 9;  // still not below ten
+  bar->IncreaseOffenseFill();
+  EXPECT_EQ(profile->rubyScore, 9);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "../Scratch.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
@@ -35,10 +36,7 @@ class ShopPanels : public ::testing::Test {
   void SetUp() override {
     kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
     kh::clearResourceCache();
-    data = fs::temp_directory_path() /
-           ("kagehop-shop-scene-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(data);
+    data = test::scratchFolder("shop-scene");
     kh::setPersistentDataPath(data);
     kh::setCulture("en-US");
     kh::setLogSink([](std::string_view) {});

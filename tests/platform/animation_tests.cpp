@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../Scratch.h"
 #include "Probe.h"
 #include "platform/Animation.h"
 #include "platform/Services.h"
@@ -50,10 +51,7 @@ class Animation : public ::testing::Test {
  protected:
   void SetUp() override {
     journal().clear();
-    root = fs::temp_directory_path() /
-           ("kagehop-anim-" + std::to_string(::getpid()) + "-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = test::scratchFolder("anim");
     fs::create_directories(root / "Animations");
     std::ofstream(root / "Animations/Panel.json") << kPanel;
     kh::setAssetRoot(root);

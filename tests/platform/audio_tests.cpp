@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "../Scratch.h"
 #include "Wav.h"
 #include "platform/Audio.h"
 #include "platform/Services.h"
@@ -23,10 +24,7 @@ using State = kh::AudioSource::State;
 class Audio : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("kagehop-audio-" + std::to_string(::getpid()) + "-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = test::scratchFolder("audio");
     fs::create_directories(root);
     test::writeTone(root / "tone.wav", 1.0);
     kh::setAssetRoot(root);

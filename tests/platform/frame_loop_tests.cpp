@@ -241,3 +241,39 @@ TEST_F(FrameLoop, RegisteredInstanceVariants) {
 }
 
 }  // namespace
+
+namespace {
+// Moves its object by a fixed distance in every physics step.
+struct Mover : kh::Behaviour {
+  kh::Vec3 by{1, 0, 0};
+  void fixedUpdate() override { transform().setPosition(transform().position() + by); }
+};
+}  // namespace
+
+// Drawing between physics steps: a mover is drawn the step fraction of the way from its state
+// before the last step to its state after it; a direct move, a jump and a child follow.
+TEST_F(FrameLoop, DrawnPositionsLieBetweenTheLastTwoSteps) {
+  kh::Object* o = engine.createObject("Mover");
+  auto* m = o->addComponent<Mover>();
+  m->by = {0.5f, 0.25f, 0};
+  kh::Object* child = engine.createObject("Child", o);
+  child->transform().setLocalPosition({0, 1, 0});
+  engine.runFrame(0.03);  // one step (0.02 s) and 0.01 s left over: halfway to the next
+  EXPECT_EQ(engine.lastFrameSteps(), 1);
+  EXPECT_NEAR(engine.stepFraction(), 0.5f, 1e-4);
+  kh::Vec3 p = o->transform().drawnPosition(engine.stepFraction());
+  EXPECT_NEAR(p.x, 0.25f, 1e-4);
+  EXPECT_NEAR(p.y, 0.125f, 1e-4);
+  kh::Vec3 c = child->transform().drawnPosition(engine.stepFraction());
+  EXPECT_NEAR(c.x, 0.25f, 1e-4);
+  EXPECT_NEAR(c.y, 1.125f, 1e-4);
+  EXPECT_NEAR(o->transform().drawnPosition(1).x, 0.5f, 1e-4);  // the last state itself
+  engine.runFrame(0.005);  // no step: the fraction grows, the states stay
+  EXPECT_EQ(engine.lastFrameSteps(), 0);
+  EXPECT_NEAR(o->transform().drawnPosition(engine.stepFraction()).x, 0.375f, 1e-4);
+  o->transform().setPosition({7, 0, 0});  // set outside a step: drawn where it is
+  EXPECT_EQ(o->transform().drawnPosition(0.5f).x, 7);
+  m->by = {3, 0, 0};  // a jump in one step is not drawn halfway
+  engine.runFrame(0.02);
+  EXPECT_EQ(o->transform().drawnPosition(0.5f).x, o->transform().position().x);
+}

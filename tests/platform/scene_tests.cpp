@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../Scratch.h"
 #include "Probe.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -19,10 +20,7 @@ class Scenes : public ::testing::Test {
  protected:
   void SetUp() override {
     journal().clear();
-    root = fs::temp_directory_path() /
-           ("kagehop-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    root = test::scratchFolder("scenes");
     fs::create_directories(root / "scenes");
     kh::setAssetRoot(root);
     kh::setLogSink([this](std::string_view l) { logged.emplace_back(l); });

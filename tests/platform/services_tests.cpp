@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
@@ -68,9 +69,8 @@ TEST(Random, RangesAndSeeding) {
 }
 
 TEST(Storage, AtomicWriteReplacesOrKeepsTheOldFile) {
-  fs::path dir = fs::temp_directory_path() / "kagehop-storage-test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  test::ScratchFolder scratch("storage");
+  const fs::path& dir = scratch.path;
   fs::path file = dir / "GameData.dat";
   std::vector<fs::path> saved;  // what the saved-file hook was told, in order
   kh::setFileSavedHook([&](const fs::path& f) { saved.push_back(f); });
@@ -89,18 +89,17 @@ TEST(Storage, AtomicWriteReplacesOrKeepsTheOldFile) {
   EXPECT_EQ(saved.size(), 2u) << "a failed write is no save";
   kh::setFileSavedHook({});
   EXPECT_FALSE(kh::readFile(dir / "missing", text));
-  fs::remove_all(dir);
 }
 
 TEST(Storage, DataFolderFollowsTheSettingAndTheEnvironment) {
-  fs::path dir = fs::temp_directory_path() / "kagehop-xdg-test";
+  test::ScratchFolder scratch("xdg");
+  const fs::path& dir = scratch.path;
   ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
   kh::setPersistentDataPath({});
   EXPECT_EQ(kh::persistentDataPath(), dir / "kagehop");
   EXPECT_TRUE(fs::is_directory(dir / "kagehop"));
   kh::setPersistentDataPath(dir / "custom");
   EXPECT_EQ(kh::persistentDataPath(), dir / "custom");
-  fs::remove_all(dir);
 }
 
 TEST(ResourcePaths, OnlyPathsInsideTheAssetFolder) {

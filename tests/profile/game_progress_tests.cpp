@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -28,10 +29,7 @@ constexpr const char* kScene = R"({"objects": [
 class Progress : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("kagehop-progress-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = test::scratchFolder("progress");
     fs::create_directories(root / "assets/scenes");
     std::ofstream(root / "assets/scenes/gameplay.json") << kScene;
     kh::setAssetRoot(root / "assets");

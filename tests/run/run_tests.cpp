@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
 #include "profile/GameController.h"
 #include "profile/Nrbf.h"
+#include "profile/Settings.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
 
@@ -74,10 +76,7 @@ constexpr const char* kRunScene = R"({"objects": [
 class Run : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kagehop-run-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    dir = test::scratchFolder("run");
     kh::setPersistentDataPath(dir);
     kh::setLogSink([this](std::string_view l) { logged.emplace_back(l); });
     kh::setCulture("en-US");
@@ -209,6 +208,43 @@ TEST_F(Run, WatchedVideoContinuesOnceThenTheNextHitEndsTheRun) {
   EXPECT_EQ(ads->shows, 1);
 }
 
+// While the offer slides out after a finished video, its buttons are still on screen: the offer
+// was used, so none of them shows a second video or ends the run.
+TEST_F(Run, TheOfferIsOncePerRunDuringItsSlideOut) {
+  const std::pair<const char*, void (GameplayController::*)()> presses[] = {
+      {"PlayAd", &GameplayController::PlayAd},
+      {"DeclineAd", &GameplayController::DeclineAd},
+      {"AdPanel", &GameplayController::AdPanel}};
+  for (auto [name, press] : presses) {
+    SCOPED_TRACE(name);
+    load();
+    ads->shows = 0;
+    runToWall();
+    controller->PlayAd();
+    run.frame();  // finished: the offer slides out
+    ASSERT_TRUE(active("AdPanel"));
+    player->didUp = false;
+    (controller->*press)();
+    run.frame();
+    EXPECT_EQ(ads->shows, 1);
+    EXPECT_FALSE(player->didUp) << "no second bounce";
+    EXPECT_FALSE(controller->isOver());
+    controller->ExitAdPanel();  // the slide-out's end
+    EXPECT_EQ(engine.timeScale(), 1.0f);
+    EXPECT_FALSE(controller->isOver());
+  }
+}
+
+TEST_F(Run, DecliningWithoutAnAnimationOpensTheResultsAtOnce) {
+  runToWall();
+  controller->DeclineAd();
+  EXPECT_TRUE(controller->isOver());
+  EXPECT_FALSE(active("AdPanel"));
+  EXPECT_TRUE(active("GameOverPanel"));
+  controller->PlayAd();  // the declined offer shows no video
+  EXPECT_EQ(ads->shows, 0);
+}
+
 struct NoVideo {
   bool ready;
   kh::ads::ShowResult result;
@@ -273,6 +309,36 @@ TEST_F(Run, PauseFreezesEverything) {
   run.frames(120);
   EXPECT_EQ(player->transform().position().x, x);
   EXPECT_EQ(controller->score_Count, distance);
+}
+
+// Focus lost, minimised or the gamepad gone: the run pauses through PauseGame and its rules.
+TEST_F(Run, FocusLossPausesARunningRunOnly) {
+  run.frames(30);
+  engine.notifyApplicationPause(true);
+  EXPECT_TRUE(active("PausePanel"));
+  EXPECT_EQ(engine.timeScale(), 0.0f);
+  engine.notifyApplicationPause(true);  // a second loss while paused changes nothing
+  EXPECT_TRUE(active("PausePanel"));
+  controller->ResumeGame();
+  kh::Time::setTimeScale(1);
+  engine.find("PausePanel")->setActive(false);
+  runToWall();  // the continue offer is open
+  engine.notifyApplicationPause(true);
+  EXPECT_FALSE(active("PausePanel"));
+  EXPECT_TRUE(active("AdPanel"));
+  controller->GameOver();
+  engine.notifyApplicationPause(true);  // nor at game over
+  EXPECT_FALSE(active("PausePanel"));
+  EXPECT_TRUE(active("GameOverPanel"));
+}
+
+TEST_F(Run, FocusLossLeavesTheRunAloneWhenTheSettingIsOff) {
+  settings::current().pauseOnFocusLoss = false;
+  run.frames(30);
+  engine.notifyApplicationPause(true);
+  EXPECT_FALSE(active("PausePanel"));
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  settings::current().pauseOnFocusLoss = true;
 }
 
 TEST(Appearance, SpritePathOfTheSelectedNinja) {

@@ -86,6 +86,29 @@ TEST_F(Experience, NegativeValuesShowZeroAndPauseFreezesTheFill) {
   EXPECT_EQ(level(), "2");
 }
 
+TEST(StartingLevel, ALevelBelowOneIsPlayedAndShownAsOne) {
+  kh::setCulture("en-US");
+  const std::pair<int, const char*> table[] = {{0, "1"}, {-3, "1"}, {1, "1"}, {4, "4"}};
+  for (auto [start, text] : table) {
+    SCOPED_TRACE(start);
+    kh::Engine engine;
+    ASSERT_EQ(engine.loadSceneFromText(R"({"objects": [
+      {"name": "Bar", "components": [{"type": "Image"}, {"type": "XpScript", "xptext": "XpText"}]},
+      {"name": "XpText", "components": [{"type": "Text"}]},
+      {"name": "Level", "components": [{"type": "Text"}]},
+      {"name": "Ninja", "components": [{"type": "PlayerScript", "Xpscirpt": "Bar", "levelText": "Level", "level": )" +
+                                           std::to_string(start) + R"(}]}]})",
+                                       "xp.json"),
+              "");
+    kh::HeadlessRunner(engine).frame();
+    auto* player = engine.find("Ninja")->getComponent<PlayerScript>();
+    EXPECT_EQ(player->level, std::max(1, start));
+    EXPECT_EQ(engine.find("Level")->getComponent<kh::Text>()->text, text);
+    EXPECT_EQ(engine.find("XpText")->getComponent<kh::Text>()->text,
+              "0 / " + kh::formatN0(int64_t(maxXpForLevel(std::max(1, start)))));
+  }
+}
+
 TEST_F(Experience, KeyXGivesFortyFive) {
   engine.input().keyEvent(kh::Key::X, true);
   run.frame();

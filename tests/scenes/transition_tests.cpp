@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/headless/Headless.h"
 #include "scenes/SceneLoaderScript.h"
@@ -24,9 +25,7 @@ TEST(LoaderText, SquaredPercentage) {
 class Transitions : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("kagehop-transitions-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root = test::scratchFolder("transitions");
     fs::create_directories(root / "scenes");
     std::ofstream(root / "scenes/To.json") << R"({"objects": [{"name": "arrived"}]})";
     std::ofstream(root / "scenes/MainMenu.json") << R"({"objects": [{"name": "menu"}]})";
@@ -115,8 +114,14 @@ TEST_F(Transitions, LoaderWaitsThreeSecondsThenShowsTheLoad) {
                                      "loading.json"),
             "");
   auto* pct = engine.find("Pct")->getComponent<kh::Text>();
-  run.seconds(2.9);
-  EXPECT_EQ(pct->text, "start");
+  auto* bar = engine.find("Bar")->getComponent<kh::Slider>();
+  // The bar and the percentage fill over the wait, before the menu loads.
+  run.seconds(1.5);
+  EXPECT_NEAR(bar->value(), 0.5f, 0.02f);
+  EXPECT_EQ(pct->text, progressPercent(bar->value()));
+  run.seconds(1.4);
+  EXPECT_GT(bar->value(), 0.9f);
+  EXPECT_EQ(engine.find("menu"), nullptr);
   std::vector<std::string> seen;
   for (int i = 0; i < 30 && !engine.find("menu"); ++i) {
     run.frame();
@@ -128,6 +133,31 @@ TEST_F(Transitions, LoaderWaitsThreeSecondsThenShowsTheLoad) {
   EXPECT_LT(at("0%"), at("11.11111%"));
   EXPECT_LT(at("11.11111%"), at("44.44445%"));
   EXPECT_LT(at("44.44445%"), long(seen.size()));
+}
+
+TEST_F(Transitions, TheLoaderRunsOneLoadOfTheMenu) {
+  // LoadLevel pressed during the wait, just before its end, or twice in a row.
+  for (double pressAt : {1.0, 2.95, 3.02}) {
+    SCOPED_TRACE(pressAt);
+    ASSERT_EQ(engine.loadSceneFromText(R"({"objects": [
+      {"name": "Loader", "components": [{"type": "SceneLoaderScript"}]}]})",
+                                       "loading.json"),
+              "");
+    run.frame();
+    auto* loader = engine.find("Loader")->getComponent<SceneLoaderScript>();
+    run.seconds(pressAt);
+    loader->LoadLevel();
+    if (loader->loading()) loader->LoadLevel();
+    kh::Object* menu = nullptr;
+    for (int i = 0; i < 240 && !menu; ++i) {
+      run.frame();
+      menu = engine.find("menu");
+    }
+    ASSERT_TRUE(menu);
+    kh::Ref<kh::Object> first(menu);
+    run.seconds(1);
+    EXPECT_TRUE(first) << "a second load replaced the menu";
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
@@ -18,10 +19,7 @@ class CourseScene : public ::testing::Test {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
-    root = fs::temp_directory_path() /
-           ("kagehop-course-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = test::scratchFolder("course");
     fs::create_directories(root / "Templates" / "Test");
     std::ofstream(root / "Templates" / "Test" / "Marker.json")
         << R"({"name": "Marker", "tag": "Spawned"})";

@@ -106,12 +106,19 @@ TEST_F(Scenery, LoopOffsetTable) {
         << clock << " " << speed << " " << loop;
 }
 
-TEST_F(Scenery, SlideUnderAMovingParentLoopsInItsParentsSpace) {
-  load(R"({"name": "Rig", "position": [100, 0, 0], "children": [
-            {"name": "Slide", "position": [-2, 5, 0], "components": [{"type": "BackgroundScript", "scrollOffset": 4, "trees": "Trees"}]}]},
+TEST_F(Scenery, SlidesLoopInWorldSpaceWhateverTheirParent) {
+  load(R"({"name": "Rig", "position": [100, 0, 3], "children": [
+            {"name": "Right", "position": [-2, 5, 1], "components": [{"type": "BackgroundScript", "scrollOffset": 4, "trees": "Trees"}]},
+            {"name": "Left", "position": [-2, 5, 1], "components": [{"type": "BgForest", "scrollOffset": 4}]}]},
           {"name": "Trees", "position": [70, -3, 2]})");
-  run.frames(22);
-  EXPECT_EQ(at("Slide"), (kh::Vec3{99.5f, 5, 0}));
+  kh::Object* rig = find("Rig");
+  run.frame();
+  for (int i = 0; i < 21; ++i) {  // the parent moves on; the slides keep their world places
+    rig->transform().translate(kh::Vec3{1, 0, 0});
+    run.frame();
+  }
+  EXPECT_EQ(at("Right"), (kh::Vec3{99.5f, 5, 0}));  // 98 + 1.5 at clock 5.5, z 0
+  EXPECT_EQ(at("Left"), (kh::Vec3{100.5f, 5, 0}));  // 98 + 2.5
   // The trees piece was 19.2 or more behind the slide: it jumps 19.2 ahead of it.
   EXPECT_NEAR(at("Trees").x, 98 + 19.2f, 1e-4);
   EXPECT_EQ(at("Trees").y, -3.0f);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
+#include "run/StartPrompt.h"
 
 namespace {
 
@@ -14,13 +16,16 @@ TEST(GameplayCourse, EdgesAndCoinChainAlwaysReachPastTheView) {
   auto previous = kh::assetRoot();
   kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
   kh::clearResourceCache();
-  kh::setPersistentDataPath(std::filesystem::temp_directory_path() / "kagehop-course-scene");
+  test::ScratchFolder data("course-scene");
+  kh::setPersistentDataPath(data.path);
   kh::setLogSink([](std::string_view) {});
   {
     kh::Engine engine;
     ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
     engine.find("Ninja")->setActive(false);
     kh::HeadlessRunner run(engine);
+    run.frame();
+    StartPrompt::instance->Begin();  // the run opens under its start prompt
     size_t first = 0;
     for (int second = 1; second <= 240; ++second) {
       run.frames(60);

@@ -24,5 +24,7 @@ constexpr int kSampleRate = 22050;
 
 void addSprites(std::vector<Sprite>& out);
 void addSounds(std::vector<Sound>& out);
+// The menus' and HUD's icons and switches; skips paths already drawn.
+void addUiExtras(std::vector<Sprite>& out);
 
 }  // namespace assetgen

@@ -178,6 +178,37 @@ std::vector<int16_t> musicMenu() {
   return t.pcm();
 }
 
+// Feedback of the menus and the run: a rising arpeggio, a bright two-note chime, a low buzz,
+// and a dark swell for a demon coming into view.
+std::vector<int16_t> levelUp() {
+  Track t(0.7f);
+  const int notes[] = {72, 76, 79, 84};
+  for (int k = 0; k < 4; ++k)
+    t.tone(0.09f * float(k), 0.3f, midi(notes[k]), midi(notes[k]), Wave::Triangle, 0.5f, 6);
+  return t.pcm();
+}
+
+std::vector<int16_t> purchase() {
+  Track t(0.4f);
+  t.tone(0, 0.12f, midi(83), midi(83), Wave::Sine, 0.55f, 12);
+  t.tone(0.1f, 0.3f, midi(88), midi(88), Wave::Sine, 0.55f, 8);
+  return t.pcm();
+}
+
+std::vector<int16_t> purchaseRefused() {
+  Track t(0.3f);
+  t.tone(0, 0.12f, 180, 170, Wave::Square, 0.3f, 10);
+  t.tone(0.14f, 0.14f, 150, 140, Wave::Square, 0.3f, 10);
+  return t.pcm();
+}
+
+std::vector<int16_t> demonSummon() {
+  Track t(0.6f);
+  t.tone(0, 0.6f, 90, 140, Wave::Saw, 0.3f, 4);
+  t.noise(0, 0.5f, 0.15f, 6, 0.2f, 0.6f, 77);
+  return t.pcm();
+}
+
 }  // namespace
 
 void addSounds(std::vector<Sound>& out) {
@@ -191,6 +222,10 @@ void addSounds(std::vector<Sound>& out) {
   out.push_back({"Sounds/intro", intro()});
   out.push_back({"Sounds/music_gameplay", musicGameplay()});
   out.push_back({"Sounds/music_menu", musicMenu()});
+  out.push_back({"Sounds/levelUp", levelUp()});
+  out.push_back({"Sounds/purchase", purchase()});
+  out.push_back({"Sounds/purchaseRefused", purchaseRefused()});
+  out.push_back({"Sounds/demonSummon", demonSummon()});
 }
 
 }  // namespace assetgen

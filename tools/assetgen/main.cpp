@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   std::filesystem::path out = argv[1];
   std::vector<assetgen::Sprite> sprites;
   assetgen::addSprites(sprites);
+  assetgen::addUiExtras(sprites);
   std::vector<assetgen::Sound> sounds;
   assetgen::addSounds(sounds);
   size_t total = 0;

@@ -5,7 +5,8 @@ from widgets import obj, rect, text, GOLD
 import course
 import make_templates as t
 
-BUTTON = 112  # side of a weapon button, reference pixels
+BUTTON = 84  # side of a weapon button, reference pixels
+SEE_THROUGH = [1, 1, 1, 0.6]  # hazards stay visible behind the buttons
 
 
 def ninja_components():
@@ -14,12 +15,14 @@ def ninja_components():
              "speed": 3}]
 
 
-def _weapon_button(name, sprite, call, y, extra=(), children=()):
-    # A column at the right edge, where things only just come into view.
+def _weapon_button(name, sprite, call, y, action, extra=(), children=()):
+    # A column at the right edge, where things only just come into view. The action's keys
+    # and pad button press it as a tap would (not while its cooldown lock covers it).
     return obj(name, [
-        rect((-72, y), (BUTTON, BUTTON), anchor=(1, 0)),
-        {"type": "Image", "sprite": sprite},
+        rect((-56, y), (BUTTON, BUTTON), anchor=(1, 0)),
+        {"type": "Image", "sprite": sprite, "color": SEE_THROUGH},
         {"type": "Button", "onClick": [{"object": "Ninja", "call": call}]},
+        {"type": "InputBinding", "button": action, "pressButton": name},
         *extra,
     ], children)
 
@@ -31,25 +34,29 @@ def _lock(name):
         {"type": "Image", "sprite": "Sprites/UI/white", "color": [0.05, 0.05, 0.1, 0.75],
          "fillMethod": "radial360", "fillOrigin": 0, "fillClockwise": False,
          "raycastTarget": True},
-    ], [obj(name + "Icon", [rect((0, 0), (48, 48)),
-                            {"type": "Image", "sprite": "Sprites/UI/lock"}])])
+    ], [obj(name + "Icon", [rect((0, 0), (36, 36)),
+                            {"type": "Image", "sprite": "Sprites/UI/lock", "raycastTarget": False}])])
 
 
 def hud():
     """Widgets added to the gameplay HUD canvas."""
     shuriken = _weapon_button("ShurikenButton", "Sprites/Shuriken/shuriken0_lg",
-                              "PlayerShoot.Fire", 80)
+                              "PlayerShoot.Fire", 60, "Shuriken")
     offense = _weapon_button(
-        "OffenseButton", "Sprites/PowerBtns/btn0_lg", "PlayerShoot.AbilityShot", 80 + 130,
+        "OffenseButton", "Sprites/PowerBtns/btn0_lg", "PlayerShoot.AbilityShot", 60 + 96,
+        "Offense",
         extra=[{"type": "ButtonLockControlScript", "lockImage": "OffenseLock",
                 "offense1": "OffenseButton"}],
         children=[_lock("OffenseLock")])
     defense = _weapon_button(
-        "DefenseButton", "Sprites/Abilities/bShot0", "PlayerShoot.DefenseShot", 80 + 260,
+        "DefenseButton", "Sprites/Abilities/bShot0", "PlayerShoot.DefenseShot", 60 + 192,
+        "Defense",
         extra=[{"type": "ButtonLockDefenseScript", "lockImage": "DefenseLock",
                 "defense1": "DefenseButton"}],
         children=[_lock("DefenseLock")])
-    ammo = text("AmmoCount", "0", (-164, 50), (60, 40), anchor=(1, 0), font=30, color=GOLD)
+    ammo = text("AmmoCount", "0", (-126, 40), (50, 36), anchor=(1, 0), font=28, color=GOLD)
+    ammo["components"].insert(1, {"type": "Image", "sprite": "Sprites/UI/white",
+                                  "color": [0.03, 0.03, 0.06, 0.8], "raycastTarget": False})
     ammo["components"].append({"type": "AmmoText", "text": "AmmoCount"})
     return [shuriken, offense, defense, ammo]
 

@@ -148,8 +148,23 @@ def course():
         parallax("Mountains", "Sprites/Background/mountains", 30, 3, -30, -1, -9, 256 / 30, 0.8),
         parallax("Forest", "Sprites/Background/trees", 20, 4, -30, -3, -8, 12.8, 0.5,
                  color=[0.45, 0.55, 0.7, 1]),
-        obj("Scenery", [], leapfrog_pieces()),
+        obj("Scenery", [], leapfrog_pieces() + slides()),
     ]
+
+
+def slides():
+    """The two looping slides. A slide holds its place in the world and loops there on the game
+    clock; its tiles ride a mover at the camera's speed inside it, so the loop stays in view: the
+    wall drifts right (it seems to pass slower than the course), the mist drifts left (it seems
+    to pass faster)."""
+    def slide(name, behaviour, y, color):
+        tiles = strip(name + "Tiles", "Sprites/Background/slide", 8, 5, 0, -3 if name == "WallSlide"
+                      else -1, 32, color=color)
+        tiles["components"] = [{"type": "CameraFollowScript", "fowardSpeed": 3}]
+        return obj(name, [dict(behaviour, scrollSpeed=1, scrollOffset=8)], [tiles],
+                   position=[-4, y, 0])
+    return [slide("WallSlide", {"type": "BackgroundScript"}, 6.5, [0.6, 0.6, 0.7, 0.8]),
+            slide("MistSlide", {"type": "BgForest"}, -6.4, [1, 1, 1, 0.2])]
 
 
 def scenery():
@@ -157,19 +172,13 @@ def scenery():
     sky = obj("Sky", [sprite("Sprites/Background/sky", -10, 9.5)], position=[0, 0, 0])
     leapfrog = obj("Leapfrog", [{"type": "ScrollingBackground", "centerFrontBush": "FrontBush",
                                  "ground": "Ground", "trees": "NearTrees"}])
-    # Slides in the rig's space: the wall drifts right (it seems to pass slower than the
-    # course), the mist drifts left (it seems to pass faster).
-    wall = strip("WallSlide", "Sprites/Background/slide", 8, 5, 6.5, -3, 32,
-                 color=[0.6, 0.6, 0.7, 0.8], x=-4)
-    wall["components"] = [{"type": "BackgroundScript", "scrollSpeed": 1, "scrollOffset": 8,
-                           "trees": "TallTrees"}]
-    mist = strip("MistSlide", "Sprites/Background/slide", 8, 5, -6.4, -1, 32,
-                 color=[1, 1, 1, 0.2], x=-4)
-    mist["components"] = [{"type": "BgForest", "scrollSpeed": 1, "scrollOffset": 8}]
+    # The tall trees behind the wall jump one tile ahead at a time.
+    tall_leapfrog = obj("TallTreesLeapfrog", [{"type": "ScrollingBackground",
+                                               "trees": "TallTrees"}])
     # A ninja that touched a boundary piece leaves a hole in the edge (the piece is switched
     # off and its segment comes round again without it); one that falls through meets this
     # edge below the view instead of falling for ever.
     floor_guard = obj("FloorGuard", [{"type": "BoxCollider2D", "isTrigger": True,
                                       "size": [40, 2]}], tag="Boundary", position=[0, -9.5, 0])
-    return [sky, leapfrog, wall, mist, floor_guard, collector("CoinCollector", "CoinCollector"),
+    return [sky, leapfrog, tall_leapfrog, floor_guard, collector("CoinCollector", "CoinCollector"),
             collector("BoundaryCollector", "BoundaryCollector"), *spawn_points()]

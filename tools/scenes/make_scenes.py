@@ -9,7 +9,8 @@ lists of widgets and course pieces. Run it after changing it and commit its outp
 import json
 import pathlib
 
-from widgets import obj, rect, text, image, button, canvas, WHITE, DARK, GOLD, RED
+from widgets import (obj, rect, text, image, button, canvas, modal, WHITE, DARK, GOLD, RED,
+                     OPAQUE)
 import combat
 import menus_shop
 import menus_abilities
@@ -29,8 +30,8 @@ def profile_objects():
 
 def loading():
     ui = canvas("Canvas", [
-        image("Backdrop", (0, 0), (0, 0), stretch=True, color=[0.08, 0.07, 0.12, 1]),
-        text("Title", "Kagehop", (0, 120), (800, 120), font=96, color=GOLD),
+        image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/loading_bg"),
+        image("Logo", (0, 110), (720, 240), sprite="Sprites/UI/logo"),
         obj("LoadingBar", [rect((0, -120), (640, 36)), {"type": "Slider"}], [
             image("Track", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_bg"),
             image("Fill", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_fill",
@@ -54,19 +55,18 @@ def main_menu():
             "A fatal hit? Watch a short video once per run to go on.",
         ])
     ]
-    help_overlay = image("ControlsHelp", (0, 0), (0, 0), stretch=True, color=DARK, children=[
+    help_overlay = image("ControlsHelp", (0, 0), (0, 0), stretch=True, color=OPAQUE, children=[
         text("HelpTitle", "How to play", (0, 200), (800, 80), font=54, color=GOLD),
         obj("Pages", [rect(stretch=True)], help_pages),
-        button("NextHelp", "Next", "Menu", "MainMenuScoreScript.NextControlSprite", (-160, -220)),
+        button("NextHelp", "Next", "Menu", "MainMenuScoreScript.NextControlSprite", (-160, -220),
+               sprite="Sprites/UI/button_Dark"),
         button("CloseHelp", "Got it", "Menu", "MainMenuScoreScript.ExitControls", (160, -220)),
     ])
     home = obj("Home", [rect(stretch=True)], [
-        image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/Background/sky"),
+        # The sky dimmed, so the texts over it read.
+        image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/Background/sky",
+              color=[0.4, 0.4, 0.48, 1]),
         text("Title", "Kagehop", (0, 230), (800, 120), font=96, color=GOLD),
-        image("CoinIcon", (40, -40), (48, 48), anchor=(0, 1), sprite="Sprites/UI/coin_icon"),
-        text("CoinBalance", "0", (190, -40), (220, 50), anchor=(0, 1), align="left"),
-        image("RubyIcon", (40, -100), (48, 48), anchor=(0, 1), sprite="Sprites/UI/ruby_icon"),
-        text("RubyBalance", "0", (190, -100), (220, 50), anchor=(0, 1), align="left"),
         text("BestLabel", "Best run", (0, 110), font=36, color=GOLD),
         text("BestDistanceLabel", "Distance", (-160, 60), (240, 50), font=28),
         text("BestDistance", "0", (160, 60), (240, 50), font=28),
@@ -84,16 +84,39 @@ def main_menu():
                   "RubyScoreText": "RubyBalance"}
     controller.update(menus_shop.menu_controller_fields())
     controller.update(menus_abilities.menu_controller_fields())
+    # Esc, P or gamepad Start/B closes the open panel (the topmost first); Enter starts a run.
+    back = {"type": "BackKey", "buttons": ["Pause", "Cancel"],
+            "panels": ["ControlsHelp", "SettingsControls", "SettingsMenu", "AbilitiesMenu",
+                       "NinjaMenu", "ShurikenMenu", "ShopMenu"],
+            "closes": [{"object": "Menu", "call": c} for c in [
+                "MainMenuScoreScript.ExitControls"]] +
+                      [{"object": "SettingsMenu", "call": "SettingsMenuSelectScript.CloseControls"}] +
+                      [{"object": "Menu", "call": "MenuController." + c} for c in [
+                          "SettingsMenuClose", "AbilitiesMenuClose", "NinjaMenuClose",
+                          "ShurikenMenuClose", "ShopMenuClose"]],
+            "otherwise": [], "submit": [{"object": "Menu", "call": "MenuController.PlayGame"}]}
     menu = obj("Menu", [
-        controller,
+        controller, back,
         {"type": "MainMenuScoreScript", "best_count_score": "BestDistance",
          "best_coin_score": "BestCoins", "best_ruby_score": "BestRubies",
          "best_grade_score": "BestGrade", "controlBg": "ControlsHelp",
          "controlSprites": ["Page0", "Page1", "Page2"]},
     ])
-    panels = menus_shop.panels() + menus_abilities.panels()
+    panels = [modal(p) for p in menus_shop.panels() + menus_abilities.panels()]
+    # The balances stay in view above the panels (a price is read against them).
+    balances = obj("Balances", [rect(stretch=True)], [
+        image("CoinIcon", (40, -40), (48, 48), anchor=(0, 1), sprite="Sprites/UI/coin_icon"),
+        text("CoinBalance", "0", (190, -40), (220, 50), anchor=(0, 1), align="left"),
+        image("RubyIcon", (40, -100), (48, 48), anchor=(0, 1), sprite="Sprites/UI/ruby_icon"),
+        text("RubyBalance", "0", (190, -100), (220, 50), anchor=(0, 1), align="left"),
+    ])
+    for b in balances["children"]:
+        for c in b["components"]:
+            if c["type"] == "Image":
+                c["raycastTarget"] = False
     return {"objects": profile_objects() + [camera_rig(follow=False),
-                                            canvas("Canvas", [home, *panels, help_overlay]), menu] +
+                                            canvas("Canvas", [home, *panels, balances,
+                                                              help_overlay]), menu] +
             menus_shop.objects() + menus_abilities.objects()}
 
 
@@ -126,27 +149,69 @@ def ninja():
     ], tag="Player", position=[-6, 0, 0])
 
 
+GAME_SCRIM = [0.02, 0.02, 0.05, 0.65]  # the frozen run stays in sight around a panel
+
+
 def hud():
+    # The top strip (above the play area) holds the counters, the level and its bar, the
+    # distance and the pause button, so nothing covers the lanes where hazards fly.
     return [
-        text("DistanceText", "0", (0, -40), (300, 60), anchor=(0.5, 1), font=48),
-        image("CoinIcon", (40, -40), (44, 44), anchor=(0, 1), sprite="Sprites/UI/coin_icon"),
-        text("CoinText", "0", (170, -40), (200, 50), anchor=(0, 1), align="left"),
-        image("RubyIcon", (40, -95), (44, 44), anchor=(0, 1), sprite="Sprites/UI/ruby_icon"),
-        text("RubyText", "0", (170, -95), (200, 50), anchor=(0, 1), align="left"),
-        text("LevelLabel", "Level", (60, 80), (120, 40), anchor=(0, 0), font=24),
-        text("LevelText", "1", (140, 80), (60, 40), anchor=(0, 0), font=28, color=GOLD),
-        image("XpBack", (330, 40), (400, 26), anchor=(0, 0), sprite="Sprites/UI/bar_bg"),
-        image("XpFill", (330, 40), (400, 26), anchor=(0, 0), sprite="Sprites/UI/bar_fill",
-              color=[0.4, 0.8, 1, 1], extra_components=[
+        image("CoinIcon", (34, -28), (36, 36), anchor=(0, 1), sprite="Sprites/UI/coin_icon"),
+        text("CoinText", "0", (150, -28), (180, 40), anchor=(0, 1), font=28, align="left"),
+        image("RubyIcon", (34, -68), (36, 36), anchor=(0, 1), sprite="Sprites/UI/ruby_icon"),
+        text("RubyText", "0", (150, -68), (180, 40), anchor=(0, 1), font=28, align="left"),
+        text("LevelLabel", "Level", (300, -28), (100, 36), anchor=(0, 1), font=24),
+        text("LevelText", "1", (360, -28), (60, 36), anchor=(0, 1), font=28, color=GOLD),
+        image("XpBack", (-120, -66), (400, 26), anchor=(0.5, 1), sprite="Sprites/UI/bar_bg"),
+        image("XpFill", (-120, -66), (400, 26), anchor=(0.5, 1), sprite="Sprites/UI/bar_fill",
+              color=[0.08, 0.36, 0.72, 1], fill="horizontal", extra_components=[
                   {"type": "XpScript", "xptext": "XpText", "lerpSpeed": 1}]),
-        text("XpText", "0 / 250", (330, 40), (400, 30), anchor=(0, 0), font=20),
-        button("PauseButton", "II", "Canvas", "GameplayController.PauseGame", (-60, -50),
-               (80, 80), anchor=(1, 1), sprite="Sprites/UI/pause"),
+        text("XpText", "0 / 250", (-120, -66), (400, 30), anchor=(0.5, 1), font=20),
+        text("DistanceText", "0", (-230, -45), (200, 60), anchor=(1, 1), font=44,
+             align="right"),
+        obj("PauseButton", [rect((-60, -45), (76, 76), anchor=(1, 1)),
+                            {"type": "Image", "sprite": "Sprites/UI/pause"},
+                            {"type": "Button", "onClick": [
+                                {"object": "Canvas", "call": "GameplayController.PauseGame"}]}]),
     ]
 
 
+def prompts():
+    """The start prompt and the get-ready banner over the frozen run."""
+    return [
+        image("TapToStart", (0, 0), (560, 110), sprite="Sprites/UI/white",
+              color=[0.02, 0.02, 0.06, 0.8], extra_components=[], children=[
+                  text("TapToStartText", "Tap to start", (0, 8), (540, 70), font=52, color=GOLD),
+                  text("TapToStartHint", "Tap, click, W, Up or gamepad A to bounce", (0, -36),
+                       (540, 30), font=20)]),
+        image("GetReady", (0, 0), (420, 100), sprite="Sprites/UI/white",
+              color=[0.02, 0.02, 0.06, 0.8], active=False, children=[
+                  text("GetReadyText", "Get ready", (0, 0), (400, 80), font=52, color=GOLD)]),
+    ]
+
+
+def feedback_widgets():
+    """The kill flash, the ruby popups and the level-up burst."""
+    flash = image("KillFlash", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/white",
+                  color=[1, 1, 1, 0.45], active=False)
+    popups = [text("RubyPopup%d" % k, "+1", (0, 0), (120, 44), font=34,
+                   color=[1, 0.45, 0.55, 1], active=False) for k in range(6)]
+    burst = image("LevelBurst", (360, -28), (150, 150), anchor=(0, 1),
+                  sprite="Sprites/Effects/levelup", active=False)
+    for o in [flash, burst]:
+        o["components"][1]["raycastTarget"] = False
+    return [flash, *popups, burst]
+
+
+def hud_feedback():
+    return {"type": "HudFeedback", "flash": "KillFlash",
+            "popups": ["RubyPopup%d" % k for k in range(6)], "levelBurst": "LevelBurst",
+            "coinIcon": "CoinIcon", "shurikenButton": "ShurikenButton",
+            "audio": "Canvas", "levelUpClip": "Sounds/levelUp"}
+
+
 def pause_panel():
-    return image("PausePanel", (0, 0), (620, 460), sprite="Sprites/UI/panel", color=DARK,
+    return modal(image("PausePanel", (0, 0), (620, 460), sprite="Sprites/UI/panel", color=DARK,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/PausePanel",
                       "unscaledTime": True},
@@ -163,19 +228,19 @@ def pause_panel():
                    (240, 64)),
             button("PauseRestart", "Restart", "Canvas", "GameplayController.RestartGame",
                    (150, -180), (240, 64)),
-        ])
+        ]), GAME_SCRIM)
 
 
 def ad_panel():
-    return image("AdPanel", (0, 0), (620, 360), sprite="Sprites/UI/panel", color=DARK,
+    return modal(image("AdPanel", (0, 0), (620, 360), sprite="Sprites/UI/panel", color=DARK,
                  active=False, children=[
                      text("AdTitle", "Continue?", (0, 110), font=54, color=GOLD),
                      text("AdText", "Watch a short video to go on.", (0, 30), (560, 60), font=28),
                      button("Watch", "Watch", "Canvas", "GameplayController.PlayAd", (-150, -100),
                             (240, 70)),
-                     button("NoThanks", "No thanks", "Canvas", "GameplayController.GameOver",
+                     button("NoThanks", "No thanks", "Canvas", "GameplayController.DeclineAd",
                             (150, -100), (240, 70), sprite="Sprites/UI/button_Dark"),
-                 ])
+                 ]), GAME_SCRIM)
 
 
 def game_over_panel():
@@ -183,23 +248,26 @@ def game_over_panel():
     for i, (label, run_name, best_name) in enumerate([
             ("Distance", "FinalDistance", "BestDistance"), ("Coins", "FinalCoins", "BestCoins"),
             ("Rubies", "FinalRubies", "BestRubies"), ("Grade", "FinalGrade", "BestGrade")]):
-        y = 90 - 55 * i
+        y = 85 - 55 * i
         rows += [text(label + "Label", label, (-200, y), (200, 50)),
                  text(run_name, "0", (0, y), (180, 50)),
                  text(best_name, "0", (200, y), (180, 50), color=GOLD)]
-    return image("GameOverPanel", (0, 0), (700, 520), sprite="Sprites/UI/panel", color=DARK,
-                 active=False, extra_components=[
-                     {"type": "Animator", "controller": "Animations/GameOverPanel",
-                      "unscaledTime": True}], children=[
-            text("GameOverTitle", "Game over", (0, 210), font=60, color=RED),
-            text("RunHeader", "This run", (0, 150), (180, 40), font=24),
-            text("BestHeader", "Best", (200, 150), (180, 40), font=24, color=GOLD),
+    return modal(image("GameOverPanel", (0, 0), (700, 540), sprite="Sprites/UI/panel",
+                       color=DARK, active=False, extra_components=[
+                           {"type": "Animator", "controller": "Animations/GameOverPanel",
+                            "unscaledTime": True},
+                           {"type": "ResultsFeedback", "newBest": "NewBest",
+                            "coins": "FinalCoins"}], children=[
+            text("GameOverTitle", "Game over", (0, 220), font=60, color=RED),
+            text("NewBest", "New best!", (0, 172), (300, 44), font=34, color=GOLD),
+            text("RunHeader", "This run", (0, 135), (180, 40), font=24),
+            text("BestHeader", "Best", (200, 135), (180, 40), font=24, color=GOLD),
             *rows,
             button("OverRestart", "Restart", "Canvas", "GameplayController.RestartGame",
                    (-150, -190), (240, 70)),
             button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (150, -190),
                    (240, 70)),
-        ])
+        ]), GAME_SCRIM)
 
 
 def gameplay():
@@ -218,9 +286,18 @@ def gameplay():
          "distance_Factor": 1},
         # The continue offer's slide in and out; its end calls ExitAdPanel on this object.
         {"type": "Animator", "controller": "Animations/AdPanel", "unscaledTime": True},
-        {"type": "InputBinding", "button": "Pause",
-         "onDown": [{"object": "Canvas", "call": "GameplayController.PauseGame"}]},
-    ], hud() + combat.hud() + [pause_panel(), ad_panel(), game_over_panel()])
+        # Esc, P or gamepad Start pauses, and resumes while paused; gamepad B resumes.
+        {"type": "BackKey", "buttons": ["Pause", "Cancel"],
+         "panels": ["PausePanel"],
+         "closes": [{"object": "Canvas", "call": "GameplayController.ResumeGame"}],
+         "otherwise": [{"object": "Canvas", "call": "GameplayController.PauseGame"}],
+         "otherwiseButton": "Pause"},
+        {"type": "AudioSource", "volume": 0.8},
+        hud_feedback(),
+        {"type": "StartPrompt", "tapPrompt": "TapToStart", "readyPrompt": "GetReady",
+         "ninja": "Ninja"},
+    ], hud() + combat.hud() + feedback_widgets() + prompts() +
+        [pause_panel(), ad_panel(), game_over_panel()])
     rig = camera_rig()
     rig["children"].append(obj("Background", [], course.scenery()))
     return {"objects": profile_objects() + [rig, ninja()] + course.course() + combat.objects() +

@@ -1,11 +1,14 @@
 """Main menu panels: the abilities panel (offense and defense catalogues, upgrades), the settings panel, the menu sound manager."""
 
-from widgets import DARK, GOLD, RED, WHITE, button, image, obj, rect, text
+from widgets import (DARK, GOLD, RED, WHITE, OPAQUE, INK, button, contrast_label, image, no_taps,
+                     obj, rect, text, with_sound)
+from menus_shop import badges, tiles_behaviour, feedback, notice_text, passive, BADGE_ORDER
+import controls_page
 
 LIGHT = "Sprites/UI/button_Light"
 DARK_BTN = "Sprites/UI/button_Dark"
 LOCK = "Sprites/UI/lock"
-PANEL = [0.06, 0.06, 0.12, 0.97]
+PANEL = [0.06, 0.06, 0.12, 1]
 
 OFFENSE_LOCKS = ["bLockIcon1", "bLockIcon2", "bLockIcon3", "bLockIcon4",
                  "rLockIcon1", "rLockIcon2", "rLockIcon3", "rLockIcon4", "rLockIcon5",
@@ -18,35 +21,21 @@ DEFENSE_OPS = ["Defense%d" % i if i != 7 else "Defense7A" for i in range(0, 9)]
 UPGRADE_LEVELS = [2, 3, 4, 7, 9]
 
 
-def no_taps(o):
-    """Lets taps through a decoration lying over a button."""
-    for c in o["components"]:
-        if c["type"] == "Image":
-            c["raycastTarget"] = False
-    return o
-
-
 def small_button(name, target, call, pos, sprite, size=(84, 84)):
     return obj(name, [rect(pos, size), {"type": "Image", "sprite": sprite},
                       {"type": "Button", "onClick": [{"object": target, "call": call}]}])
 
 
-def labelled(b, label):
-    """Puts a fixed label on a button whose picture shows its state (light on, dark off)."""
-    b["children"] = [no_taps(text(b["name"] + "Label", label, (0, 0), (110, 50), font=24,
-                                  color=[0.08, 0.08, 0.12, 1]))]
-    return b
+SWITCH_ON = "Sprites/UI/switch_on"
+SWITCH_OFF = "Sprites/UI/switch_off"
 
 
-def sound_call(call):
-    return {"object": "MenuSound", "call": "MenuSoundManager." + call}
-
-
-def with_sound(b, call):
-    """Adds a menu sound to a button's press."""
-    for c in b["components"]:
-        if c["type"] == "Button":
-            c["onClick"].append(sound_call(call))
+def switch(b, setting):
+    """A sound switch: its on or off picture and "On"/"Off" beside it follow the profile."""
+    label = b["name"] + "State"
+    b["children"] = [no_taps(text(label, "On", (100, 0), (80, 50), font=26, color=WHITE))]
+    b["components"].append({"type": "SwitchLook", "setting": setting, "image": b["name"],
+                            "label": label, "onSprite": SWITCH_ON, "offSprite": SWITCH_OFF})
     return b
 
 
@@ -54,25 +43,28 @@ def catalogue_page(prefix, script, ops, shot, locks, lock_levels, currency, icon
                    balance_field, balance, select_op, extra_fields):
     """A catalogue page: a grid of ability buttons with lock icons, a large preview per ability
     and the select/buy button with its price icon."""
-    grid, previews = [], []
+    grid, previews, all_badges = [], [], []
     for i, op in enumerate(ops):
         col, row = i % 5, i // 5
         pos = (-430 + col * 96, 120 - row * 96)
         cell = with_sound(small_button("%sBtn%d" % (prefix, i), prefix + "Menu",
                                        "%s.%s" % (script, op), pos, "%s%d" % (shot, i)),
                           "PlayTapBtnSfx")
-        grid.append(cell)
+        lock = None
         if 1 <= i <= len(locks):
-            lock = no_taps(image(locks[i - 1], (pos[0] + 28, pos[1] - 28), (34, 34), sprite=LOCK))
-            lock["children"] = [no_taps(text(locks[i - 1] + "Level", "Lv%d" % lock_levels[i - 1],
-                                             (0, -26), (80, 26), font=18, color=GOLD))]
-            grid.append(lock)
+            # The level lock icon is the tile's padlock; its text names the level.
+            lock = no_taps(image(locks[i - 1], (28, 28), (30, 30), sprite=LOCK))
+        b = badges(cell["name"], 84, lock)
+        all_badges.append(b)
+        cell["children"] = [b[k] for k in BADGE_ORDER]
+        grid.append(cell)
         previews.append(image("%sPreview%d" % (prefix, i), (250, 70), (220, 220),
                               sprite="Sprites/PowerBtns/btn%d_lg" % i if prefix == "Offense"
                               else "%s%d" % (shot, i)))
-    select = with_sound(button(prefix + "Select", "Selected", prefix + "Menu",
-                               "%s.%s" % (script, select_op), (250, -110), (260, 70),
-                               sprite=LIGHT), "PlaySelectBtnSfx")
+    select = feedback(contrast_label(with_sound(
+        button(prefix + "Select", "Selected", prefix + "Menu", "%s.%s" % (script, select_op),
+               (250, -110), (260, 70), sprite=LIGHT), "PlaySelectBtnSfx")),
+        prefix.lower(), prefix + "Notice")
     icon = image(prefix + "PriceIcon", (90, -110), (44, 44), sprite=currency, active=False)
     fields = {"type": script, "selectedText": prefix + "SelectLabel", icon_field: prefix + "PriceIcon",
               "selectbtn_Image": prefix + "Select", "button_Light": LIGHT, "button_Dark": DARK_BTN,
@@ -80,10 +72,11 @@ def catalogue_page(prefix, script, ops, shot, locks, lock_levels, currency, icon
     fields.update(extra_fields)
     for name in locks:
         fields[name] = name
-    return obj(prefix + "Menu", [rect(stretch=True), fields], [
+    return obj(prefix + "Menu", [rect(stretch=True), fields,
+                                 tiles_behaviour(prefix.lower(), all_badges)], [
         text(prefix + "Hint", "Level icons show the level each ability is meant for.",
              (-240, -150), (480, 40), font=18, color=WHITE),
-        *grid, *previews, select, icon])
+        *grid, *previews, select, icon, notice_text(prefix + "Notice", (250, -40))])
 
 
 def offense_page():
@@ -114,13 +107,13 @@ def upgrades():
     indicators = [no_taps(text("LevelIndicatorOffense%d" % (k + 1), "Lv%d" % lvl,
                                (-130 + k * 52, -250), (50, 26), font=18, color=RED))
                   for k, lvl in enumerate(UPGRADE_LEVELS)]
-    select = with_sound(button("UpgradeSelect", "Upgraded", "AbilitiesMenu",
-                               "AbilitiesSelectScript.SelectAbilities", (190, -225), (200, 60),
-                               sprite=LIGHT, font=26), "PlayPurchaseBtnSfx")
+    select = feedback(contrast_label(with_sound(
+        button("UpgradeSelect", "Upgraded", "AbilitiesMenu",
+               "AbilitiesSelectScript.SelectAbilities", (190, -225), (200, 60), sprite=LIGHT,
+               font=26), "PlayPurchaseBtnSfx")), "upgrade", "UpgradeNotice")
     fill = image("UpgradeBar", (415, -205), (220, 26), sprite="Sprites/UI/bar_bg", children=[
         image("UpgradeBarFill", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_fill",
-              extra_components=[])])
-    fill["children"][0]["components"][1].update(fillMethod="horizontal")
+              fill="horizontal")])
     return [
         image("UpgradeStrip", (0, -225), (1000, 100), color=[0, 0, 0, 0.35]),
         *cells, *previews, *indicators, select,
@@ -130,9 +123,11 @@ def upgrades():
         obj("UpgradeMarkB", [rect((-20, -240), (60, 20))], active=False),
         fill,
         text("UpgradeMaxed", "MAX", (540, -205), (70, 30), font=22, color=GOLD, active=False),
-        with_sound(button("UpgradeFillButton", "+10 rubies", "AbilitiesMenu",
-                          "AbilitiesTestScript.IncreaseOffenseFill", (415, -245), (200, 40),
-                          font=20), "PlayPurchaseBtnSfx"),
+        feedback(with_sound(button("UpgradeFillButton", "+10 rubies", "AbilitiesMenu",
+                                   "AbilitiesTestScript.IncreaseOffenseFill", (415, -245),
+                                   (200, 40), font=20), "PlayPurchaseBtnSfx"),
+                 "fill", "UpgradeNotice"),
+        notice_text("UpgradeNotice", (300, -160)),
     ]
 
 
@@ -146,7 +141,7 @@ def abilities_menu():
         "testAdd": "UpgradeMarkA", "testAdd2": "UpgradeMarkB"}
     for k in range(1, 6):
         upgrade_fields["LevelIndicatorOffense%d" % k] = "LevelIndicatorOffense%d" % k
-    return image("AbilitiesMenu", (0, -30), (1100, 580), sprite="Sprites/UI/panel", color=PANEL,
+    return image("AbilitiesMenu", (0, -50), (1100, 580), sprite="Sprites/UI/panel", color=PANEL,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/AbilitiesPanel",
                       "unscaledTime": True},
@@ -167,6 +162,19 @@ def abilities_menu():
                  ])
 
 
+def volume_row(name, label, y, call):
+    """A labelled volume slider of the settings page: drag it (0 to 100)."""
+    track = obj(name, [rect((150, y), (300, 28)),
+                       {"type": "Image", "sprite": "Sprites/UI/white", "color": [0.15, 0.15, 0.2, 1]},
+                       {"type": "Slider", "value": 1,
+                        "onValueChanged": [{"object": "SettingsMenu",
+                                            "call": "SettingsMenuSelectScript." + call}]}],
+                [obj("Fill", [rect(stretch=True),
+                              {"type": "Image", "sprite": "Sprites/UI/white",
+                               "color": [0.35, 0.8, 0.45, 1], "raycastTarget": False}])])
+    return [text(name + "Label", label, (-160, y), (300, 56), align="left"), track]
+
+
 def settings_menu():
     pages = [text("SettingsHelp%d" % i, s, (0, 30), (760, 160), font=30)
              for i, s in enumerate([
@@ -174,7 +182,7 @@ def settings_menu():
                  "Shurikens, the offense and the defense buttons fight demons and their shots.",
                  "Coins buy offense abilities and upgrades; rubies buy defense abilities.",
              ])]
-    controls = image("SettingsControls", (0, 0), (880, 420), sprite="Sprites/UI/panel", color=DARK,
+    controls = image("SettingsControls", (0, 0), (880, 420), sprite="Sprites/UI/panel", color=OPAQUE,
                      children=[
                          text("SettingsControlsTitle", "Controls", (0, 160), (500, 60), font=44,
                               color=GOLD),
@@ -190,34 +198,42 @@ def settings_menu():
                                     "PlayExitBtnSfx"),
                      ])
     page = obj("SettingsPage", [rect(stretch=True)], [
-        text("SettingsTitle", "Settings", (0, 190), (500, 70), font=50, color=GOLD),
-        text("SettingsMusicLabel", "Menu music", (-160, 90), (300, 56), align="left"),
-        labelled(small_button("SettingsMusicButton", "SettingsMenu",
-                              "SettingsMenuSelectScript.MusicButton", (150, 90), LIGHT, (120, 56)),
-                 "Music"),
-        text("SettingsSfxLabel", "Sound effects", (-160, 15), (300, 56), align="left"),
-        with_sound(labelled(small_button("SettingsSfxButton", "SettingsMenu",
-                                         "SettingsMenuSelectScript.SFXButton", (150, 15), LIGHT,
-                                         (120, 56)), "Sound"), "PlayTapBtnSfx"),
-        text("SettingsGameplayLabel", "Run music", (-160, -60), (300, 56), align="left"),
-        with_sound(button("SettingsGameplayButton", "On / Off", "SettingsMenu",
-                          "SettingsMenuSelectScript.GameplayMusicButton", (150, -60), (160, 56),
-                          font=24), "PlayTapBtnSfx"),
-        with_sound(button("SettingsControlsButton", "Controls", "SettingsMenu",
-                          "SettingsMenuSelectScript.ActivateControls", (0, -150)), "PlayTapBtnSfx"),
+        text("SettingsTitle", "Settings", (0, 195), (500, 70), font=50, color=GOLD),
+        text("SettingsMusicLabel", "Menu music", (-160, 125), (300, 56), align="left"),
+        switch(small_button("SettingsMusicButton", "SettingsMenu",
+                            "SettingsMenuSelectScript.MusicButton", (150, 125), SWITCH_ON,
+                            (120, 52)), "menuMusic"),
+        text("SettingsSfxLabel", "Sound effects", (-160, 65), (300, 56), align="left"),
+        with_sound(switch(small_button("SettingsSfxButton", "SettingsMenu",
+                                       "SettingsMenuSelectScript.SFXButton", (150, 65),
+                                       SWITCH_ON, (120, 52)), "effects"), "PlayTapBtnSfx"),
+        text("SettingsGameplayLabel", "Run music", (-160, 5), (300, 56), align="left"),
+        with_sound(switch(small_button("SettingsGameplayButton", "SettingsMenu",
+                                       "SettingsMenuSelectScript.GameplayMusicButton",
+                                       (150, 5), SWITCH_ON, (120, 52)), "runMusic"),
+                   "PlayTapBtnSfx"),
+        *volume_row("SettingsMusicVolume", "Music volume", -55, "MusicVolumeChanged"),
+        *volume_row("SettingsEffectsVolume", "Effects volume", -115, "EffectsVolumeChanged"),
+        with_sound(button("SettingsControlsButton", "Help", "SettingsMenu",
+                          "SettingsMenuSelectScript.ActivateControls", (-140, -190), (240, 64)),
+                   "PlayTapBtnSfx"),
+        with_sound(button("SettingsKeysButton", "Controls", "SettingsMenu", "ControlsPage.Open",
+                          (140, -190), (240, 64)), "PlayTapBtnSfx"),
         with_sound(button("SettingsClose", "X", "Menu", "MenuController.SettingsMenuClose",
-                          (320, 190), (70, 56)), "PlayExitBtnSfx"),
+                          (320, 195), (70, 56)), "PlayExitBtnSfx"),
     ])
     script = {"type": "SettingsMenuSelectScript", "music_Img": "SettingsMusicButton",
-              "sfx_Img": "SettingsSfxButton", "music_On": LIGHT, "music_Off": DARK_BTN,
-              "sfx_On": LIGHT, "sfx_Off": DARK_BTN,
+              "sfx_Img": "SettingsSfxButton", "music_On": SWITCH_ON, "music_Off": SWITCH_OFF,
+              "sfx_On": SWITCH_ON, "sfx_Off": SWITCH_OFF,
               "controlSprites": ["SettingsHelp%d" % i for i in range(len(pages))],
-              "controlsBg": "SettingsControls", "SettingsPanel": "SettingsPage"}
+              "controlsBg": "SettingsControls", "SettingsPanel": "SettingsPage",
+              "musicVolumeSlider": "SettingsMusicVolume",
+              "effectsVolumeSlider": "SettingsEffectsVolume"}
     return image("SettingsMenu", (0, -30), (760, 500), sprite="Sprites/UI/panel", color=PANEL,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/SettingsPanel",
-                      "unscaledTime": True}, script],
-                 children=[page, controls])
+                      "unscaledTime": True}, script, controls_page.script()],
+                 children=[page, controls, controls_page.page()])
 
 
 def panels():
@@ -253,6 +269,8 @@ def objects():
         manager[field] = "MenuSound/" + child
     sources = [obj(child, [{"type": "AudioSource", "clip": clip, "loop": loops, "volume": vol}])
                for _, child, clip, loops, vol in MENU_SOURCES]
+    # One-shots of the purchase feedback and the shop's reward.
+    sources.append(obj("MenuFeedbackAudio", [{"type": "AudioSource", "volume": 0.7}]))
     return [obj("MenuSound", [manager], sources)]
 
 

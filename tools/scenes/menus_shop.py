@@ -1,6 +1,6 @@
 """Main menu panels: the ninja and shuriken catalogues, the shop, and the loadout display."""
 
-from widgets import obj, rect, text, image, button, WHITE, GOLD
+from widgets import obj, rect, text, image, button, contrast_label, no_taps, with_sound, WHITE, GOLD, INK
 
 PANEL_COLOR = [0.07, 0.06, 0.11, 1]
 TILE_COLOR = [0.16, 0.15, 0.22, 1]
@@ -24,7 +24,7 @@ def shuriken_sprite(i):
     return "Sprites/Shuriken/shuriken%d_lg" % i
 
 
-def panel(name, title, close_call, children, behaviour, animation):
+def panel(name, title, close_call, children, behaviour, animation, tiles=None):
     """A catalogue panel over the home page; the balances at the top stay in view. It slides
     in and out with its animation, which the menu controller plays."""
     parts = [text(name + "Title", title, (0, 235), (600, 70), font=50, color=GOLD),
@@ -32,36 +32,118 @@ def panel(name, title, close_call, children, behaviour, animation):
              *children]
     animator = {"type": "Animator", "controller": "Animations/" + animation,
                 "unscaledTime": True}
+    extra = [animator, behaviour] + ([tiles] if tiles else [])
     return image(name, (0, -80), (1220, 540), color=PANEL_COLOR, children=parts,
-                 extra_components=[animator, behaviour], active=False)
+                 extra_components=extra, active=False)
+
+
+def passive(o):
+    """A decoration that lets taps through to the button below it."""
+    for c in o["components"]:
+        if c["type"] == "Image":
+            c["raycastTarget"] = False
+    return o
+
+
+STRIP = [0.03, 0.03, 0.06, 0.9]
+
+
+def pill(name, s, pos, size, font, color):
+    """A text on a dark strip of its own, readable over any picture."""
+    o = text(name, s, pos, size, font=font, color=color)
+    o["components"].insert(1, {"type": "Image", "sprite": "Sprites/UI/white", "color": STRIP,
+                               "raycastTarget": False})
+    return o
+
+
+def badges(name, cell, lock=None):
+    """State badges of one catalogue tile: selection frame, owned mark, padlock with the level
+    asked for, price with its currency icon. `lock` replaces the padlock with a given one."""
+    h = cell / 2
+    parts = {
+        "frame": passive(image(name + "Frame", (0, 0), (cell + 6, cell + 6),
+                               sprite="Sprites/UI/focus_ring", color=GOLD)),
+        "mark": pill(name + "Mark", "Owned", (0, -h + 11), (cell - 4, 22), 15, WHITE),
+        "lock": lock or passive(image(name + "Lock", (h - 14, h - 14), (26, 26),
+                                      sprite="Sprites/UI/lock")),
+        "level": pill(name + "Level", "Lv1", (-h + 20, h - 11), (40, 20), 14, GOLD),
+        "price": pill(name + "Price", "0", (9, -h + 11), (cell - 22, 22), 14, WHITE),
+        "icon": passive(image(name + "PriceIcon", (-h + 13, -h + 11), (18, 18),
+                              sprite="Sprites/UI/coin_icon")),
+    }
+    for k in ("mark", "level", "price"):
+        passive(parts[k])
+    return parts
+
+
+def tiles_behaviour(catalogue, all_badges):
+    return {"type": "CatalogueTiles", "catalogue": catalogue,
+            "frames": [b["frame"]["name"] for b in all_badges],
+            "marks": [b["mark"]["name"] for b in all_badges],
+            "locks": [b["lock"]["name"] for b in all_badges],
+            "levels": [b["level"]["name"] for b in all_badges],
+            "prices": [b["price"]["name"] for b in all_badges],
+            "priceIcons": [b["icon"]["name"] for b in all_badges],
+            "coinSprite": "Sprites/UI/coin_icon", "rubySprite": "Sprites/UI/ruby_icon"}
+
+
+BADGE_ORDER = ("frame", "mark", "lock", "level", "price", "icon")
 
 
 def tile_grid(prefix, count, columns, cell, origin, sprite, target, ops, picture):
-    """Preview buttons: one tile per item, in rows of `columns` from the top left."""
-    tiles = []
+    """Preview buttons: one tile per item, in rows of `columns` from the top left, each with
+    its state badges. Returns the tiles and their badges."""
+    tiles, all_badges = [], []
     for i in range(count):
         x = origin[0] + (i % columns) * cell
         y = origin[1] - (i // columns) * cell
+        b = badges("%sTile%d" % (prefix, i), cell - 10)
+        all_badges.append(b)
         tiles.append(obj("%sTile%d" % (prefix, i), [
             rect((x, y), (cell - 10, cell - 10)),
             {"type": "Image", "sprite": DARK_BUTTON, "color": TILE_COLOR},
             {"type": "Button", "onClick": [{"object": target, "call": ops[i]}]},
-        ], [image("%sTileIcon%d" % (prefix, i), (0, 0), (picture, picture), sprite=sprite(i))]))
-    return tiles
+        ], [passive(image("%sTileIcon%d" % (prefix, i), (0, 6), (picture, picture),
+                          sprite=sprite(i)))] + [b[k] for k in BADGE_ORDER]))
+    return tiles, all_badges
 
 
-def select_button(prefix, target, call, icon_name, icon_sprite):
+MENU_AUDIO = "MenuSound/MenuFeedbackAudio"
+
+
+def feedback(b, catalogue, notice):
+    """Wraps a buy button's operations with the purchase feedback on its panel."""
+    for c in b["components"]:
+        if c["type"] == "Button":
+            c["onClick"] = ([{"object": b["name"], "call": "PurchaseFeedback.Before"}] +
+                            c["onClick"] +
+                            [{"object": b["name"], "call": "PurchaseFeedback.After"}])
+    b["components"].append({"type": "PurchaseFeedback", "catalogue": catalogue,
+                            "notice": notice, "shakeTarget": b["name"], "audio": MENU_AUDIO,
+                            "boughtClip": "Sounds/purchase",
+                            "refusedClip": "Sounds/purchaseRefused"})
+    return b
+
+
+def notice_text(name, pos, size=(420, 44)):
+    """Where a buy button says how the press went."""
+    return passive(pill(name, "", pos, size, 26, WHITE))
+
+
+def select_button(prefix, target, call, icon_name, icon_sprite, catalogue):
     """The select/buy button with its label and the price currency icon."""
-    return obj(prefix + "SelectBtn", [
+    b = obj(prefix + "SelectBtn", [
         rect((300, -140), (320, 80)),
         {"type": "Image", "sprite": LIGHT},
         {"type": "Button", "onClick": [{"object": target, "call": call}]},
     ], [
         obj(prefix + "SelectLabel", [rect(stretch=True),
                                      {"type": "Text", "text": "Selected", "fontSize": 34,
-                                      "color": [0.08, 0.08, 0.12, 1]}]),
-        image(icon_name, (-125, 0), (44, 44), sprite=icon_sprite, active=False),
+                                      "color": INK}]),
+        no_taps(image(icon_name, (-125, 0), (44, 44), sprite=icon_sprite, active=False)),
     ])
+    contrast_label(b, prefix + "SelectLabel")
+    return feedback(b, catalogue, prefix + "Notice")
 
 
 def previews(prefix, count, sprite, size):
@@ -78,16 +160,18 @@ def ninja_panel():
         "RubyIcon": "NinjaPriceRuby", "selectbtn_Image": "NinjaSelectBtn",
         "button_Light": LIGHT, "button_Dark": DARK_BUTTON, "LockIcon": "NinjaLock",
     }
+    tiles, all_badges = tile_grid("Ninja", NINJAS, 5, 104, (-520, 140), ninja_sprite, "NinjaMenu",
+                                  ["NinjaSelectScript." + op for op in NINJA_OPS], 72)
     return panel("NinjaMenu", "Ninjas", "MenuController.NinjaMenuClose", [
-        *tile_grid("Ninja", NINJAS, 5, 104, (-520, 140), ninja_sprite, "NinjaMenu",
-                   ["NinjaSelectScript." + op for op in NINJA_OPS], 80),
+        *tiles,
         previews("Ninja", NINJAS, ninja_sprite, 230),
         image("NinjaLock", (400, 165), (64, 64), sprite="Sprites/UI/lock", active=False),
         select_button("Ninja", "NinjaMenu", "NinjaSelectScript.NinjaSelect", "NinjaPriceRuby",
-                      "Sprites/UI/ruby_icon"),
+                      "Sprites/UI/ruby_icon", "ninja"),
+        notice_text("NinjaNotice", (300, -75)),
         button("NinjaNext", "Next", "NinjaMenu", "NinjaSelectScript.NextNinja", (300, -225),
                (200, 60), sprite=DARK_BUTTON, font=28),
-    ], behaviour, "NinjaPanel")
+    ], behaviour, "NinjaPanel", tiles_behaviour("ninja", all_badges))
 
 
 def shuriken_panel():
@@ -98,20 +182,27 @@ def shuriken_panel():
         "CoinIcon": "ShurikenPriceCoin", "selectbtn_Image": "ShurikenSelectBtn",
         "button_Light": LIGHT, "button_Dark": DARK_BUTTON, "LockIcon": "ShurikenLock",
     }
+    tiles, all_badges = tile_grid("Shuriken", SHURIKENS, 6, 92, (-540, 140), shuriken_sprite,
+                                  "ShurikenMenu",
+                                  ["ShurikenSelectScript." + op for op in SHURIKEN_OPS], 56)
     return panel("ShurikenMenu", "Shurikens", "MenuController.ShurikenMenuClose", [
-        *tile_grid("Shuriken", SHURIKENS, 6, 92, (-540, 140), shuriken_sprite, "ShurikenMenu",
-                   ["ShurikenSelectScript." + op for op in SHURIKEN_OPS], 64),
+        *tiles,
         previews("Shuriken", SHURIKENS, shuriken_sprite, 200),
         image("ShurikenLock", (390, 150), (64, 64), sprite="Sprites/UI/lock", active=False),
         select_button("Shuriken", "ShurikenMenu", "ShurikenSelectScript.SelectShuriken",
-                      "ShurikenPriceCoin", "Sprites/UI/coin_icon"),
-    ], behaviour, "ShurikenPanel")
+                      "ShurikenPriceCoin", "Sprites/UI/coin_icon", "shuriken"),
+        notice_text("ShurikenNotice", (300, -75)),
+    ], behaviour, "ShurikenPanel", tiles_behaviour("shuriken", all_badges))
 
 
 def shop_panel():
     # The video's coins land in the home page's coin balance, which shows above the panel.
     behaviour = {"type": "AdsScript", "coinScoreText": "CoinBalance"}
+    celebration = {"type": "RewardCelebration", "banner": "ShopReward", "burst": "ShopBurst",
+                   "audio": MENU_AUDIO, "clip": "Sounds/purchase"}
     return panel("ShopMenu", "Shop", "MenuController.ShopMenuClose", [
+        passive(image("ShopBurst", (0, 90), (260, 260), sprite="Sprites/Effects/levelup",
+                      active=False)),
         image("ShopOfferCoin", (0, 90), (120, 120), sprite="Sprites/UI/coin_icon"),
         text("ShopOffer", "Watch a short video and earn 400 coins", (0, -20), (900, 60),
              font=34),
@@ -119,7 +210,8 @@ def shop_panel():
                (340, 84), font=34),
         text("ShopNote", "One video, one reward. Come back any time.", (0, -200), (900, 50),
              font=24, color=[0.75, 0.75, 0.8, 1]),
-    ], behaviour, "ShopPanel")
+        passive(pill("ShopReward", "+400 coins!", (0, 170), (420, 60), 40, GOLD)),
+    ], behaviour, "ShopPanel", celebration)
 
 
 def panels():

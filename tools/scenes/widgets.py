@@ -2,6 +2,10 @@
 
 WHITE = [1, 1, 1, 1]
 DARK = [0.05, 0.05, 0.1, 0.85]
+# Panels and overlays are opaque: nothing of what lies behind shows through them.
+OPAQUE = [0.07, 0.06, 0.11, 1]
+SCRIM = [0.03, 0.03, 0.06, 1]
+INK = [0.08, 0.08, 0.12, 1]  # label text on light buttons
 GOLD = [1, 0.85, 0.3, 1]
 RED = [1, 0.35, 0.35, 1]
 
@@ -34,23 +38,77 @@ def text(name, s, pos, size=(400, 60), anchor=(0.5, 0.5), font=32, color=WHITE, 
 
 
 def image(name, pos, size, anchor=(0.5, 0.5), sprite=None, color=WHITE, children=(),
-          stretch=False, extra_components=(), **extra):
+          stretch=False, extra_components=(), fill=None, **extra):
+    """An image widget; `fill` names its fill method ("horizontal"...) for a bar."""
     img = {"type": "Image", "color": color}
     if sprite:
         img["sprite"] = sprite
+    if fill:
+        img["fillMethod"] = fill
     return obj(name, [rect(pos, size, anchor, stretch=stretch), img, *extra_components],
                children, **extra)
+
+
+def label_color(sprite):
+    """Text colour that reads on a button picture: light text on the dark one."""
+    return WHITE if sprite.endswith("button_Dark") else INK
 
 
 def button(name, label, target, call, pos, size=(260, 70), anchor=(0.5, 0.5),
            sprite="Sprites/UI/button_Light", font=30):
     label_obj = obj(name + "Label", [rect(stretch=True),
                                      {"type": "Text", "text": label, "fontSize": font,
-                                      "color": [0.08, 0.08, 0.12, 1]}])
+                                      "color": label_color(sprite)}])
     return obj(name, [rect(pos, size, anchor),
                       {"type": "Image", "sprite": sprite},
                       {"type": "Button", "onClick": [{"object": target, "call": call}]}],
                [label_obj])
+
+
+def no_taps(o):
+    """Lets taps through a decoration lying over a button: a widget that takes taps keeps
+    them, even as a button's child."""
+    for c in o["components"]:
+        if c["type"] == "Image":
+            c["raycastTarget"] = False
+    return o
+
+
+def sound_call(call):
+    return {"object": "MenuSound", "call": "MenuSoundManager." + call}
+
+
+def with_sound(b, call):
+    """Adds a menu sound to a button's press, after its own operation."""
+    for c in b["components"]:
+        if c["type"] == "Button":
+            c["onClick"].append(sound_call(call))
+    return b
+
+
+def contrast_label(b, label_name=None):
+    """Keeps a button's label readable while its picture swaps between light and dark."""
+    b["components"].append({"type": "LabelContrast", "image": b["name"],
+                            "label": label_name or b["name"] + "Label",
+                            "darkSprite": "Sprites/UI/button_Dark", "onDark": WHITE,
+                            "onLight": INK})
+    return b
+
+
+def modal(panel, scrim=SCRIM):
+    """Makes a panel modal: a screen-covering backdrop behind it hides the page below and takes
+    every tap outside the panel; the panel's own picture moves to a body drawn above it."""
+    comps = panel["components"]
+    img = next(c for c in comps if c["type"] == "Image")
+    comps.remove(img)
+    img = dict(img)
+    img["color"] = list(img.get("color", WHITE))[:3] + [1]
+    backdrop = obj(panel["name"] + "Backdrop", [rect((0, 0), (4000, 4000)),
+                                                {"type": "Image", "sprite": "Sprites/UI/white",
+                                                 "color": scrim}])
+    body = obj(panel["name"] + "Body", [rect(stretch=True), img])
+    panel["children"] = [backdrop, body] + panel.get("children", [])
+    return panel
 
 
 def canvas(name, children, order=0):

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/Animation.h"
+#include "platform/JsonText.h"
 
 namespace kh {
 
@@ -90,9 +92,12 @@ class Parser {
 
   float number(const json& v, const char* what) {
     if (!v.is_number()) fail(std::string("\"") + what + "\" must be a number");
-    float f = v.get<float>();
-    if (!std::isfinite(f)) fail(std::string("\"") + what + "\" must be finite");
-    return f;
+    // Checked before narrowing: a value beyond the float range would become infinite.
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+      fail(std::string("\"") + what + "\": the number " + v.dump() +
+           " is beyond the range of a float");
+    return float(d);
   }
 
   std::string string(const json& o, const char* key) {
@@ -205,18 +210,14 @@ std::unique_ptr<AnimationController> parseAnimation(std::string_view text,
                                                     const std::string& fileName,
                                                     std::string& error) {
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = fileName + ": bad JSON at byte " + std::to_string(e.byte) + ": " + e.what();
-    return nullptr;
-  }
+  error = parseJsonText(text, fileName, JsonShape::Plain, doc);
+  if (!error.empty()) return nullptr;
   try {
     return Parser(fileName).parse(doc);
   } catch (const ParseError& e) {
     error = e.message;
   } catch (const json::exception& e) {
-    error = fileName + ": " + e.what();
+    error = fileName + ": " + jsonReason(e);
   }
   return nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/QuietStderr.h"
 #include "platform/Services.h"
 
 namespace kh {
@@ -28,12 +29,21 @@ std::unique_ptr<MixerDevice> MixerDevice::open() {
     reported = true;
     return nullptr;
   };
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
-  Mix_Init(MIX_INIT_OGG);  // .ogg clips; without it they fail to load one by one
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+  bool started = false, opened = false;
+  {
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (started) {
+      Mix_Init(MIX_INIT_OGG);  // .ogg clips; without it they fail to load one by one
+      opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0;
+    }
+  }
+  if (!started) return fail(SDL_GetError());
+  if (!opened) {
+    // SDL's audio stays started: stopping it now waits up to 100 ms for its device-watching
+    // thread, at start-up. SDL_Quit stops it at exit.
     std::string error = Mix_GetError();
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return fail(error.c_str());
   }
   std::unique_ptr<MixerDevice> device(new MixerDevice());

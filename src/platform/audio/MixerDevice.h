@@ -29,6 +29,7 @@ class MixerDevice : public AudioDevice {
   void resume(int voice) override;
   void setVolume(int voice, float volume) override;
   float length(const ClipAsset& clip) override;
+  void preload(const ClipAsset& clip) override { chunk(clip); }
 
   // Mixer channels allocated so far (it grows when every one is taken).
   int channelCount() const { return int(channels_.size()); }

@@ -6,9 +6,12 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Draw.h"
+#include "platform/desktop/Focus.h"
 #include "platform/desktop/Layout.h"
 
 namespace kh {
@@ -23,18 +26,28 @@ struct DesktopBackend::Impl {
   desktop::WidgetLayout drawnLayout;  // the widgets of the last drawn frame
   desktop::WidgetLayout eventLayout;  // the widgets as they are when a pointer event comes
   desktop::PointerRouter pointers;
+  desktop::KeyFocus focus;
+  bool focusByPad = false;  // the d-pad moved the focus last (gamepad A clicks it then)
   struct Pad {
     SDL_GameController* controller;
-    bool held[2] = {false, false};  // "Jump", "Pause"
+    std::set<std::string> held;  // pad buttons held, by name
   };
   std::map<SDL_JoystickID, Pad> controllers;
+  SDL_JoystickID padInUse = -1;  // the pad that gave the last button press
+  std::set<std::string> heldKeys;
+  bool minimised = false;
+  uint64_t preloadedScene = 0;
   bool mouseInside = false;
   float mouseX = 0, mouseY = 0;  // in output pixels
   Uint64 lastPresent = 0;
+  bool vsync = false;  // the renderer waits for the display's refresh
+  int cap = 0;         // frames per second at most (0: none)
 
   // A window point in output pixels (they differ on high-density displays).
   void toOutput(float& x, float& y) const;
   void closeControllers();
+  // Lets go of every held key (the focus went to another window).
+  void releaseHeldKeys(Engine& engine);
 };
 
 }  // namespace kh

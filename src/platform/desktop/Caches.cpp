@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +145,18 @@ void TextCache::endFrame() {
       it = entries_.erase(it);
     } else {
       ++it;
+    }
+  }
+  // A font size that no kept text uses any more is closed (a window resize, a size seen once).
+  if (frame_ % 30 != 0) return;
+  for (auto f = fonts_.begin(); f != fonts_.end();) {
+    bool used = std::any_of(entries_.begin(), entries_.end(),
+                            [&](const auto& e) { return std::get<1>(e.first) == f->first; });
+    if (used) {
+      ++f;
+    } else {
+      TTF_CloseFont(f->second);
+      f = fonts_.erase(f);
     }
   }
 }

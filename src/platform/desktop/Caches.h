@@ -63,7 +63,8 @@ class TextCache {
   // Ends a drawn frame: drops the entries not used for kKeepFrames frames.
   void endFrame();
 
-  int builds() const { return builds_; }  // textures rendered so far
+  int builds() const { return builds_; }              // textures rendered so far
+  size_t fontSizes() const { return fonts_.size(); }  // font sizes open now
   size_t size() const { return entries_.size(); }
 
   static constexpr uint64_t kKeepFrames = 90;

@@ -3,8 +3,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/QuietStderr.h"
 #include "platform/Services.h"
 #include "platform/desktop/Backend.h"
 
@@ -16,11 +18,14 @@ DesktopBackend::~DesktopBackend() { close(); }
 
 bool DesktopBackend::isOpen() const { return impl_->renderer != nullptr; }
 
+bool DesktopBackend::minimised() const { return impl_->minimised; }
+
 bool DesktopBackend::open(const DesktopOptions& options) {
   close();
   Impl& m = *impl_;
   m.options = options;
   quit_ = false;
+  noDisplay_ = false;
   auto fail = [&](const std::string& what) {
     error_ = what + ": " + SDL_GetError();
     close();
@@ -32,8 +37,20 @@ bool DesktopBackend::open(const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    QuietStderr quiet;  // the display probing's own messages
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("Cannot start SDL video");
     m.subsystems |= SDL_INIT_VIDEO;
+  }
+  // Without a display SDL falls back to a driver that shows nothing: a window that nobody sees
+  // is refused unless those drivers were asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!options.offscreen && !(asked && *asked) && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    noDisplay_ = true;
+    error_ = "no display found";
+    close();
+    return false;
   }
   if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
@@ -62,11 +79,23 @@ bool DesktopBackend::open(const DesktopOptions& options) {
   SDL_RendererInfo info;
   bool software =
       SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  m.vsync = !options.offscreen && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // With vsync the cap only guards against a driver that does not wait (a high-refresh
+  // display still gets every frame).
+  m.cap = options.maxFps > 0 ? std::max(options.maxFps, refreshRate() * 3 / 2) : 0;
+  if (!m.vsync && !options.offscreen && options.maxFps > 0) {
+    int noVsync = options.noVsyncFps > 0 ? options.noVsyncFps : refreshRate();
+    m.cap = std::min(options.maxFps, noVsync);
+  }
   if (!options.offscreen)
-    log(std::string("Renderer: ") + info.name + (software ? "" : " (accelerated)"));
+    log(std::string("Renderer: ") + info.name + (software ? "" : " (accelerated)") +
+        (m.vsync ? ", vsync" : ", no vsync") + ", " + std::to_string(refreshRate()) +
+        " Hz display" + (m.cap > 0 ? ", at most " + std::to_string(m.cap) + " frames/s" : ""));
   // Smooth scaling where it is cheap; the software renderer keeps nearest-pixel copies.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, software ? "nearest" : "linear");
   m.drawer = std::make_unique<desktop::FrameDrawer>(m.renderer);
+  // Offscreen frames (screenshots, tests) show the state exactly as the steps left it.
+  m.drawer->setInterpolation(options.interpolate && !options.offscreen);
   m.lastPresent = SDL_GetPerformanceCounter();
   error_.clear();
   return true;
@@ -120,10 +149,33 @@ void DesktopBackend::toggleFullscreen() {
     log(std::string("Cannot switch full screen: ") + SDL_GetError());
 }
 
+bool DesktopBackend::isFullscreen() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+int DesktopBackend::refreshRate() const {
+  SDL_DisplayMode mode;
+  if (impl_->window && SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  int display = impl_->window ? SDL_GetWindowDisplayIndex(impl_->window) : 0;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
+}
+
+bool DesktopBackend::hasVsync() const { return impl_->vsync; }
+
+int DesktopBackend::frameCap() const { return impl_->cap; }
+
 void DesktopBackend::draw(Engine& engine) {
   Impl& m = *impl_;
   if (!m.renderer) return;
   int w = outputWidth(), h = outputHeight();
+  // The pictures of a new scene (and of its templates) are decoded now, not at first sight.
+  if (m.preloadedScene != engine.sceneSerial()) {
+    m.preloadedScene = engine.sceneSerial();
+    for (const SpriteRef& s : loadedSprites()) m.drawer->textures().get(s);
+  }
   // Hover follows the widgets as they are now, even when the mouse stands still.
   if (m.mouseInside) {
     m.eventLayout.build(engine, desktop::letterbox(w, h));
@@ -131,16 +183,16 @@ void DesktopBackend::draw(Engine& engine) {
   } else {
     m.pointers.setHover(m.eventLayout, -1, -1);  // off the window: nothing is hovered
   }
-  m.drawer->draw(engine, w, h, m.pointers, m.drawnLayout);
+  m.drawer->draw(engine, w, h, m.pointers, m.drawnLayout, &m.focus);
 }
 
 void DesktopBackend::present() {
   Impl& m = *impl_;
   if (!m.renderer) return;
   SDL_RenderPresent(m.renderer);
-  if (m.options.maxFps > 0) {
+  if (m.cap > 0) {
     Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 minFrame = freq / Uint64(m.options.maxFps);
+    Uint64 minFrame = freq / Uint64(m.cap);
     Uint64 now = SDL_GetPerformanceCounter();
     if (now - m.lastPresent < minFrame) {
       Uint32 ms = Uint32((minFrame - (now - m.lastPresent)) * 1000 / freq);

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -41,7 +42,13 @@ struct DesktopOptions {
   // No real window: SDL's dummy video driver and the software renderer (screenshots, tests).
   bool offscreen = false;
   bool vsync = true;
-  int maxFps = 240;  // present() sleeps so frames come no faster; 0 for no cap
+  // present() sleeps so frames come no faster; 0 for no cap (with vsync at least 1.5 times the
+  // display's refresh rate). When the renderer cannot wait for the display (no vsync), frames
+  // are capped at noVsyncFps, or at the display's refresh rate when that is 0.
+  int maxFps = 240;
+  int noVsyncFps = 0;
+  // Draws moving things between their last two physics steps (not offscreen).
+  bool interpolate = true;
 };
 
 // Counters of the backend's caches, for tests and benchmarks.
@@ -64,11 +71,21 @@ class DesktopBackend {
   void close();
   bool isOpen() const;
   const std::string& error() const { return error_; }
+  // The last open() failed because there is no display to show a window on.
+  bool noDisplay() const { return noDisplay_; }
 
   // Handles the pending window, keyboard, mouse, touch and gamepad events for this engine.
   void pumpEvents(Engine& engine);
+  // Queues a key press or release as if it came from the keyboard (seen by the next
+  // pumpEvents): scripted presses go the same way as the player's.
+  void pushKey(Key key, bool down);
   // True once the window was closed (or the application was asked to quit).
   bool quitRequested() const { return quit_; }
+  // True once after the window came back (focus regained, restored): the frame loop starts
+  // its clock anew, so the time away does not arrive as a burst of physics steps.
+  bool takeTimeJump() { return std::exchange(timeJump_, false); }
+  // True while the window is minimised (nothing is shown; the loop may sleep).
+  bool minimised() const;
 
   // Draws the engine's current state (not shown until present()).
   void draw(Engine& engine);
@@ -86,6 +103,13 @@ class DesktopBackend {
 
   // Switches between a window and desktop full screen (F11).
   void toggleFullscreen();
+  bool isFullscreen() const;
+  // The display's refresh rate in frames per second (60 when unknown).
+  int refreshRate() const;
+  // True when presenting waits for the display's refresh.
+  bool hasVsync() const;
+  // The frame cap present() keeps to (0: none).
+  int frameCap() const;
   // The drawing area in pixels (larger than the window's size on a high-density display).
   int outputWidth() const;
   int outputHeight() const;
@@ -99,7 +123,9 @@ class DesktopBackend {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string error_;
+  bool noDisplay_ = false;
   bool quit_ = false;
+  bool timeJump_ = false;
 };
 
 }  // namespace kh

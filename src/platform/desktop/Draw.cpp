@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "platform/Services.h"
 
 namespace kh::desktop {
 
@@ -34,6 +37,11 @@ void collectSprites(const Object& o, std::vector<const SpriteRenderer*>& out) {
   for (const Object* child : o.children()) collectSprites(*child, out);
 }
 
+// "Canvas/Hud/XpFill": the object's names from its root.
+std::string objectPath(const Object& o) {
+  return o.parent() ? objectPath(*o.parent()) + "/" + o.name() : o.name();
+}
+
 bool hasSliderFill(const Object& slider) {
   if (slider.findChild("Fill")) return true;
   const Object* area = slider.findChild("Fill Area");
@@ -54,7 +62,7 @@ void FrameDrawer::fillRect(const Rect& r, Color c) {
 }
 
 void FrameDrawer::draw(Engine& engine, int outputWidth, int outputHeight,
-                       const PointerRouter& pointers, WidgetLayout& layout) {
+                       const PointerRouter& pointers, WidgetLayout& layout, const KeyFocus* focus) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -69,12 +77,35 @@ void FrameDrawer::draw(Engine& engine, int outputWidth, int outputHeight,
   fillRect(vp, bg);
   drawWorld(engine, vp);
   for (const Widget& w : layout.widgets()) drawWidget(w, pointers);
+  if (focus && focus->visible)
+    if (const Widget* w = focus->widget(layout)) drawFocusRing(w->rect);
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.endFrame();
 }
 
+void FrameDrawer::drawFocusRing(const Rect& r) {
+  constexpr Color kRing{0.55f, 0.95f, 1, 1};  // apart from the gold of a selection
+  const float pad = std::max(4.0f, r.h * 0.08f);
+  Rect ring{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+  static const SpriteRef sprite = loadSprite("Sprites/UI/focus_ring");
+  const TextureInfo& tex = textures_.get(sprite);
+  if (tex.texture) {
+    setMod(tex.texture, toSdl(kRing));
+    SDL_FRect d = toFRect(ring);
+    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &d);
+    return;
+  }
+  const float t = std::max(3.0f, pad * 0.6f);  // a plain frame without the picture
+  fillRect({ring.x, ring.y, ring.w, t}, kRing);
+  fillRect({ring.x, ring.y + ring.h - t, ring.w, t}, kRing);
+  fillRect({ring.x, ring.y, t, ring.h}, kRing);
+  fillRect({ring.x + ring.w - t, ring.y, t, ring.h}, kRing);
+}
+
 void FrameDrawer::drawWorld(Engine& engine, Rect vp) {
-  WorldView view = worldView(vp);
+  // Between physics steps, what the steps move is drawn between its last two states.
+  const float fraction = interpolate_ ? engine.stepFraction() : -1;
+  WorldView view = worldView(vp, fraction);
   sprites_.clear();
   for (const Object* root : engine.rootObjects()) collectSprites(*root, sprites_);
   // Higher orders on top; equal orders keep hierarchy order (creation order for roots).
@@ -88,7 +119,7 @@ void FrameDrawer::drawWorld(Engine& engine, Rect vp) {
     Vec3 scale = t.lossyScale();
     float w = float(tex.width) / s->pixelsPerUnit * std::abs(scale.x) * view.pixelsPerUnit;
     float h = float(tex.height) / s->pixelsPerUnit * std::abs(scale.y) * view.pixelsPerUnit;
-    Vec2 at = view.toScreen(t.position().xy());
+    Vec2 at = view.toScreen((fraction >= 0 ? t.drawnPosition(fraction) : t.position()).xy());
     float reach = 0.5f * std::hypot(w, h);
     if (at.x + reach < vp.x || at.x - reach > vp.x + vp.w || at.y + reach < vp.y ||
         at.y - reach > vp.y + vp.h || w <= 0 || h <= 0)
@@ -145,6 +176,7 @@ void FrameDrawer::drawImage(const Image& image, const Rect& r, Color color) {
   if (c.a == 0 || r.w <= 0 || r.h <= 0 || f <= 0) return;
   const TextureInfo& tex = textures_.get(image.sprite);
   if (image.sprite && !tex.texture) return;  // a sprite that failed to load draws nothing
+  if (image.fillMethod == FillMethod::None && f < 1) reportUnfilledImage(image);
   if (image.fillMethod == FillMethod::Radial360 && f < 1) {
     drawRadial(image, r, tex, c);
     return;
@@ -180,6 +212,17 @@ void FrameDrawer::drawImage(const Image& image, const Rect& r, Color color) {
   src.h = std::max(1, int(std::lround(v1 * float(tex.height))) - src.y);
   SDL_FRect d = toFRect(dst);
   SDL_RenderCopyF(renderer_, tex.texture, &src, &d);
+}
+
+// A part filled with no fill method to cut it by: a scene error, logged once per image (the
+// image is drawn whole, as a plain image is).
+void FrameDrawer::reportUnfilledImage(const Image& image) {
+  ObjectId id = image.object().id();
+  if (!reported_.insert({id.index, id.generation}).second) return;
+  char amount[16];
+  std::snprintf(amount, sizeof amount, "%g", double(image.fillAmount()));
+  log("Scene error: image '" + objectPath(image.object()) + "' has a fill amount of " + amount +
+      " but no fill method; it is drawn whole");
 }
 
 void FrameDrawer::drawRadial(const Image& image, const Rect& r, const TextureInfo& tex,
@@ -220,14 +263,17 @@ void FrameDrawer::drawRadial(const Image& image, const Rect& r, const TextureInf
 void FrameDrawer::drawText(const Text& text, const Widget& w) {
   SDL_Color c = toSdl(text.color);
   if (c.a == 0 || text.text.empty()) return;
-  int px = int(std::lround(float(text.fontSize) * w.scale));
+  // The text is rendered at its size on the canvas; a widget's own scale (a panel growing
+  // in) scales that texture, so an animation renders no text at every in-between size.
+  const float ratio = w.canvasScale > 0 ? w.scale / w.canvasScale : 1;
+  int px = int(std::lround(float(text.fontSize) * (w.canvasScale > 0 ? w.canvasScale : w.scale)));
   const TextureInfo& tex = texts_.get(text.text, px, text.alignment);
   if (!tex.texture) return;
-  float x = w.rect.x + (w.rect.w - float(tex.width)) / 2;
+  const float tw = float(tex.width) * ratio, th = float(tex.height) * ratio;
+  float x = w.rect.x + (w.rect.w - tw) / 2;
   if (text.alignment == TextAlign::Left) x = w.rect.x;
-  if (text.alignment == TextAlign::Right) x = w.rect.x + w.rect.w - float(tex.width);
-  SDL_FRect dst{std::round(x), std::round(w.rect.y + (w.rect.h - float(tex.height)) / 2),
-                float(tex.width), float(tex.height)};
+  if (text.alignment == TextAlign::Right) x = w.rect.x + w.rect.w - tw;
+  SDL_FRect dst{std::round(x), std::round(w.rect.y + (w.rect.h - th) / 2), tw, th};
   setMod(tex.texture, c);
   SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
 }

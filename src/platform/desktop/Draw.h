@@ -5,8 +5,12 @@
 
 #include <SDL.h>
 
+#include <set>
+#include <utility>
+
 #include "platform/Engine.h"
 #include "platform/desktop/Caches.h"
+#include "platform/desktop/Focus.h"
 #include "platform/desktop/Layout.h"
 
 namespace kh::desktop {
@@ -16,11 +20,14 @@ class FrameDrawer {
   explicit FrameDrawer(SDL_Renderer* renderer)
       : renderer_(renderer), textures_(renderer), texts_(renderer) {}
 
-  // Draws the engine's world and widgets into the renderer's whole output; fills layout.
+  // Draws the engine's world and widgets into the renderer's whole output; fills layout. A
+  // visible key focus gets its ring over the focused button.
   void draw(Engine& engine, int outputWidth, int outputHeight, const PointerRouter& pointers,
-            WidgetLayout& layout);
+            WidgetLayout& layout, const KeyFocus* focus = nullptr);
 
   TextureCache& textures() { return textures_; }
+  // Draws moving things between their last two physics states (off: where they stand).
+  void setInterpolation(bool on) { interpolate_ = on; }
   TextCache& texts() { return texts_; }
 
  private:
@@ -30,11 +37,15 @@ class FrameDrawer {
   void drawRadial(const Image& image, const Rect& r, const TextureInfo& tex, SDL_Color c);
   void drawText(const Text& text, const Widget& w);
   void fillRect(const Rect& r, Color c);
+  void reportUnfilledImage(const Image& image);
+  void drawFocusRing(const Rect& r);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;
   TextCache texts_;
-  std::vector<const SpriteRenderer*> sprites_;  // reused each frame
+  std::vector<const SpriteRenderer*> sprites_;        // reused each frame
+  std::set<std::pair<uint32_t, uint32_t>> reported_;  // images logged as scene errors
+  bool interpolate_ = false;
 };
 
 // A colour from 0..1 channels to bytes.

@@ -53,12 +53,13 @@ Vec2 WorldView::toScreen(Vec2 world) const {
           viewport.y + viewport.h / 2 - (world.y - center.y) * pixelsPerUnit};
 }
 
-WorldView worldView(Rect viewport) {
+WorldView worldView(Rect viewport, float stepFraction) {
   WorldView view;
   view.viewport = viewport;
   float size = kDefaultOrthographicSize;
   if (const Camera* cam = Camera::main()) {
-    view.center = cam->transform().position().xy();
+    const Transform& t = cam->transform();
+    view.center = (stepFraction >= 0 ? t.drawnPosition(stepFraction) : t.position()).xy();
     if (cam->orthographicSize > 0) size = cam->orthographicSize;
   }
   view.pixelsPerUnit = viewport.h / (2 * size);
@@ -92,14 +93,14 @@ void WidgetLayout::build(Engine& engine, Rect viewport) {
     if (s <= 0) continue;
     Affine toScreen{s, -s, viewport.x, viewport.y + viewport.h};
     Vec2 size{viewport.w / s, viewport.h / s};
-    widgets_.push_back({c.object, viewport, s, order});
-    layoutChildren(*c.object, {0, 0}, size, toScreen, order);
+    widgets_.push_back({c.object, viewport, s, order, s});
+    layoutChildren(*c.object, {0, 0}, size, toScreen, order, s);
     ++order;
   }
 }
 
 void WidgetLayout::layoutChildren(const Object& parent, Vec2 pmin, Vec2 pmax,
-                                  const Affine& toScreen, int canvasOrder) {
+                                  const Affine& toScreen, int canvasOrder, float canvasScale) {
   for (Object* child : parent.children()) {
     if (!child->activeInHierarchy()) continue;
     Vec2 cmin = pmin, cmax = pmax;
@@ -131,8 +132,8 @@ void WidgetLayout::layoutChildren(const Object& parent, Vec2 pmin, Vec2 pmax,
     Vec2 p0 = a.apply(cmin), p1 = a.apply(cmax);
     Rect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
            std::abs(p1.y - p0.y)};
-    widgets_.push_back({child, r, std::abs(a.sy), canvasOrder});
-    layoutChildren(*child, cmin, cmax, a, canvasOrder);
+    widgets_.push_back({child, r, std::abs(a.sy), canvasOrder, canvasScale});
+    layoutChildren(*child, cmin, cmax, a, canvasOrder, canvasScale);
   }
 }
 
@@ -144,6 +145,8 @@ const Widget* WidgetLayout::find(const Object* object) const {
 
 bool takesTaps(const Object& object) {
   if (object.getComponent<Button>()) return true;
+  // A slider is dragged when something listens to it; a display (a loading bar) is not.
+  if (const Slider* s = object.getComponent<Slider>(); s && !s->onValueChanged.empty()) return true;
   const Image* image = object.getComponent<Image>();
   return image && image->raycastTarget;
 }
@@ -152,10 +155,19 @@ Hit hitTest(const WidgetLayout& layout, float x, float y) {
   const auto& ws = layout.widgets();
   for (auto it = ws.rbegin(); it != ws.rend(); ++it) {
     if (!it->rect.contains(x, y) || !takesTaps(*it->object)) continue;
+    // The frontmost widget that takes taps keeps them, whatever lies behind it or above it in
+    // the hierarchy: a lock image on a button blocks the button.
     Hit hit;
     hit.widget = it->object;
-    Button* button = it->object->getComponentInParent<Button>();
-    if (button && button->interactable) {
+    Button* button = it->object->getComponent<Button>();
+    // A slider's own parts (its fill, its handle) move the slider.
+    if (Slider* slider = it->object->getComponentInParent<Slider>();
+        slider && !slider->onValueChanged.empty()) {
+      hit.kind = Hit::Kind::Slider;
+      hit.slider = slider;
+      const Widget* w = layout.find(&slider->object());
+      hit.sliderRect = w ? w->rect : it->rect;
+    } else if (button && button->interactable) {
       hit.kind = Hit::Kind::Button;
       hit.button = button;
     } else {
@@ -181,8 +193,13 @@ void PointerRouter::down(Engine& engine, const WidgetLayout& layout, int64_t poi
     std::erase_if(pointers_, [&](const Pointer& p) { return p.id == pointer; });
   }
   Hit hit = hitTest(layout, x, y);
-  Pointer p{pointer, nullptr};
-  if (hit.kind == Hit::Kind::Button) {
+  Pointer p;
+  p.id = pointer;
+  if (hit.kind == Hit::Kind::Slider) {
+    p.slider = hit.slider;
+    p.sliderRect = hit.sliderRect;
+    dragSlider(p, x);
+  } else if (hit.kind == Hit::Kind::Button) {
     p.button = hit.button;
     p.over = true;
   } else if (hit.kind == Hit::Kind::PlayArea) {
@@ -197,6 +214,7 @@ void PointerRouter::down(Engine& engine, const WidgetLayout& layout, int64_t poi
 
 void PointerRouter::move(const WidgetLayout& layout, int64_t pointer, float x, float y) {
   Pointer* p = findPointer(pointer);
+  if (p && p->slider) dragSlider(*p, x);
   if (!p || !p->button) return;
   Hit hit = hitTest(layout, x, y);
   p->over = hit.kind == Hit::Kind::Button && hit.button == p->button.get();
@@ -213,6 +231,12 @@ void PointerRouter::up(Engine& engine, const WidgetLayout& layout, int64_t point
     Hit hit = hitTest(layout, x, y);
     if (b->interactable && hit.kind == Hit::Kind::Button && hit.button == b) b->click();
   }
+}
+
+void PointerRouter::dragSlider(Pointer& p, float x) {
+  Slider* s = p.slider.get();
+  if (!s || p.sliderRect.w <= 0) return;
+  s->drag((x - p.sliderRect.x) / p.sliderRect.w);
 }
 
 void PointerRouter::releaseJump(Engine& engine, Pointer& p) {

@@ -46,14 +46,16 @@ struct WorldView {
   Vec2 toScreen(Vec2 world) const;
 };
 // The view of the main camera, or of a default camera at the origin with size 7.5 when none.
-WorldView worldView(Rect viewport);
+// With a step fraction (0..1), the camera stands where drawing between physics steps puts it.
+WorldView worldView(Rect viewport, float stepFraction = -1);
 
 // One laid-out widget object of a canvas tree.
 struct Widget {
   Object* object = nullptr;
-  Rect rect;            // on screen
-  float scale = 1;      // screen pixels per canvas unit, this widget's scale included
-  int canvasOrder = 0;  // position of its canvas in draw order
+  Rect rect;              // on screen
+  float scale = 1;        // screen pixels per canvas unit, this widget's scale included
+  int canvasOrder = 0;    // position of its canvas in draw order
+  float canvasScale = 1;  // screen pixels per canvas unit without the widgets' own scales
 };
 
 // The laid-out widgets of every active canvas, back to front (draw order).
@@ -69,7 +71,7 @@ class WidgetLayout {
  private:
   struct Affine;
   void layoutChildren(const Object& parent, Vec2 parentMin, Vec2 parentMax, const Affine& toScreen,
-                      int canvasOrder);
+                      int canvasOrder, float canvasScale);
 
   std::vector<Widget> widgets_;
   Rect viewport_;
@@ -80,15 +82,19 @@ struct Hit {
   enum class Kind {
     Outside,    // on the black bars: nothing happens
     PlayArea,   // no widget takes it: the "Jump" button
-    Button,     // an interactable button (the widget or one of its parents) takes it
+    Button,     // the widget is an interactable button
+    Slider,     // a slider (the widget or one of its parents) follows the pointer
     Swallowed,  // a widget that takes taps but does nothing (a lock image, a disabled button)
   };
   Kind kind = Kind::Outside;
   Object* widget = nullptr;  // the frontmost widget hit
   Button* button = nullptr;  // for Kind::Button
+  Slider* slider = nullptr;  // for Kind::Slider
+  Rect sliderRect;           // the slider's rectangle on screen
 };
 
-// True if this object takes taps: it has a button, or an image that is a raycast target.
+// True if this object takes taps: it has a button, a slider with listeners, or an image that
+// is a raycast target.
 bool takesTaps(const Object& object);
 // The frontmost widget under a screen point, and what it does with a tap.
 Hit hitTest(const WidgetLayout& layout, float x, float y);
@@ -114,13 +120,16 @@ class PointerRouter {
 
  private:
   struct Pointer {
-    int64_t id;
+    int64_t id = 0;
     Ref<Button> button;
+    Ref<Slider> slider;
+    Rect sliderRect;
     bool over = false;
     bool jump = false;
   };
   Pointer* findPointer(int64_t id);
   void releaseJump(Engine& engine, Pointer& p);
+  void dragSlider(Pointer& p, float x);
 
   std::vector<Pointer> pointers_;
   Ref<Button> hovered_;

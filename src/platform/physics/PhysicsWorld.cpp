@@ -14,6 +14,19 @@ constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kMinExtent = 0.005f;      // Box2D needs shapes with some area
 constexpr float kKinematicMass = 1.0e6f;  // kinematic bodies are not pushed by dynamic ones
+// Bounds of what reaches Box2D, whatever a file or a behaviour asks for: beyond them its
+// arithmetic overflows to infinity and trips its assertions.
+constexpr float kMaxCoordinate = 1.0e9f;
+constexpr float kMaxExtent = 1.0e6f;
+constexpr float kMaxSpeed = 1.0e6f;
+constexpr float kMaxMass = 1.0e12f;
+constexpr float kMaxGravityScale = 1.0e6f;
+
+// v within ±limit; a value that is not a number becomes 0.
+float bounded(float v, float limit) { return std::isnan(v) ? 0.0f : std::clamp(v, -limit, limit); }
+b2Vec2 bounded(float x, float y, float limit) { return {bounded(x, limit), bounded(y, limit)}; }
+float extent(float v) { return std::clamp(bounded(v, kMaxExtent), kMinExtent, kMaxExtent); }
+float angleOf(const Transform& t) { return bounded(t.rotation(), 360.0f * 1e6f) * kDegToRad; }
 
 Collider2D* colliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -25,6 +38,13 @@ Vec2 rotate(Vec2 v, float radians) {
 }
 
 enum class Motion { Static, Kinematic, Dynamic };
+
+// Kinematic, or dynamic without gravity: with only triggers, such a body is never pushed, so
+// only its transform and its velocity move it.
+bool movesOnItsOwn(const Rigidbody2D& rb) {
+  return rb.bodyType == BodyType::Kinematic ||
+         (rb.bodyType == BodyType::Dynamic && rb.gravityScale == 0);
+}
 
 uint64_t pack(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
 
@@ -38,16 +58,25 @@ PhysicsWorld::PhysicsWorld(Vec2 gravity) : world_(b2Vec2(gravity.x, gravity.y)) 
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-      if (Collider2D* c = colliderOf(f)) {
-        c->fixture_ = nullptr;
-        c->body_ = -1;
-      }
+  for (BodyRecord& rec : bodies_)
+    for (int32_t proxy : rec.proxies) {
+      Collider2D* c = triggers_.collider(proxy);
+      c->fixture_ = nullptr;
+      c->body_ = -1;
+      c->proxy_ = -1;
+    }
   world_.SetContactListener(nullptr);
 }
 
-int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb) {
+b2Transform PhysicsWorld::transformOf(const BodyRecord& rec) const {
+  return rec.body ? rec.body->GetTransform() : rec.xf;
+}
+
+void PhysicsWorld::syncProxies(BodyRecord& rec, const b2Transform& xf) {
+  for (int32_t proxy : rec.proxies) triggers_.setTransform(proxy, xf);
+}
+
+int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb, bool mover) {
   int32_t index;
   if (!freeBodies_.empty()) {
     index = freeBodies_.back();
@@ -57,28 +86,75 @@ int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb) {
     bodies_.emplace_back();
   }
   Vec3 p = owner.transform().position();
-  b2BodyDef def;
-  def.position.Set(p.x, p.y);
-  def.angle = owner.transform().rotation() * kDegToRad;
-  def.type = (!rb || rb->bodyType == BodyType::Static) ? b2_staticBody : b2_dynamicBody;
-  def.gravityScale = (rb && rb->bodyType == BodyType::Dynamic) ? rb->gravityScale : 0.0f;
-  def.fixedRotation = rb ? rb->fixedRotation : true;
-  if (rb) def.linearVelocity.Set(rb->initialVelocity.x, rb->initialVelocity.y);
-  def.enabled = owner.activeInHierarchy();
-  def.userData.pointer = uintptr_t(index);
   BodyRecord& rec = bodies_[size_t(index)];
-  rec = BodyRecord{world_.CreateBody(&def), &owner, rb, false};
+  rec = BodyRecord{};
+  rec.owner = &owner;
+  rec.rigidbody = rb;
+  rec.enabled = owner.activeInHierarchy();
+  rec.xf.Set(bounded(p.x, p.y, kMaxCoordinate), angleOf(owner.transform()));
+  if (rb) rec.velocity = bounded(rb->initialVelocity.x, rb->initialVelocity.y, kMaxSpeed);
+  if (mover) {
+    rec.mover = true;
+    movers_.push_back(index);
+    return index;
+  }
+  b2BodyDef def;
+  def.position = rec.xf.p;
+  def.angle = rec.xf.q.GetAngle();
+  def.type = (!rb || rb->bodyType == BodyType::Static) ? b2_staticBody : b2_dynamicBody;
+  def.gravityScale = (rb && rb->bodyType == BodyType::Dynamic)
+                         ? bounded(rb->gravityScale, kMaxGravityScale)
+                         : 0.0f;
+  def.fixedRotation = rb ? rb->fixedRotation : true;
+  def.linearVelocity = rec.velocity;
+  def.enabled = rec.enabled;
+  def.userData.pointer = uintptr_t(index);
+  rec.body = world_.CreateBody(&def);
   if (rb) moving_.push_back(index);
   return index;
 }
 
+void PhysicsWorld::enterWorld(int32_t index) {
+  BodyRecord& rec = bodies_[size_t(index)];
+  if (!rec.mover) return;
+  std::vector<Collider2D*> colliders;
+  for (int32_t proxy : rec.proxies) {
+    Collider2D* c = triggers_.collider(proxy);
+    triggers_.remove(proxy);
+    if (&c->object() != rec.owner) --c->object().foreignColliders_;
+    c->proxy_ = -1;
+    c->body_ = -1;
+    colliders.push_back(c);
+  }
+  rec.proxies.clear();
+  std::erase(movers_, index);
+  Rigidbody2D* rb = rec.rigidbody;
+  rec.mover = false;
+  b2BodyDef def;
+  def.position = rec.xf.p;
+  def.angle = rec.xf.q.GetAngle();
+  def.type = rb->bodyType == BodyType::Static ? b2_staticBody : b2_dynamicBody;
+  def.gravityScale = rb->bodyType == BodyType::Dynamic ? rb->gravityScale : 0.0f;
+  def.fixedRotation = rb->fixedRotation;
+  def.linearVelocity = rec.velocity;
+  def.enabled = rec.enabled;
+  def.userData.pointer = uintptr_t(index);
+  rec.body = world_.CreateBody(&def);
+  moving_.push_back(index);
+  for (Collider2D* c : colliders) createFixture(*c, index);
+}
+
 void PhysicsWorld::createFixture(Collider2D& collider, int32_t bodyIndex) {
+  // A solid collider needs the world's response: its mover body joins the world.
+  if (bodies_[size_t(bodyIndex)].mover && !collider.isTrigger) enterWorld(bodyIndex);
   BodyRecord& rec = bodies_[size_t(bodyIndex)];
   b2Body* body = rec.body;
+  const b2Transform bodyXf = transformOf(rec);
+  const float bodyAngle = bodyXf.q.GetAngle();
   Transform& t = collider.transform();
   Vec3 worldCenter = t.transformPoint({collider.offset.x, collider.offset.y, 0});
-  b2Vec2 bp = body->GetPosition();
-  Vec2 rel = rotate({worldCenter.x - bp.x, worldCenter.y - bp.y}, -body->GetAngle());
+  b2Vec2 bp = bodyXf.p;
+  Vec2 rel = rotate({worldCenter.x - bp.x, worldCenter.y - bp.y}, -bodyAngle);
   Vec3 scale = t.lossyScale();
   float sx = std::abs(scale.x), sy = std::abs(scale.y);
 
@@ -86,14 +162,14 @@ void PhysicsWorld::createFixture(Collider2D& collider, int32_t bodyIndex) {
   b2CircleShape circle;
   b2FixtureDef def;
   if (auto* bc = dynamic_cast<BoxCollider2D*>(&collider)) {
-    float hx = std::max(kMinExtent, std::abs(bc->size.x) * sx * 0.5f);
-    float hy = std::max(kMinExtent, std::abs(bc->size.y) * sy * 0.5f);
-    float angle = t.rotation() * kDegToRad - body->GetAngle();
-    box.SetAsBox(hx, hy, b2Vec2(rel.x, rel.y), angle);
+    float hx = extent(std::abs(bc->size.x) * sx * 0.5f);
+    float hy = extent(std::abs(bc->size.y) * sy * 0.5f);
+    float angle = angleOf(t) - bodyAngle;
+    box.SetAsBox(hx, hy, bounded(rel.x, rel.y, kMaxExtent), angle);
     def.shape = &box;
   } else if (auto* cc = dynamic_cast<CircleCollider2D*>(&collider)) {
-    circle.m_radius = std::max(kMinExtent, std::abs(cc->radius) * std::max(sx, sy));
-    circle.m_p.Set(rel.x, rel.y);
+    circle.m_radius = extent(std::abs(cc->radius) * std::max(sx, sy));
+    circle.m_p = bounded(rel.x, rel.y, kMaxExtent);
     def.shape = &circle;
   } else {
     return;
@@ -104,21 +180,39 @@ void PhysicsWorld::createFixture(Collider2D& collider, int32_t bodyIndex) {
   def.restitution = 0;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
   // A collider on an inactive child of the body's object takes no part in contacts.
-  if (rec.owner != &collider.object() && !collider.object().activeInHierarchy())
-    def.filter.maskBits = 0;
-  collider.fixture_ = body->CreateFixture(&def);
+  const bool foreign = rec.owner != &collider.object();
+  const bool childOff = foreign && !collider.object().activeInHierarchy();
+  if (childOff) def.filter.maskBits = 0;
+  if (foreign) ++collider.object().foreignColliders_;
   collider.body_ = bodyIndex;
+  bool enabled = !childOff && (body ? body->IsEnabled() : rec.enabled);
+  auto side = rec.mover                          ? TriggerTree::Side::Mover
+              : body->GetType() == b2_staticBody ? TriggerTree::Side::Static
+                                                 : TriggerTree::Side::Dynamic;
+  collider.proxy_ =
+      triggers_.add(collider, collider.object().id(), bodyIndex, side, *def.shape, bodyXf, enabled);
+  rec.proxies.push_back(collider.proxy_);
+  if (!body) return;
+  collider.fixture_ = body->CreateFixture(&def);
   resetMass(rec);
 }
 
 void PhysicsWorld::destroyFixture(Collider2D& collider) {
+  int32_t index = collider.body_;
+  if (index < 0) return;
+  BodyRecord& rec = bodies_[size_t(index)];
+  if (&collider.object() != rec.owner) --collider.object().foreignColliders_;
+  if (collider.proxy_ >= 0) {
+    triggers_.remove(collider.proxy_);
+    std::erase(rec.proxies, collider.proxy_);
+    collider.proxy_ = -1;
+  }
+  collider.body_ = -1;
   if (!collider.fixture_) return;
   auto* fixture = static_cast<b2Fixture*>(collider.fixture_);
-  int32_t index = collider.body_;
   fixture->GetBody()->DestroyFixture(fixture);
   collider.fixture_ = nullptr;
-  collider.body_ = -1;
-  if (index >= 0 && bodies_[size_t(index)].body) resetMass(bodies_[size_t(index)]);
+  if (rec.body) resetMass(rec);
 }
 
 void PhysicsWorld::resetMass(BodyRecord& rec) {
@@ -127,7 +221,9 @@ void PhysicsWorld::resetMass(BodyRecord& rec) {
   rec.body->ResetMassData();
   b2MassData md;
   rec.body->GetMassData(&md);
-  float target = rb->bodyType == BodyType::Kinematic ? kKinematicMass : std::max(1e-4f, rb->mass);
+  float target = rb->bodyType == BodyType::Kinematic
+                     ? kKinematicMass
+                     : std::clamp(bounded(rb->mass, kMaxMass), 1e-4f, kMaxMass);
   if (md.mass > 0) md.I *= target / md.mass;
   md.mass = target;
   rec.body->SetMassData(&md);
@@ -140,7 +236,11 @@ void PhysicsWorld::addObject(Object& object) {
   if (!rb && colliders.empty()) return;
   int32_t index = -1;
   if (rb) {
-    index = createBody(object, rb);
+    // A body with triggers only that nothing but its transform or velocity moves: a mover.
+    bool mover =
+        movesOnItsOwn(*rb) && std::all_of(colliders.begin(), colliders.end(),
+                                          [](const Collider2D* c) { return c->isTrigger; });
+    index = createBody(object, rb, mover);
     rb->body_ = index;
     object.body_ = index;
   } else {
@@ -149,7 +249,7 @@ void PhysicsWorld::addObject(Object& object) {
     if (above && above->body_ >= 0) {
       index = above->body_;
     } else {
-      index = createBody(object, nullptr);
+      index = createBody(object, nullptr, false);
       object.body_ = index;
     }
   }
@@ -162,20 +262,24 @@ void PhysicsWorld::removeObject(Object& object) {
       colliders3D_.erase(std::remove(colliders3D_.begin(), colliders3D_.end(), c3),
                          colliders3D_.end());
   }
-  for (Collider2D* c : object.getComponents<Collider2D>())
-    if (c->body_ != object.body_) destroyFixture(*c);
+  if (object.foreignColliders_)
+    for (Collider2D* c : object.getComponents<Collider2D>())
+      if (c->body_ != object.body_) destroyFixture(*c);
   if (object.body_ < 0) return;
   int32_t index = object.body_;
   BodyRecord& rec = bodies_[size_t(index)];
-  for (b2Fixture* f = rec.body->GetFixtureList(); f; f = f->GetNext())
-    if (Collider2D* c = colliderOf(f)) {
-      c->fixture_ = nullptr;
-      c->body_ = -1;
-    }
-  world_.DestroyBody(rec.body);
+  for (int32_t proxy : rec.proxies) {
+    Collider2D* c = triggers_.collider(proxy);
+    if (&c->object() != rec.owner) --c->object().foreignColliders_;
+    c->fixture_ = nullptr;
+    c->body_ = -1;
+    c->proxy_ = -1;
+    triggers_.remove(proxy);
+  }
+  if (rec.body) world_.DestroyBody(rec.body);
   if (rec.rigidbody) {
     rec.rigidbody->body_ = -1;
-    moving_.erase(std::remove(moving_.begin(), moving_.end(), index), moving_.end());
+    std::erase(rec.mover ? movers_ : moving_, index);
   }
   if (rec.dirty) dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), index), dirty_.end());
   rec = BodyRecord{};
@@ -188,15 +292,23 @@ void PhysicsWorld::activationChanged(Object& object) {
   if (object.body_ >= 0) {
     BodyRecord& rec = bodies_[size_t(object.body_)];
     if (active) markDirty(object);
-    rec.body->SetEnabled(active);
+    if (rec.body) rec.body->SetEnabled(active);
+    rec.enabled = active;
+    for (int32_t proxy : rec.proxies) {
+      const Object& owner = triggers_.collider(proxy)->object();
+      triggers_.setEnabled(proxy, active && (&owner == &object || owner.activeInHierarchy()));
+    }
   }
-  for (Collider2D* c : object.getComponents<Collider2D>()) {
-    if (!c->fixture_ || c->body_ == object.body_) continue;
-    auto* f = static_cast<b2Fixture*>(c->fixture_);
-    b2Filter filter = f->GetFilterData();
-    filter.maskBits = active ? 0xFFFF : 0;
-    f->SetFilterData(filter);
-  }
+  if (object.foreignColliders_)
+    for (Collider2D* c : object.getComponents<Collider2D>()) {
+      if (c->body_ < 0 || c->body_ == object.body_) continue;
+      triggers_.setEnabled(c->proxy_, active && bodies_[size_t(c->body_)].enabled);
+      if (!c->fixture_) continue;
+      auto* f = static_cast<b2Fixture*>(c->fixture_);
+      b2Filter filter = f->GetFilterData();
+      filter.maskBits = active ? 0xFFFF : 0;
+      f->SetFilterData(filter);
+    }
   for (Object* child : object.children()) activationChanged(*child);
 }
 
@@ -211,31 +323,33 @@ void PhysicsWorld::transformChanged(Object& object) {
   // Bodies follow their object's transform before the next step. Child colliders whose
   // fixtures hang on an ancestor's body are rebuilt when they move relative to that body.
   if (object.body_ >= 0) markDirty(object);
-  for (auto& comp : object.components()) {
-    auto* c = dynamic_cast<Collider2D*>(comp.get());
-    if (!c || !c->fixture_ || c->body_ == object.body_) continue;
-    int32_t index = c->body_;
-    destroyFixture(*c);
-    createFixture(*c, index);
-  }
+  if (object.foreignColliders_)
+    for (auto& comp : object.components()) {
+      auto* c = dynamic_cast<Collider2D*>(comp.get());
+      if (!c || c->body_ < 0 || c->body_ == object.body_) continue;
+      int32_t index = c->body_;
+      destroyFixture(*c);
+      createFixture(*c, index);
+    }
   for (Object* child : object.children()) childMoved(*child, object);
 }
 
 void PhysicsWorld::childMoved(Object& object, Object& origin) {
   if (object.body_ >= 0) markDirty(object);
-  for (auto& comp : object.components()) {
-    auto* c = dynamic_cast<Collider2D*>(comp.get());
-    if (!c || !c->fixture_ || c->body_ == object.body_) continue;
-    Object* owner = bodies_[size_t(c->body_)].owner;
-    bool originBelowOwner = false;
-    for (Object* p = origin.parent(); p && !originBelowOwner; p = p->parent())
-      originBelowOwner = p == owner;
-    if (!originBelowOwner && &origin != owner) continue;
-    if (&origin == owner) continue;  // the whole body moved; its fixtures move with it
-    int32_t index = c->body_;
-    destroyFixture(*c);
-    createFixture(*c, index);
-  }
+  if (object.foreignColliders_)
+    for (auto& comp : object.components()) {
+      auto* c = dynamic_cast<Collider2D*>(comp.get());
+      if (!c || c->body_ < 0 || c->body_ == object.body_) continue;
+      Object* owner = bodies_[size_t(c->body_)].owner;
+      bool originBelowOwner = false;
+      for (Object* p = origin.parent(); p && !originBelowOwner; p = p->parent())
+        originBelowOwner = p == owner;
+      if (!originBelowOwner && &origin != owner) continue;
+      if (&origin == owner) continue;  // the whole body moved; its fixtures move with it
+      int32_t index = c->body_;
+      destroyFixture(*c);
+      createFixture(*c, index);
+    }
   for (Object* child : object.children()) childMoved(*child, origin);
 }
 
@@ -244,17 +358,35 @@ void PhysicsWorld::step(float dt) {
   for (int32_t index : dirty_) {
     BodyRecord& rec = bodies_[size_t(index)];
     rec.dirty = false;
-    if (!rec.body) continue;
+    if (!rec.owner) continue;
     Vec3 p = rec.owner->transform().position();
-    rec.body->SetTransform(b2Vec2(p.x, p.y), rec.owner->transform().rotation() * kDegToRad);
+    b2Transform xf(bounded(p.x, p.y, kMaxCoordinate), b2Rot(angleOf(rec.owner->transform())));
+    if (rec.body)
+      rec.body->SetTransform(xf.p, xf.q.GetAngle());
+    else
+      rec.xf = xf;
+    syncProxies(rec, xf);
   }
   dirty_.clear();
+  // The movers' overlaps are found where the world finds its contacts: at the positions the
+  // step starts from (after the behaviours' moves), before the bodies advance.
+  triggers_.update(contacts_);
   world_.Step(dt, 8, 3);
   for (int32_t index : moving_) {
     BodyRecord& rec = bodies_[size_t(index)];
     if (!rec.body || rec.body->GetType() == b2_staticBody || !rec.body->IsEnabled()) continue;
     b2Vec2 p = rec.body->GetPosition();
     rec.owner->transform().setPositionFromPhysics({p.x, p.y}, rec.body->GetAngle() * kRadToDeg);
+    syncProxies(rec, rec.body->GetTransform());
+  }
+  // Movers go by their velocity, as a body without gravity or damping would.
+  for (int32_t index : movers_) {
+    BodyRecord& rec = bodies_[size_t(index)];
+    if (!rec.enabled || (rec.velocity.x == 0 && rec.velocity.y == 0)) continue;
+    rec.xf.p += dt * rec.velocity;
+    rec.owner->transform().setPositionFromPhysics({rec.xf.p.x, rec.xf.p.y},
+                                                  rec.xf.q.GetAngle() * kRadToDeg);
+    syncProxies(rec, rec.xf);
   }
   step3D();
 }
@@ -323,16 +455,34 @@ void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
   if (kinematicPair) contact->SetEnabled(false);
 }
 
-b2Body* PhysicsWorld::bodyOf(const Rigidbody2D& rb) const {
-  return rb.body_ >= 0 ? bodies_[size_t(rb.body_)].body : nullptr;
+Vec2 PhysicsWorld::velocity(const Rigidbody2D& rb) const {
+  if (rb.body_ < 0) return rb.initialVelocity;
+  const BodyRecord& rec = bodies_[size_t(rb.body_)];
+  b2Vec2 v = rec.body ? rec.body->GetLinearVelocity() : rec.velocity;
+  return {v.x, v.y};
+}
+
+bool PhysicsWorld::setVelocity(Rigidbody2D& rb, Vec2 v) {
+  if (rb.body_ < 0) return false;
+  BodyRecord& rec = bodies_[size_t(rb.body_)];
+  if (rec.body)
+    rec.body->SetLinearVelocity(bounded(v.x, v.y, kMaxSpeed));
+  else
+    rec.velocity = bounded(v.x, v.y, kMaxSpeed);
+  return true;
 }
 
 void PhysicsWorld::applyBodyType(Rigidbody2D& rb) {
-  b2Body* body = bodyOf(rb);
-  if (!body) return;
+  if (rb.body_ < 0) return;
+  if (bodies_[size_t(rb.body_)].mover) {
+    if (movesOnItsOwn(rb)) return;
+    enterWorld(rb.body_);
+  }
   BodyRecord& rec = bodies_[size_t(rb.body_)];
+  b2Body* body = rec.body;
   body->SetType(rb.bodyType == BodyType::Static ? b2_staticBody : b2_dynamicBody);
-  body->SetGravityScale(rb.bodyType == BodyType::Dynamic ? rb.gravityScale : 0.0f);
+  body->SetGravityScale(
+      rb.bodyType == BodyType::Dynamic ? bounded(rb.gravityScale, kMaxGravityScale) : 0.0f);
   resetMass(rec);
 }
 
@@ -340,20 +490,12 @@ void PhysicsWorld::applyBodyType(Rigidbody2D& rb) {
 
 Vec2 Rigidbody2D::velocity() const {
   Engine* e = Engine::current();
-  b2Body* b = e ? e->physics().bodyOf(*this) : nullptr;
-  if (!b) return initialVelocity;
-  b2Vec2 v = b->GetLinearVelocity();
-  return {v.x, v.y};
+  return e ? e->physics().velocity(*this) : initialVelocity;
 }
 
 void Rigidbody2D::setVelocity(Vec2 v) {
   Engine* e = Engine::current();
-  b2Body* b = e ? e->physics().bodyOf(*this) : nullptr;
-  if (!b) {
-    initialVelocity = v;
-    return;
-  }
-  b->SetLinearVelocity(b2Vec2(v.x, v.y));
+  if (!e || !e->physics().setVelocity(*this, v)) initialVelocity = v;
 }
 
 void Rigidbody2D::setBodyType(BodyType type) {

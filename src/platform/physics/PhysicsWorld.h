@@ -7,21 +7,20 @@
 #include <vector>
 
 #include "platform/Physics.h"
+#include "platform/physics/TriggerTree.h"
 
 namespace kh {
 
 // The Box2D world behind the physics components. Box2D only pairs bodies when one is
-// dynamic, so every kinematic body is a dynamic Box2D body without gravity (and without a
-// physical response except against dynamic bodies, where it acts as if of infinite mass).
-// Contacts are gathered during the step and handed out after it.
+// dynamic, so a kinematic body with a solid collider is a dynamic Box2D body without gravity
+// (and without a physical response except against dynamic bodies, where it acts as if of
+// infinite mass). A kinematic (or weightless dynamic) body that carries only triggers (a
+// "mover": projectiles, pickups on the move, enemies, collectors) stays out of the world: the
+// trigger tree finds its overlaps with everything, and its velocity is integrated here. Contacts
+// are gathered during the step and handed out after it.
 class PhysicsWorld : private b2ContactListener {
  public:
-  struct Contact {
-    Collider2D* a;
-    Collider2D* b;
-    ObjectId idA, idB;
-    bool trigger;
-  };
+  using Contact = Contact2D;
 
   explicit PhysicsWorld(Vec2 gravity);
   ~PhysicsWorld() override;
@@ -48,22 +47,33 @@ class PhysicsWorld : private b2ContactListener {
   };
   std::vector<Contact3D>& contacts3D() { return contacts3D_; }
 
-  b2Body* bodyOf(const Rigidbody2D& rb) const;
+  Vec2 velocity(const Rigidbody2D& rb) const;
+  // False when the body is not in the world (the velocity is kept for its creation).
+  bool setVelocity(Rigidbody2D& rb, Vec2 v);
   void applyBodyType(Rigidbody2D& rb);
 
  private:
   struct BodyRecord {
-    b2Body* body = nullptr;
+    b2Body* body = nullptr;            // null for a mover
     Object* owner = nullptr;           // the object whose transform the body follows
     Rigidbody2D* rigidbody = nullptr;  // null for the static body of a collider-only object
     bool dirty = false;
+    bool mover = false;
+    bool enabled = true;
+    b2Transform xf;                // a mover's transform
+    b2Vec2 velocity{0, 0};         // a mover's velocity
+    std::vector<int32_t> proxies;  // its colliders in the trigger tree
   };
 
   void BeginContact(b2Contact* contact) override;
   void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
-  int32_t createBody(Object& owner, Rigidbody2D* rb);
+  int32_t createBody(Object& owner, Rigidbody2D* rb, bool mover);
   void createFixture(Collider2D& collider, int32_t bodyIndex);
+  // Moves a mover into the world (it got a solid collider or another body type).
+  void enterWorld(int32_t bodyIndex);
+  b2Transform transformOf(const BodyRecord& rec) const;
+  void syncProxies(BodyRecord& rec, const b2Transform& xf);
   void destroyFixture(Collider2D& collider);
   void resetMass(BodyRecord& rec);
   void markDirty(Object& object);
@@ -72,10 +82,12 @@ class PhysicsWorld : private b2ContactListener {
   void step3D();
 
   b2World world_;
+  TriggerTree triggers_;
   std::vector<BodyRecord> bodies_;
   std::vector<int32_t> freeBodies_;
   std::vector<int32_t> dirty_;
   std::vector<int32_t> moving_;  // bodies that are not static, to write back after a step
+  std::vector<int32_t> movers_;  // movers, integrated by their velocity
   std::vector<Contact> contacts_;
   std::vector<Collider3D*> colliders3D_;
   std::unordered_set<uint64_t> overlaps3D_;

@@ -216,16 +216,29 @@ TEST_F(Taps, TheFrontmostWidgetTakesTheTap) {
   EXPECT_FALSE(jumpedNextFrame());
 }
 
-TEST_F(Taps, DisabledButtonsSwallowAndChildrenPressTheirButton) {
-  kh::Object* icon = test::makeBox(engine, &button->object(), "icon", {0, 0}, {40, 40});
-  icon->addComponent<kh::Image>();
-  tap(640, 360);  // on the icon, which is on the button
+TEST_F(Taps, AShownWidgetThatTakesTapsSwallowsThemWhateverItsParent) {
+  // A lock image lying on its button, as the button's child: the button gets nothing.
+  kh::Object* lock = test::makeBox(engine, &button->object(), "lock", {0, 0}, {40, 40});
+  auto* lockImage = lock->addComponent<kh::Image>();
+  tap(640, 360);
+  EXPECT_EQ(clicks(button), 0);
+  EXPECT_FALSE(jumpedNextFrame());
+  EXPECT_EQ(kh::desktop::hitTest(layout, 640, 360).kind, Hit::Kind::Swallowed);
+  tap(560, 330);  // beside the lock
   EXPECT_EQ(clicks(button), 1);
+
+  // Hidden, or a decoration that takes no taps: the tap reaches the button.
+  lock->setActive(false);
+  tap(640, 360);
+  lock->setActive(true);
+  lockImage->raycastTarget = false;
+  tap(640, 360);
+  EXPECT_EQ(clicks(button), 3);
 
   button->interactable = false;
   tap(640, 360);
   tap(560, 330);
-  EXPECT_EQ(clicks(button), 1);
+  EXPECT_EQ(clicks(button), 3);
   EXPECT_FALSE(jumpedNextFrame());
   EXPECT_EQ(kh::desktop::hitTest(layout, 560, 330).kind, Hit::Kind::Swallowed);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../Scratch.h"
 #include "Widgets.h"
 #include "platform/Services.h"
 #include "platform/desktop/Caches.h"
@@ -34,10 +35,7 @@ class Render : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    root = fs::temp_directory_path() /
-           ("kagehop-render-" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = test::scratchFolder("render");
     writePng(root / "Sprites/red.png", {255, 0, 0, 255}, {255, 0, 0, 255});
     writePng(root / "Sprites/blue.png", {0, 0, 255, 255}, {0, 0, 255, 255});
     writePng(root / "Sprites/white.png", {255, 255, 255, 255}, {255, 255, 255, 255});
@@ -227,6 +225,24 @@ TEST_F(Render, ImagesFillHorizontallyVerticallyAndRadially) {
   EXPECT_PIXEL(600, 360, 0, 0, 0);
 }
 
+TEST_F(Render, APartFillWithoutAFillMethodIsASceneErrorLoggedOnce) {
+  open();
+  kh::Object* canvas = test::makeCanvas(engine);
+  kh::Image* plain = image(canvas, {200, 100}, kh::FillMethod::None, 0.5f);
+  plain->object().setName("Bar");
+  frame();
+  frame();
+  EXPECT_PIXEL(735, 360, 255, 255, 255);  // drawn whole, as a plain image is
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("Canvas/Bar"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("no fill method"), std::string::npos) << logged[0];
+
+  plain->setFillAmount(1);  // full, or cut by a fill method: nothing to report
+  image(canvas, {100, 50}, kh::FillMethod::Horizontal, 0.3f);
+  frame();
+  EXPECT_EQ(logged.size(), 1u);
+}
+
 TEST_F(Render, ASliderWithoutAFillChildDrawsItsOwnBar) {
   open();
   kh::Object* bar = test::makeBox(engine, test::makeCanvas(engine), "bar", {0, 0}, {200, 40});
@@ -382,6 +398,45 @@ TEST_F(Render, ScreenshotsAreThePngOfTheDrawnFrame) {
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(s);
   EXPECT_FALSE(window.saveScreenshot(root / "no-such-folder" / "shot.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Render, ArrowsShowAFocusRingAndEnterClicksTheFocusedButtonInsteadOfTheGame) {
+  open();
+  kh::Button* b = test::makeButton(engine, test::makeCanvas(engine), "button", {0, 0}, {200, 100});
+  auto* counter = b->object().getComponent<test::ClickCounter>();
+  window.pushKey(kh::Key::Down, true);
+  window.pushKey(kh::Key::Down, false);
+  frame();
+  // The ring stands just outside the button (640±100, 360±50), in light cyan.
+  Pixel ring = at(640, 360 - 50 - 6);
+  EXPECT_GT(ring[1], 200);
+  EXPECT_GT(ring[2], 200);
+  window.pushKey(kh::Key::Return, true);
+  frame();
+  EXPECT_EQ(counter->clicks, 1);
+  EXPECT_FALSE(kh::Input::getKeyDown(kh::Key::Return)) << "the game does not see the Enter";
+  window.pushKey(kh::Key::Return, false);
+  mouse(SDL_MOUSEMOTION, 10, 10);
+  frame();
+  window.pushKey(kh::Key::Return, true);
+  frame();
+  EXPECT_EQ(counter->clicks, 1) << "the mouse hid the focus: Enter goes to the game";
+  EXPECT_TRUE(kh::Input::getKeyDown(kh::Key::Return));
+  window.pushKey(kh::Key::Return, false);
+
+  // While a run plays, the arrows bounce and take no focus.
+  kh::Object* player = engine.createObject("Player");
+  player->setTag("Player");
+  window.pushKey(kh::Key::Up, true);
+  frame();
+  EXPECT_TRUE(kh::Input::getButtonDown("Jump"));
+  window.pushKey(kh::Key::Return, true);
+  frame();
+  EXPECT_EQ(counter->clicks, 1);
 }
 
 }  // namespace

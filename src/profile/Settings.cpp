@@ -1,0 +1,159 @@
+#include "profile/Settings.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/Engine.h"
+#include "platform/Services.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kFileName = "settings.json";
+constexpr const char* kKnownKeys[] = {"music",       "effects",          "runMusic",
+                                      "musicVolume", "effectsVolume",    "bindings",
+                                      "fullscreen",  "pauseOnFocusLoss", "frameCap"};
+
+void readBool(const json& j, const char* key, bool& out) {
+  if (auto it = j.find(key); it != j.end() && it->is_boolean()) out = it->get<bool>();
+}
+
+void readVolume(const json& j, const char* key, int& out) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) return;
+  double v = it->get<double>();
+  if (v != v) return;  // not a number
+  out = int(std::clamp(v, 0.0, 100.0) + 0.5);
+}
+
+// One action's binding from the file: a list of key names and a pad button name. Only the
+// actions the game knows are taken; the others keep their defaults.
+void readBindings(const json& j, std::vector<kh::ActionBinding>& out) {
+  auto it = j.find("bindings");
+  if (it == j.end() || !it->is_object()) return;
+  for (kh::ActionBinding& b : out) {
+    auto a = it->find(b.action);
+    if (a == it->end() || !a->is_object()) continue;
+    if (auto keys = a->find("keys"); keys != a->end() && keys->is_array()) {
+      std::vector<std::string> names;
+      for (const json& k : *keys)
+        if (k.is_string() && !k.get<std::string>().empty() && k.get<std::string>().size() < 40)
+          names.push_back(k.get<std::string>());
+      b.keys = std::move(names);
+    }
+    if (auto pad = a->find("pad"); pad != a->end() && pad->is_string() && pad->size() < 40)
+      b.pad = pad->get<std::string>();
+  }
+  // A key bound to two actions in a hand-edited file stays with the first one.
+  std::vector<std::string> seen;
+  for (kh::ActionBinding& b : out)
+    std::erase_if(b.keys, [&](const std::string& k) {
+      if (std::find(seen.begin(), seen.end(), k) != seen.end()) return true;
+      seen.push_back(k);
+      return false;
+    });
+}
+
+// The settings as loaded, and the folder they came from (another folder loads anew).
+std::optional<Settings>& loaded() {
+  static std::optional<Settings> s;
+  return s;
+}
+std::filesystem::path& loadedFrom() {
+  static std::filesystem::path p;
+  return p;
+}
+
+}  // namespace
+
+bool parseSettings(const std::string& text, Settings& out) {
+  out = Settings{};
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return false;
+  readBool(j, "music", out.music);
+  readBool(j, "effects", out.effects);
+  readBool(j, "runMusic", out.runMusic);
+  readVolume(j, "musicVolume", out.musicVolume);
+  readVolume(j, "effectsVolume", out.effectsVolume);
+  readBindings(j, out.bindings);
+  readBool(j, "fullscreen", out.fullscreen);
+  readBool(j, "pauseOnFocusLoss", out.pauseOnFocusLoss);
+  if (auto it = j.find("frameCap"); it != j.end() && it->is_number_integer())
+    out.frameCap = std::clamp(it->get<int>(), 0, 1000);
+  for (auto& [key, value] : j.items())
+    if (std::find_if(std::begin(kKnownKeys), std::end(kKnownKeys),
+                     [&](const char* k) { return key == k; }) == std::end(kKnownKeys))
+      out.unknown[key] = value;
+  return true;
+}
+
+std::string settingsText(const Settings& s) {
+  json j = s.unknown.is_object() ? s.unknown : json::object();
+  j["music"] = s.music;
+  j["effects"] = s.effects;
+  j["runMusic"] = s.runMusic;
+  j["musicVolume"] = s.musicVolume;
+  j["effectsVolume"] = s.effectsVolume;
+  json bindings = json::object();
+  for (const kh::ActionBinding& b : s.bindings)
+    bindings[b.action] = {{"keys", b.keys}, {"pad", b.pad}};
+  j["bindings"] = bindings;
+  j["fullscreen"] = s.fullscreen;
+  j["pauseOnFocusLoss"] = s.pauseOnFocusLoss;
+  j["frameCap"] = s.frameCap;
+  return j.dump(2) + "\n";
+}
+
+namespace settings {
+
+std::filesystem::path filePath() { return kh::persistentDataPath() / kFileName; }
+
+Settings& load() {
+  Settings s;
+  std::filesystem::path file = filePath();
+  std::string text;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    if (!kh::readFile(file, text)) {
+      kh::log("Cannot read " + file.string() + "; the settings start from their defaults");
+    } else if (!parseSettings(text, s)) {
+      std::filesystem::path bad = file;
+      bad += ".bad";
+      std::filesystem::rename(file, bad, ec);
+      kh::log("The settings file " + file.string() + " is damaged; kept as " + bad.string() +
+              (ec ? " (could not be moved: " + ec.message() + ")" : "") +
+              "; the settings start from their defaults");
+    }
+  }
+  loadedFrom() = kh::persistentDataPath();
+  return loaded().emplace(std::move(s));
+}
+
+Settings& current() {
+  if (!loaded() || loadedFrom() != kh::persistentDataPath()) load();
+  return *loaded();
+}
+
+bool save() {
+  const std::string text = settingsText(current());
+  std::filesystem::path file = filePath();
+  if (kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}))
+    return true;
+  kh::log("Cannot save the settings to " + file.string());
+  return false;
+}
+
+void saveSoon() {
+  const std::string text = settingsText(current());
+  std::filesystem::path file = filePath();
+  kh::writeFileAtomicAsync(file, std::vector<uint8_t>(text.begin(), text.end()), [file](bool ok) {
+    if (!ok) kh::log("Cannot save the settings to " + file.string());
+  });
+}
+
+void applyBindings() {
+  if (kh::Engine* e = kh::Engine::current()) e->input().setBindings(current().bindings);
+}
+
+}  // namespace settings

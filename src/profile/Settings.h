@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+
+// The player's settings, kept in "settings.json" in the data folder: the sound switches and
+// volumes, the key and gamepad bindings and the display options. A missing file gives the
+// defaults; a damaged one gives the defaults too, is kept as "settings.json.bad" and logged.
+// Keys this build does not know are written back as they were read.
+struct Settings {
+  bool music = true;        // menu music (the profile's playSound)
+  bool effects = true;      // every sound effect (PlayMenuSfx)
+  bool runMusic = true;     // the run's music (PlayGameplayMusic)
+  int musicVolume = 100;    // 0..100
+  int effectsVolume = 100;  // 0..100
+  std::vector<kh::ActionBinding> bindings = kh::defaultBindings();
+  bool fullscreen = false;
+  bool pauseOnFocusLoss = true;
+  int frameCap = 0;  // frames per second without vsync; 0: the display's refresh rate
+  nlohmann::json unknown = nlohmann::json::object();  // keys of other builds, kept
+
+  float musicGain() const { return float(musicVolume) / 100.0f; }
+  float effectsGain() const { return float(effectsVolume) / 100.0f; }
+};
+
+// Reads settings from JSON text; damaged text (not an object) gives false and the defaults.
+// Values of the wrong type or out of range fall back to their defaults one by one.
+bool parseSettings(const std::string& text, Settings& out);
+std::string settingsText(const Settings& settings);
+
+namespace settings {
+// The settings of this run of the application (loaded from the data folder on first use).
+Settings& current();
+// Loads them from the data folder now (start-up, tests); a damaged file is moved aside.
+Settings& load();
+// Writes them to the data folder atomically; false (logged) on failure.
+bool save();
+// The same, written off the frame (a slider being dragged).
+void saveSoon();
+// The file's path.
+std::filesystem::path filePath();
+// Applies the bindings to the current engine's input.
+void applyBindings();
+}  // namespace settings

@@ -1,0 +1,94 @@
+// Rebinding: moving keys and pad buttons between actions, and the input that follows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "audio/ControlsPage.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Services.h"
+#include "profile/Settings.h"
+
+namespace {
+
+const kh::ActionBinding& of(const std::vector<kh::ActionBinding>& b, const char* action) {
+  for (const auto& a : b)
+    if (a.action == action) return a;
+  throw std::runtime_error("no action");
+}
+
+TEST(Rebinding, AKeyBoundElsewhereMovesAndEscapeIsNeverBound) {
+  auto b = kh::defaultBindings();
+  rebindKey(b, "Shuriken", "W");  // W was one of Jump's keys
+  EXPECT_EQ(of(b, "Shuriken").keys, (std::vector<std::string>{"W"}));
+  EXPECT_EQ(of(b, "Jump").keys, (std::vector<std::string>{"Up"}));
+  rebindKey(b, "Jump", "Escape");
+  EXPECT_EQ(of(b, "Jump").keys, (std::vector<std::string>{"Up"}));
+  rebindPad(b, "Defense", "a");  // Jump's pad button
+  EXPECT_EQ(of(b, "Defense").pad, "a");
+  EXPECT_EQ(of(b, "Jump").pad, "");
+}
+
+TEST(Rebinding, InputFollowsTheBindings) {
+  kh::Engine engine;
+  kh::Input& in = engine.input();
+  auto b = kh::defaultBindings();
+  rebindKey(b, "Jump", "Space");
+  in.setBindings(b);
+  in.keyNameEvent("Space", true, kh::Key::Space);
+  engine.runFrame(0.01);
+  EXPECT_TRUE(kh::Input::getButtonDown("Jump"));
+  EXPECT_TRUE(kh::Input::getKeyDown(kh::Key::Space));  // the key itself is still read
+  EXPECT_EQ(kh::Input::keyNameDown(), "Space");
+  in.keyNameEvent("Space", false, kh::Key::Space);
+  in.keyEvent(kh::Key::W, true);  // no longer bound to anything
+  engine.runFrame(0.01);
+  EXPECT_FALSE(kh::Input::getButton("Jump"));
+  in.keyEvent(kh::Key::W, false);
+  in.keyEvent(kh::Key::Escape, true);  // always pauses
+  in.padEvent("x", true);              // the shuriken's pad button
+  engine.runFrame(0.01);
+  EXPECT_TRUE(kh::Input::getButtonDown("Pause"));
+  EXPECT_TRUE(kh::Input::getButtonDown("Shuriken"));
+  EXPECT_EQ(kh::Input::padButtonDown(), "x");
+}
+
+TEST(Rebinding, AnActionHeldByTwoKeysGoesUpWithTheLast) {
+  kh::Engine engine;
+  kh::Input& in = engine.input();
+  in.keyEvent(kh::Key::Up, true);
+  in.keyEvent(kh::Key::W, true);
+  engine.runFrame(0.01);
+  in.keyEvent(kh::Key::Up, false);
+  engine.runFrame(0.01);
+  EXPECT_TRUE(kh::Input::getButton("Jump"));
+  in.keyEvent(kh::Key::W, false);
+  engine.runFrame(0.01);
+  EXPECT_FALSE(kh::Input::getButton("Jump"));
+}
+
+TEST(Rebinding, ThePageWaitsForAKeyAndEscapeCancels) {
+  auto dir = std::filesystem::temp_directory_path() / "kagehop-rebinding";
+  std::filesystem::remove_all(dir);
+  kh::setPersistentDataPath(dir);
+  kh::Engine engine;
+  auto* page = engine.createObject("Page")->addComponent<ControlsPage>();
+  engine.runFrame(0.01);
+  page->SelectKey<2>();  // Shuriken
+  EXPECT_TRUE(ControlsPage::capturing());
+  engine.input().keyEvent(kh::Key::Escape, true);
+  engine.runFrame(0.01);
+  EXPECT_FALSE(ControlsPage::capturing());
+  engine.input().keyEvent(kh::Key::Escape, false);
+  page->SelectKey<2>();
+  engine.input().keyNameEvent("Q", true);
+  engine.runFrame(0.01);
+  EXPECT_FALSE(ControlsPage::capturing());
+  EXPECT_EQ(of(engine.input().bindings(), "Shuriken").keys, (std::vector<std::string>{"Q"}));
+  EXPECT_EQ(of(settings::load().bindings, "Shuriken").keys,  // kept in settings.json
+            (std::vector<std::string>{"Q"}));
+  ControlsPage::instance.reset();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// settings.json: what the game starts with for each kind of file, and what it writes back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Engine.h"
+#include "platform/Services.h"
+#include "profile/GameController.h"
+#include "profile/Settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("kagehop-settings-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    kh::setPersistentDataPath(dir);
+    kh::setLogSink([this](std::string_view l) { logged.emplace_back(l); });
+  }
+  void TearDown() override {
+    kh::setLogSink({});
+    fs::remove_all(dir);
+  }
+  void write(const std::string& text) { std::ofstream(dir / "settings.json") << text; }
+  fs::path dir;
+  std::vector<std::string> logged;
+};
+
+struct Case {
+  const char* name;
+  const char* text;  // null: no file
+  bool music, effects, runMusic;
+  int musicVolume, effectsVolume;
+  bool pauseOnFocusLoss;
+  bool bad;  // kept as settings.json.bad
+};
+
+class SettingsTable : public SettingsFile, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(SettingsTable, StartsWith) {
+  const Case& c = GetParam();
+  if (c.text) write(c.text);
+  const Settings& s = settings::load();
+  EXPECT_EQ(s.music, c.music);
+  EXPECT_EQ(s.effects, c.effects);
+  EXPECT_EQ(s.runMusic, c.runMusic);
+  EXPECT_EQ(s.musicVolume, c.musicVolume);
+  EXPECT_EQ(s.effectsVolume, c.effectsVolume);
+  EXPECT_EQ(s.pauseOnFocusLoss, c.pauseOnFocusLoss);
+  EXPECT_EQ(fs::exists(dir / "settings.json.bad"), c.bad);
+  if (c.bad) {
+    EXPECT_FALSE(fs::exists(dir / "settings.json"));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.back().find("damaged"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsTable,
+    ::testing::Values(
+        Case{"Missing", nullptr, true, true, true, 100, 100, true, false},
+        Case{"Damaged", "{\"music\": fal", true, true, true, 100, 100, true, true},
+        Case{"NotAnObject", "[1, 2]", true, true, true, 100, 100, true, true},
+        Case{"Empty", "", true, true, true, 100, 100, true, true},
+        Case{"AllOff",
+             R"({"music": false, "effects": false, "runMusic": false, "musicVolume": 40,
+                 "effectsVolume": 0, "pauseOnFocusLoss": false})",
+             false, false, false, 40, 0, false, false},
+        Case{"OutOfRange", R"({"musicVolume": 250, "effectsVolume": -3})", true, true, true, 100, 0,
+             true, false},
+        Case{"FractionsRound", R"({"musicVolume": 49.6, "effectsVolume": 0.4})", true, true, true,
+             50, 0, true, false},
+        Case{"WrongTypes", R"({"music": "no", "musicVolume": "loud", "effects": 0})", true, true,
+             true, 100, 100, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, UnknownKeysAndBindingsSurviveASave) {
+  write(R"({"music": false, "fromANewerBuild": {"x": [1, 2]},
+            "bindings": {"Jump": {"keys": ["Space", "Up"], "pad": "b"},
+                         "Pause": {"keys": ["Space", "Q"]}, "Dance": {"keys": ["D"]}}})");
+  Settings& s = settings::load();
+  ASSERT_EQ(s.bindings.size(), kh::defaultBindings().size());
+  EXPECT_EQ(s.bindings[0].keys, (std::vector<std::string>{"Space", "Up"}));
+  EXPECT_EQ(s.bindings[0].pad, "b");
+  // A key claimed twice in a hand-edited file stays with the first action.
+  EXPECT_EQ(s.bindings[1].keys, (std::vector<std::string>{"Q"}));
+  EXPECT_EQ(s.bindings[1].pad, "start");  // not given: the default
+  s.musicVolume = 30;
+  ASSERT_TRUE(settings::save());
+  const Settings& again = settings::load();
+  EXPECT_FALSE(again.music);
+  EXPECT_EQ(again.musicVolume, 30);
+  EXPECT_EQ(again.bindings[0].keys, (std::vector<std::string>{"Space", "Up"}));
+  std::string text;
+  ASSERT_TRUE(kh::readFile(dir / "settings.json", text));
+  EXPECT_NE(text.find("fromANewerBuild"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
+}
+
+TEST_F(SettingsFile, TheProfileSwitchesStartFromTheFile) {
+  write(R"({"music": false, "effects": true, "runMusic": false})");
+  settings::load();
+  kh::Engine engine;
+  GameController::instance.reset();
+  auto* profile = engine.createObject("Profile")->addComponent<GameController>();
+  EXPECT_FALSE(profile->playSound);
+  EXPECT_TRUE(profile->PlayMenuSfx);
+  EXPECT_FALSE(profile->PlayGameplayMusic);
+  GameController::instance.reset();
+}
+
+TEST_F(SettingsFile, BackgroundWritesLandBeforeAReadAndAtTheEnd) {
+  kh::setBackgroundWrites(true);
+  std::vector<bool> results;
+  for (int i = 0; i < 20; ++i) {
+    std::string s = "v" + std::to_string(i);
+    kh::writeFileAtomicAsync(dir / "f.txt", std::vector<uint8_t>(s.begin(), s.end()),
+                             [&](bool ok) { results.push_back(ok); });
+  }
+  std::string text;
+  ASSERT_TRUE(kh::readFile(dir / "f.txt", text));  // waits for the queued writes
+  EXPECT_EQ(text, "v19");
+  kh::writeFileAtomicAsync(dir / "missing-folder" / "g.txt", {1, 2},
+                           [&](bool ok) { results.push_back(ok); });
+  kh::finishPendingWrites();
+  kh::setBackgroundWrites(false);
+  ASSERT_EQ(results.size(), 21u);  // every call hears its result, coalesced or not
+  EXPECT_TRUE(results.front());
+  EXPECT_FALSE(results.back());
+}
+
+}  // namespace
