@@ -5,7 +5,7 @@
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 # The standard headers its library lacks (<coroutine>, std::bit_cast), ahead of its own.
-include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/src/platform/web/compat)
 # CMake knows no whole-archive linking for Emscripten; its linker takes the usual flags.
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE
     "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")

@@ -119,10 +119,10 @@ async function touch(cdp, type, points) {
   });
 }
 
-// A spot of the play area that no button covers: the left third, half way up.
+// A spot of the play area that no button or panel covers: low on the left.
 function playSpot(page) {
   const v = page.viewportSize();
-  return [v.width * 0.3, v.height * 0.55];
+  return [v.width * 0.15, v.height * 0.75];
 }
 
 // Keeps the ninja near the middle of the screen by tapping when it sinks, for ms.
@@ -153,7 +153,8 @@ async function attempt(page, what, fn) {
       if ((await offerShown(page)) && !(await tapButton(page, 'NoThanks'))) break;
       if (!(await tapButton(page, 'OverRestart'))) break;
       await sleep(1000);
-      if (!(await waitFor(page, 'a new run starts', () => window.kagehop.position('Ninja') !== null)))
+      if (!(await waitFor(page, 'a new run opens', () => window.kagehop.position('Ninja') !== null)) ||
+          !(await beginRun(page)))
         break;
     }
     await steer(page, 800);
@@ -187,7 +188,8 @@ async function loadGame(page, url) {
     undefined, 60000);
 }
 
-// From the main menu (its help closed if it shows) into a run; true once the ninja is there.
+// From the main menu (its help closed if it shows) into a run, started by a tap on the play
+// area; true once the ninja runs.
 async function startRun(page) {
   const end = Date.now() + 20000;
   for (;;) {
@@ -205,7 +207,22 @@ async function startRun(page) {
     }
     await sleep(50);
   }
-  return waitFor(page, 'the run starts', () => window.kagehop.position('Ninja') !== null);
+  if (!(await waitFor(page, 'the run opens', () => window.kagehop.position('Ninja') !== null)))
+    return false;
+  return beginRun(page);
+}
+
+// The run waits under "Tap to start" until the first tap.
+async function beginRun(page) {
+  const [x, y] = playSpot(page);
+  const from = await ninja(page);
+  for (let i = 0; i < 10; i++) {
+    await page.touchscreen.tap(x, y);
+    await settle(page, 200, 3);
+    const now = await ninja(page);
+    if (from && now && now.x !== from.x) return true;
+  }
+  return check(false, 'a tap starts the run');
 }
 
 // Lets the ninja fall (no more taps) and declines the continue offer: game over.

@@ -1,8 +1,9 @@
 // The browser build's entry point. The page calls one frame per animation frame (a loop that
-// never returned would freeze the tab); the frame is the desktop one: events, a frame of real
-// elapsed time through the engine's fixed-step rules, drawing. Saves go to the data folder,
-// which the page keeps in the browser's storage (storage.js), and each finished save is copied
-// there at once. A few read-only calls let the page and its test see what the game shows.
+// never returned would freeze the tab); the frame is the window's (WindowLoop): events, a frame
+// of real elapsed time through the engine's fixed-step rules, drawing. Saves go to the data
+// folder, which the page keeps in the browser's storage (storage.js), written at once (there is
+// no worker thread here) and each copied there as soon as it is written. A few read-only calls
+// let the page and its test see what the game shows.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <span>
 #include <string>
 
+#include "app/Options.h"
+#include "app/WindowLoop.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Components.h"
@@ -21,6 +24,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Layout.h"
 #include "profile/Nrbf.h"
+#include "profile/Settings.h"
 
 namespace {
 
@@ -31,9 +35,10 @@ constexpr const char* kDataDir = "/kagehop";
 
 // Everything a frame needs; on the heap, since main() returns before the first frame.
 struct Game {
+  app::Options options;  // a window's defaults: no command line in a page
   kh::Engine engine;
   kh::DesktopBackend window;
-  double last = 0;
+  std::unique_ptr<app::WindowLoop> loop;
   uint32_t frames = 0;
 };
 Game* game = nullptr;
@@ -43,14 +48,8 @@ extern "C" void kagehop_persist();
 extern "C" void kagehop_failed(const char* text);
 
 void frame() {
-  Game& g = *game;
-  g.window.pumpEvents(g.engine);
-  const double now = kh::DesktopBackend::seconds();
-  g.engine.runFrame(now - g.last);
-  g.last = now;
-  g.window.draw(g.engine);
-  g.window.present();
-  ++g.frames;
+  if (!game->loop->tick()) emscripten_cancel_main_loop();
+  ++game->frames;
 }
 
 std::string firstScene() {
@@ -121,11 +120,13 @@ int main() {
   kh::setAssetRoot(kAssetDir);
   kh::setPersistentDataPath(kDataDir);
   kh::setCultureFromEnvironment();
+  settings::load();
   kh::ads::configureFromEnvironment();
   kh::setFileSavedHook([](const std::filesystem::path&) { kagehop_persist(); });
 
   game = new Game;
   game->engine.audio().setDevice(kh::createMixerDevice());
+  settings::applyBindings();
   if (std::string error = game->engine.loadSceneNow(firstScene()); !error.empty()) {
     kagehop_failed(error.c_str());
     return 1;
@@ -137,7 +138,7 @@ int main() {
     kagehop_failed(game->window.error().c_str());
     return 1;
   }
-  game->last = kh::DesktopBackend::seconds();
+  game->loop = std::make_unique<app::WindowLoop>(game->engine, game->window, game->options);
   emscripten_set_main_loop(frame, 0, false);  // 0: at the browser's animation frame rate
   return 0;
 }
