@@ -144,8 +144,24 @@ async function steer(page, ms) {
 
 const offerShown = async (page) => (await buttons(page)).some((b) => b.name === 'NoThanks');
 
-// Runs one touch check in a live run: steers first, and starts a new run and tries again (three
-// times at most) when the run ended during it. fn returns [ok, detail].
+// Waits (a second and a half at most) until the ninja falls, above the lower third of the
+// screen; returns its position then.
+async function falling(page) {
+  const end = Date.now() + 1500;
+  let last = await ninja(page);
+  while (Date.now() < end) {
+    await settle(page, 60, 1);
+    const now = await ninja(page);
+    if (!now || !last) return now;
+    if (now.y < last.y && now.y > -2.5) return now;
+    last = now;
+  }
+  return last;
+}
+
+// Runs one touch check in a live run: steers first, and tries again (three times at most, in a
+// new run when the run ended) when it fails: a kunai may end a run at any moment. fn returns
+// [ok, detail].
 async function attempt(page, what, fn) {
   let result = [false, 'not tried'];
   for (let i = 0; i < 3; i++) {
@@ -159,7 +175,7 @@ async function attempt(page, what, fn) {
     }
     await steer(page, 800);
     result = await fn();
-    if (result[0] || !(await offerShown(page))) break;
+    if (result[0]) break;
   }
   return check(result[0], what, result[1]);
 }
@@ -342,8 +358,7 @@ async function main() {
       `${soundBefore} before, ${soundAfter} after`);
     const [x, y] = playSpot(page);
     await attempt(page, 'a tap bounces the ninja on touch-down', async () => {
-      await settle(page, 500, 5);  // falling again
-      const before = await ninja(page);
+      const before = await falling(page);
       await touch(cdp, 'touchStart', [[x, y, 1]]);
       await touch(cdp, 'touchEnd', []);
       await settle(page, 200, 4);
@@ -355,8 +370,8 @@ async function main() {
     // A second finger while the first is held is no second bounce.
     await attempt(page, 'a second finger while one is held does not bounce', async () => {
       await touch(cdp, 'touchStart', [[x, y, 1]]);
-      await settle(page, 550, 6);  // past the top of the bounce: falling
-      const held = await ninja(page);
+      await settle(page, 200, 3);
+      const held = await falling(page);  // past the top of the bounce
       await touch(cdp, 'touchStart', [[x, y, 1], [x + 120, y, 2]]);
       await settle(page, 200, 4);
       const second = await ninja(page);
