@@ -165,19 +165,22 @@ async function falling(page) {
 async function attempt(page, what, fn) {
   let result = [false, 'not tried'];
   for (let i = 0; i < 3; i++) {
-    if ((await offerShown(page)) || !(await ninja(page))) {
-      if ((await offerShown(page)) && !(await tapButton(page, 'NoThanks'))) break;
-      if (!(await tapButton(page, 'OverRestart'))) break;
-      await sleep(1000);
-      if (!(await waitFor(page, 'a new run opens', () => window.kagehop.position('Ninja') !== null)) ||
-          !(await beginRun(page)))
-        break;
-    }
+    if (!(await alive(page))) break;
     await steer(page, 800);
     result = await fn();
     if (result[0]) break;
   }
   return check(result[0], what, result[1]);
+}
+
+// A live run: after game over (or at the continue offer) a new one is started.
+async function alive(page) {
+  if (!(await offerShown(page)) && (await ninja(page))) return true;
+  if ((await offerShown(page)) && !(await tapButton(page, 'NoThanks'))) return false;
+  if (!(await tapButton(page, 'OverRestart'))) return false;
+  await sleep(1000);
+  return (await waitFor(page, 'a new run opens', () => window.kagehop.position('Ninja') !== null)) &&
+    beginRun(page);
 }
 
 // The profile as IndexedDB holds it (the bytes of GameData.dat), as a hex string or null.
@@ -398,6 +401,7 @@ async function main() {
     });
 
     // The frame rate while playing, in real time.
+    await alive(page);
     const t0 = Date.now();
     const n0 = await frames(page);
     await steer(page, 4000);
