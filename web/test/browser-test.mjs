@@ -83,15 +83,15 @@ async function buttons(page) {
   return page.evaluate(() => window.kagehop.buttons());
 }
 
-// Waits for a button the game shows to stand still (panels slide in) and taps its middle; false
-// when it does not come.
-async function tapButton(page, name, timeout = 15000) {
+// Waits for a button the game shows to stand still (panels slide in) and taps its middle (or
+// clicks it with the mouse); false when it does not come.
+async function tapButton(page, name, timeout = 15000, mouse = false) {
   const end = Date.now() + timeout;
   let seen = null;
   while (Date.now() < end) {
     const b = (await buttons(page)).find((x) => x.name === name);
     if (b && seen && b.x === seen.x && b.y === seen.y && b.w === seen.w) {
-      await page.touchscreen.tap(b.x, b.y);
+      await (mouse ? page.mouse.click(b.x, b.y) : page.touchscreen.tap(b.x, b.y));
       return true;
     }
     seen = b;
@@ -247,17 +247,35 @@ async function beginRun(page) {
 // Lets the ninja fall (no more taps) and declines the continue offer: game over.
 const toGameOver = (page) => tapButton(page, 'NoThanks', 20000);
 
-// On a high-density screen the canvas has the screen's pixels, not its CSS pixels.
-async function density(url) {
+// A desktop browser: on a high-density screen the canvas has the screen's pixels, not its CSS
+// pixels; the mouse clicks the buttons and the keyboard bounces.
+async function desktop(url) {
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
     args: chromiumArgs() });
   try {
     const page = await browser.newPage({ viewport: { width: 800, height: 450 },
-      deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+      deviceScaleFactor: 2 });
     if (!(await loadGame(page, url))) return;
     const size = await page.evaluate(() => [canvas.width, canvas.height]);
     check(size[0] === 1600 && size[1] === 900, 'the canvas draws at the screen\'s density',
       `${size} pixels for 800,450 at density 2`);
+    const end = Date.now() + 20000;
+    let names = [];
+    while (Date.now() < end && !names.includes('Play')) {
+      names = (await buttons(page)).map((b) => b.name);
+      if (names.includes('CloseHelp')) await tapButton(page, 'CloseHelp', 5000, true);
+      await sleep(100);
+    }
+    if (!(await tapButton(page, 'Play', 5000, true))) return;
+    if (!(await waitFor(page, 'a click opens the run', () => window.kagehop.position('Ninja') !== null)))
+      return;
+    const before = await ninja(page);
+    await page.keyboard.press('ArrowUp');  // starts the run with its first bounce
+    await settle(page, 250, 4);
+    const after = await ninja(page);
+    check(before && after && after.y > before.y + 0.2 && after.x > before.x,
+      'the mouse and the keyboard play in a desktop browser',
+      before && after ? `y ${before.y.toFixed(2)} -> ${after.y.toFixed(2)}` : 'no ninja');
   } finally {
     await browser.close();
   }
@@ -458,7 +476,7 @@ async function main() {
     await context.close();
     context = null;
 
-    await density(url);
+    await desktop(url);
     await missingFeature(url, 'WebGL', /needs it to draw/, { flags: ['--disable-webgl'] });
     await missingFeature(url, 'WebAssembly', /cannot run WebAssembly/,
       { hide: () => { delete window.WebAssembly; } });
