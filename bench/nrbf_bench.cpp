@@ -1,19 +1,20 @@
-// Encode and decode speed of the save files, beside a plain copy of the same bytes.
-// "records/s" counts the file's records: header, library, class, arrays and end.
+// Encode and decode speed of the save files, in whole files per second, beside the figures of
+// an independent serializer for the same files on this machine class (files per second).
+// "x serializer" is our rate over its rate; a plain copy of the bytes is the floor.
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
 #include "profile/Nrbf.h"
 
 namespace {
 
-// Records in the fresh profile: header, library, GameData, five arrays, MessageEnd.
-constexpr int64_t kFreshRecords = 9;
-// Records in a progress file: header, library, SaveData, PlayerData, MessageEnd.
-constexpr int64_t kProgressRecords = 5;
+// The independent serializer's whole-file rates: profile and progress, encode and decode.
+constexpr double kSerializerProfileEncode = 80e3;
+constexpr double kSerializerProfileDecode = 81e3;
+constexpr double kSerializerProgressEncode = 243e3;
+constexpr double kSerializerProgressDecode = 231e3;
 
 GameData freshProfile() {
   GameData data;
@@ -32,15 +33,23 @@ GameData freshProfile() {
   return data;
 }
 
-void report(benchmark::State& state, int64_t records, std::size_t bytes) {
-  const auto iterations = static_cast<int64_t>(state.iterations());
-  state.counters["records/s"] =
-      benchmark::Counter(static_cast<double>(records * iterations), benchmark::Counter::kIsRate);
-  state.SetBytesProcessed(iterations * static_cast<int64_t>(bytes));
+SaveData progress() {
+  SaveData save;
+  save.MyPlayerData(std::make_shared<PlayerData>(3, 120.0f, 934.0f));
+  return save;
 }
 
-// Baseline: copying the file's bytes into a reused buffer.
-void BM_CopyFreshFile(benchmark::State& state) {
+// One iteration handles one whole file.
+void report(benchmark::State& state, std::size_t bytes, double serializerRate) {
+  const auto files = static_cast<double>(state.iterations());
+  state.counters["files/s"] = benchmark::Counter(files, benchmark::Counter::kIsRate);
+  state.counters["x serializer"] =
+      benchmark::Counter(files / serializerRate, benchmark::Counter::kIsRate);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
+// The floor: copying the profile's bytes into a reused buffer.
+void BM_CopyProfileFile(benchmark::State& state) {
   const auto file = nrbf::encode(freshProfile());
   std::vector<uint8_t> copy;
   for (auto _ : state) {
@@ -48,55 +57,70 @@ void BM_CopyFreshFile(benchmark::State& state) {
     benchmark::DoNotOptimize(copy.data());
     benchmark::ClobberMemory();
   }
-  report(state, kFreshRecords, file.size());
+  report(state, file.size(), kSerializerProfileEncode);
 }
-BENCHMARK(BM_CopyFreshFile);
+BENCHMARK(BM_CopyProfileFile);
 
-void BM_EncodeFreshProfile(benchmark::State& state) {
-  const GameData data = freshProfile();
+template <class Data>
+void encodeFiles(benchmark::State& state, const Data& data, double serializerRate) {
   std::vector<uint8_t> out;
   for (auto _ : state) {
     nrbf::encodeTo(out, data);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  report(state, kFreshRecords, out.size());
+  report(state, out.size(), serializerRate);
 }
-BENCHMARK(BM_EncodeFreshProfile);
 
-void BM_DecodeFreshProfile(benchmark::State& state) {
-  const auto file = nrbf::encode(freshProfile());
+// Decodes into one result again and again, as a loader that keeps its result would.
+void decodeFiles(benchmark::State& state, const std::vector<uint8_t>& file, double serializerRate) {
+  nrbf::DecodeResult result;
+  for (auto _ : state) {
+    nrbf::decodeInto(file, result);
+    benchmark::DoNotOptimize(result);
+    benchmark::ClobberMemory();
+  }
+  if (!result.ok()) state.SkipWithError(result.error.c_str());
+  report(state, file.size(), serializerRate);
+}
+
+// A fresh decode result every time (what decode() returns).
+void decodeFresh(benchmark::State& state, const std::vector<uint8_t>& file, double serializerRate) {
   for (auto _ : state) {
     auto result = nrbf::decode(file);
     benchmark::DoNotOptimize(result);
   }
-  report(state, kFreshRecords, file.size());
+  report(state, file.size(), serializerRate);
 }
-BENCHMARK(BM_DecodeFreshProfile);
+
+void BM_EncodeProfile(benchmark::State& state) {
+  encodeFiles(state, freshProfile(), kSerializerProfileEncode);
+}
+BENCHMARK(BM_EncodeProfile);
+
+void BM_DecodeProfile(benchmark::State& state) {
+  decodeFiles(state, nrbf::encode(freshProfile()), kSerializerProfileDecode);
+}
+BENCHMARK(BM_DecodeProfile);
+
+void BM_DecodeProfileFreshResult(benchmark::State& state) {
+  decodeFresh(state, nrbf::encode(freshProfile()), kSerializerProfileDecode);
+}
+BENCHMARK(BM_DecodeProfileFreshResult);
 
 void BM_EncodeProgress(benchmark::State& state) {
-  SaveData save;
-  save.MyPlayerData(std::make_shared<PlayerData>(3, 120.0f, 934.0f));
-  std::vector<uint8_t> out;
-  for (auto _ : state) {
-    nrbf::encodeTo(out, save);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  report(state, kProgressRecords, out.size());
+  encodeFiles(state, progress(), kSerializerProgressEncode);
 }
 BENCHMARK(BM_EncodeProgress);
 
 void BM_DecodeProgress(benchmark::State& state) {
-  SaveData save;
-  save.MyPlayerData(std::make_shared<PlayerData>(3, 120.0f, 934.0f));
-  const auto file = nrbf::encode(save);
-  for (auto _ : state) {
-    auto result = nrbf::decode(file);
-    benchmark::DoNotOptimize(result);
-  }
-  report(state, kProgressRecords, file.size());
+  decodeFiles(state, nrbf::encode(progress()), kSerializerProgressDecode);
 }
 BENCHMARK(BM_DecodeProgress);
+
+void BM_DecodeProgressFreshResult(benchmark::State& state) {
+  decodeFresh(state, nrbf::encode(progress()), kSerializerProgressDecode);
+}
+BENCHMARK(BM_DecodeProgressFreshResult);
 
 }  // namespace

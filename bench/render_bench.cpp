@@ -1,7 +1,9 @@
 // Drawing cost of the desktop backend with the software renderer at 1280×720 (SDL's dummy video
-// driver, so no display is needed), against bare SDL copies of the same sprites as a baseline.
+// driver, so no display is needed), against bare SDL doing the same frame's work as a baseline:
+// the clear and background fill, the same sprites and the same 40 texts from kept textures.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "platform/Components.h"
 #include "platform/Engine.h"
+#include "platform/desktop/Caches.h"
 #include "platform/desktop/Desktop.h"
 
 namespace {
@@ -103,13 +106,45 @@ void BM_DrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
-// The same sprites copied with SDL directly (no engine, no sorting, no texts): the floor.
-void BM_BareSdlSprites(benchmark::State& state) {
+// The text's texture as the engine builds it: white glyphs, tinted when drawn.
+SDL_Texture* textTexture(SDL_Renderer* r, TTF_Font* font, const std::string& text, int& w, int& h) {
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255}, 0);
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  w = s->w;
+  h = s->h;
+  SDL_FreeSurface(s);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+// The engine frame's work done with SDL directly (no objects, no sorting, no layout): the
+// clear, the background fill, the sprites and the texts, `changing` of them rebuilt every
+// frame as in BM_DrawFrame. The floor the engine's frame is measured against.
+void BM_BareSdlFrame(benchmark::State& state) {
   kh::DesktopOptions o = offscreen();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_InitSubSystem(SDL_INIT_VIDEO);
+  TTF_Init();
   SDL_Window* w = SDL_CreateWindow("bench", 0, 0, 1280, 720, 0);
   SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  TTF_Font* font = TTF_OpenFont(kh::desktop::findFontFile().string().c_str(), 28);
+  if (!font) {
+    state.SkipWithError("no font");
+    return;
+  }
+  struct Label {
+    SDL_Texture* texture;
+    int w, h;
+  };
+  std::vector<Label> labels(kTexts);
+  for (int i = 0; i < kTexts; ++i) {
+    Label& l = labels[size_t(i)];
+    l.texture = textTexture(r, font, "Score " + std::to_string(1000 + i * 17), l.w, l.h);
+  }
+  const int changing = int(state.range(0));
+  const kh::Color bg = kh::Camera().background;
+  int frame = 0;
   std::vector<SDL_Texture*> tex;
   for (int i = 0; i < kPictures; ++i) {
     fs::path f = assetFolder() / ("Sprites/disc" + std::to_string(i) + ".png");
@@ -121,21 +156,41 @@ void BM_BareSdlSprites(benchmark::State& state) {
     SDL_SetTextureBlendMode(tex.back(), SDL_BLENDMODE_BLEND);
   }
   for (auto _ : state) {
-    SDL_SetRenderDrawColor(r, 25, 25, 38, 255);
+    for (int i = 0; i < changing; ++i) {
+      Label& l = labels[size_t(i)];
+      SDL_DestroyTexture(l.texture);
+      l.texture = textTexture(r, font, std::to_string(++frame), l.w, l.h);
+    }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, Uint8(bg.r * 255), Uint8(bg.g * 255), Uint8(bg.b * 255), 255);
+    SDL_FRect all{0, 0, 1280, 720};
+    SDL_RenderFillRectF(r, &all);
     for (int i = 0; i < kSprites; ++i) {
       kh::Vec2 p = place(i);
       SDL_FRect d{640 + p.x * 48 - 32, 360 - p.y * 48 - 32, 64, 64};
       SDL_RenderCopyF(r, tex[size_t(i % kPictures)], nullptr, &d);
     }
+    for (int i = 0; i < kTexts; ++i) {
+      const Label& l = labels[size_t(i)];
+      SDL_SetTextureColorMod(l.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(l.texture, 255);
+      SDL_FRect d{float(20 + (i % 4) * 310 + (300 - l.w) / 2), float(20 + (i / 4) * 68), float(l.w),
+                  float(l.h)};
+      SDL_RenderCopyF(r, l.texture, nullptr, &d);
+    }
     SDL_RenderPresent(r);
   }
+  for (Label& l : labels) SDL_DestroyTexture(l.texture);
+  TTF_CloseFont(font);
+  TTF_Quit();
   for (SDL_Texture* t : tex) SDL_DestroyTexture(t);
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(w);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK(BM_BareSdlSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSdlFrame)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // From opening the window to the first frame shown: SDL, renderer, font, textures, texts.
 // Argument 0: offscreen; 1: a real window on the display (skipped without one; run it under

@@ -15,9 +15,12 @@ play_packages=(
   libsdl2-image-dev
   libsdl2-ttf-dev
   libsdl2-mixer-dev
+  libvorbis-dev
   libbox2d-dev
   nlohmann-json3-dev
   fonts-dejavu-core
+  fonts-bebas-neue
+  librsvg2-bin
   python3
   fluidsynth
   timgm6mb-soundfont
@@ -35,6 +38,7 @@ test_packages=(
 bench_packages=(
   libbenchmark-dev
   godot3-server
+  xvfb
 )
 # The browser build: its compiler, the tools that unpack Debian's source packages, the JSON
 # headers and the font it packs, and the browser its test drives (npm below).

@@ -2,6 +2,8 @@
 // there is one), a window and a renderer, shows one cleared frame and quits.
 #include <SDL.h>
 
+#include <cstdio>
+
 int main(int, char**) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_AudioDeviceID audio = 0;
@@ -25,6 +27,8 @@ int main(int, char**) {
   SDL_SetRenderDrawColor(renderer, 20, 20, 30, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
+  std::puts("first frame");
+  std::fflush(stdout);
   if (audio) SDL_CloseAudioDevice(audio);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

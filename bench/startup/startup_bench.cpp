@@ -1,5 +1,6 @@
 // Start to first frame: the game (`kagehop --frames 1`, a real window) against a bare SDL window
-// (bare_window), each a fresh process timed from its start to its exit after the first frame,
+// (bare_window), each a fresh process timed from its start to its first frame shown (the line
+// each prints after presenting it; KAGEHOP_MARK_FIRST_FRAME asks the game for it),
 // with a sound device (SDL's disk driver) and without one (ALSA on a device that does not
 // exist). The "ratio" counter is the game's time over the bare window's, measured in the same
 // run. Without $DISPLAY the benchmark starts its own Xvfb.
@@ -20,7 +21,8 @@ extern char** environ;
 
 namespace {
 
-// Runs a program with extra environment settings, its output thrown away; the seconds it took.
+// Runs a program with extra environment settings; the seconds from its start to its first line
+// on standard output ("first frame"), or -1 when it prints none or fails.
 double runOnce(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   std::vector<std::string> vars;
   for (char** e = environ; *e; ++e) {
@@ -34,19 +36,32 @@ double runOnce(const std::vector<std::string>& argv, const std::vector<std::stri
   for (const auto& v : vars) envp.push_back(const_cast<char*>(v.c_str()));
   args.push_back(nullptr);
   envp.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) return -1;
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&files, out[1], 1);
+  posix_spawn_file_actions_addclose(&files, out[0]);
   posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
   auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   int status = -1;
-  if (posix_spawn(&pid, args[0], &files, nullptr, args.data(), envp.data()) == 0)
-    waitpid(pid, &status, 0);
-  auto end = std::chrono::steady_clock::now();
+  bool spawned = posix_spawn(&pid, args[0], &files, nullptr, args.data(), envp.data()) == 0;
   posix_spawn_file_actions_destroy(&files);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double>(end - start).count();
+  close(out[1]);
+  std::string text;
+  char buffer[256];
+  auto marked = start;
+  for (ssize_t n; spawned && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+    bool first = text.find("first frame") == std::string::npos;
+    text.append(buffer, size_t(n));
+    if (first && text.find("first frame") != std::string::npos)
+      marked = std::chrono::steady_clock::now();
+  }
+  close(out[0]);
+  if (spawned) waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || marked == start) return -1;
+  return std::chrono::duration<double>(marked - start).count();
 }
 
 // An X server of our own when there is no display; stopped at exit.
@@ -78,7 +93,7 @@ struct OwnDisplay {
 };
 
 std::vector<std::string> soundEnv(bool device) {
-  std::vector<std::string> env = {"SDL_VIDEODRIVER=x11"};
+  std::vector<std::string> env = {"SDL_VIDEODRIVER=x11", "KAGEHOP_MARK_FIRST_FRAME=1"};
   if (device) {
     env.push_back("SDL_AUDIODRIVER=disk");
     env.push_back("SDL_DISKAUDIOFILE=/dev/null");

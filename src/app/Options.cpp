@@ -15,7 +15,7 @@ bool parseNumber(std::string_view s, T& out) {
 
 const char* usage() {
   return "usage: kagehop [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
-         "               [--scene NAME] [--screenshot FILE] [--fullscreen]\n"
+         "               [--scene NAME] [--screenshot FILE] [--fullscreen] [--size WxH]\n"
          "               [--autoplay [--runs N] [--continue watch|decline]] [--version]\n"
          "               [--frame-log FILE] [--max-fps N]\n"
          "  --headless      run without a window or sound, at a fixed frame time\n"
@@ -27,6 +27,7 @@ const char* usage() {
          "  --screenshot F  write the frame after N frames (--frames; 1 by default) as a PNG\n"
          "                  file F and quit; with --headless it is drawn offscreen (no window)\n"
          "  --fullscreen    start in full screen (F11 switches)\n"
+         "  --size WxH      window (or headless screenshot) size in pixels, 1280x720 by default\n"
          "  --autoplay      a bot plays; headless it prints a line per run and a summary\n"
          "  --runs N        with --autoplay: play N runs back to back (1 by default headless)\n"
          "  --continue C    with --autoplay: answer the continue offer by \"watch\" or "
@@ -77,6 +78,12 @@ std::string parseOptions(int argc, char** argv, Options& out) {
       out.screenshot = v;
     } else if (a == "--fullscreen") {
       out.fullscreen = true;
+    } else if (a == "--size") {
+      size_t x = value(v) ? v.find('x') : std::string_view::npos;
+      if (x == std::string_view::npos || !parseNumber(v.substr(0, x), out.width) ||
+          !parseNumber(v.substr(x + 1), out.height) || out.width < 320 || out.height < 180 ||
+          out.width > 16384 || out.height > 16384)
+        return "--size needs a window size WxH, at least 320x180";
     } else if (a == "--autoplay") {
       out.autoplay = true;
     } else if (a == "--runs") {

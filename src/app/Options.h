@@ -19,7 +19,8 @@ struct Options {
   std::string scene;       // first scene; the loading scene by default
   std::string screenshot;  // write the frame after `frames` frames (1 if not given) here, then quit
   bool fullscreen = false;
-  bool autoplay = false;  // let the bot play
+  int width = 1280, height = 720;  // window size (--size WxH)
+  bool autoplay = false;           // let the bot play
   int runs = -1;  // with autoplay: stop after this many runs (-1: 1 headless, endless in a window)
   bool watchAds = false;  // with autoplay: answer the continue offer by watching the video
   std::vector<ScriptedPress> presses;  // --input, in the order given

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/ScriptedInput.h"
@@ -56,7 +57,10 @@ bool WindowLoop::tick() {
   const uint64_t scene = engine_.sceneSerial();
   engine_.runFrame(options_.headless ? kHeadlessFrameTime : interval);
   last_ = now;
-  window_.draw(engine_);
+  // Offscreen, only the frame that is written needs drawing.
+  const bool shot = !options_.screenshot.empty();
+  const bool drawn = !options_.headless || !shot || frame_ >= lastFrame_;
+  if (drawn) window_.draw(engine_);
   if (log_)
     log_->add({kh::DesktopBackend::seconds() - begin, interval, engine_.lastFrameSteps(),
                scene != engine_.sceneSerial()});
@@ -64,7 +68,11 @@ bool WindowLoop::tick() {
     status_ = window_.saveScreenshot(options_.screenshot) ? 0 : 1;
     return false;
   }
-  window_.present();
+  if (drawn) window_.present();
+  if (frame_ == 1 && std::getenv("KAGEHOP_MARK_FIRST_FRAME")) {
+    std::puts("first frame");  // for the start-up benchmark
+    std::fflush(stdout);
+  }
   // A minimised window shows nothing, and its present may not wait: sleep instead.
   if (window_.minimised()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
   return !(lastFrame_ >= 0 && frame_ >= lastFrame_);

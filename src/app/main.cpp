@@ -18,6 +18,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/headless/Headless.h"
 #include "profile/Settings.h"
+#include "profile/SaveFile.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
   kh::DesktopOptions d;
   d.offscreen = options.headless;
   d.fullscreen = (options.fullscreen || s.fullscreen) && !options.headless;
+  d.width = options.width;
+  d.height = options.height;
   d.vsync = !options.headless;
   d.maxFps = options.headless ? 0 : 240;
   d.noVsyncFps = options.maxFps > 0 ? options.maxFps : s.frameCap;
@@ -199,5 +202,7 @@ int main(int argc, char** argv) {
   int status = run(options);
   kh::finishPendingWrites();          // a save still being written is finished before the exit
   kh::DesktopBackend::shutdownSdl();  // after the engine (and its sound device) is gone
+  // What the player earned since a failed save is lost now: say so once more.
+  for (const std::string& line : SaveFile::unsaved()) kh::log(line);
   return status;
 }

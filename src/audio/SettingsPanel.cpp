@@ -1,5 +1,7 @@
 #include "audio/SettingsPanel.h"
 
+#include <algorithm>
+
 #include "audio/MenuSoundManager.h"
 #include "audio/SoundManagerScript.h"
 #include "platform/RefCalls.h"
@@ -19,10 +21,8 @@ void applyVolumes() {
   if (SoundManagerScript* s = SoundManagerScript::instance.get()) s->ApplyVolumes();
 }
 
-int percent(const kh::Ref<kh::Slider>& slider, int fallback) {
-  const kh::Slider* s = slider.get();
-  return s ? int(s->value() * 100.0f + 0.5f) : fallback;
-}
+// A slider's 0..1 as the settings' 0..100.
+int percent(float value) { return int(std::clamp(value, 0.0f, 1.0f) * 100.0f + 0.5f); }
 }  // namespace
 
 void SettingsMenuSelectScript::start() {
@@ -101,16 +101,16 @@ void SettingsMenuSelectScript::keepSwitches() {
   settings::save();
 }
 
-void SettingsMenuSelectScript::MusicVolumeChanged() {
+void SettingsMenuSelectScript::MusicVolumeChanged(float value) {
   Settings& s = settings::current();
-  s.musicVolume = percent(musicVolumeSlider, s.musicVolume);
+  s.musicVolume = percent(value);
   applyVolumes();
   settings::saveSoon();
 }
 
-void SettingsMenuSelectScript::EffectsVolumeChanged() {
+void SettingsMenuSelectScript::EffectsVolumeChanged(float value) {
   Settings& s = settings::current();
-  s.effectsVolume = percent(effectsVolumeSlider, s.effectsVolume);
+  s.effectsVolume = percent(value);
   applyVolumes();
   settings::saveSoon();
 }

@@ -38,8 +38,9 @@ class SettingsMenuSelectScript : public kh::Behaviour {
   void PreviousControlSprite();
   void InitializeControlSprites();
   // The sliders moved: the volumes follow at once and are kept.
-  void MusicVolumeChanged();
-  void EffectsVolumeChanged();
+  // The volume sliders' change events (0..1), kept in the settings file as 0..100.
+  void MusicVolumeChanged(float value);
+  void EffectsVolumeChanged(float value);
 
   int page() const { return currentIndex; }
 

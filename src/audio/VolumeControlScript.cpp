@@ -1,19 +1,21 @@
 #include "audio/VolumeControlScript.h"
 
-#include "profile/Settings.h"
 
-void VolumeControlScript::start() { audioSrc = object().getComponent<kh::AudioSource>(); }
+void VolumeControlScript::awake() {
+  audioSrc = object().getComponent<kh::AudioSource>();
+  if (kh::AudioSource* s = audioSrc.get()) mixLevel = s->volume;
+}
 
-// The value set by the control, times the player's music volume from the settings.
+// The control's value (the settings panel's music slider: the player's music volume, 0..1)
+// scales the source's own level in the mix.
 void VolumeControlScript::update() {
-  if (kh::AudioSource* s = audioSrc.get())
-    s->volume = musicVolume * settings::current().musicGain();
+  if (kh::AudioSource* s = audioSrc.get()) s->volume = musicVolume * mixLevel;
 }
 
 void VolumeControlScript::SetVolume(float vol) { musicVolume = vol; }
 
-// SetVolume takes a value, so it is called from code; the scene sets no field of its own.
+// The scene sets no field of its own; a control's change event calls SetVolume with its value.
 namespace {
-const kh::Registration<VolumeControlScript> kVolumeControlScript("VolumeControlScript",
-                                                                 [](auto&) {});
+const kh::Registration<VolumeControlScript> kVolumeControlScript(
+    "VolumeControlScript", [](auto& c) { c.op("SetVolume", &VolumeControlScript::SetVolume); });
 }  // namespace

@@ -3,12 +3,11 @@
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
 
-// Drives the volume of its own object's audio source from a value a control sets, scaled by
-// the player's music volume. The source stays silent until SetVolume is first called: the
+// Drives the volume of its own object's audio source from a value a control sets. The source stays silent until SetVolume is first called: the
 // volume starts at 0 and is applied every frame.
 class VolumeControlScript : public kh::Behaviour {
  public:
-  void start() override;
+  void awake() override;
   void update() override;
 
   // Takes effect at the next frame.
@@ -17,4 +16,5 @@ class VolumeControlScript : public kh::Behaviour {
  private:
   kh::Ref<kh::AudioSource> audioSrc;
   float musicVolume = 0;
+  float mixLevel = 1;  // the source's volume as the scene sets it
 };

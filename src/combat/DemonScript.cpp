@@ -2,6 +2,7 @@
 
 #include "audio/SoundManagerScript.h"
 #include "platform/Engine.h"
+#include "profile/GameController.h"
 #include "run/GameplayController.h"
 #include "run/HudFeedback.h"
 #include "run/PlayerScript.h"
@@ -12,9 +13,12 @@ void DemonScript::start() {
   dirY = -1.0f;
   spawnAllowed = true;
   invokeRepeating("SpawnDemonShots", startTime, repeatTime);
-  // Without a source set, the demon's own plays the summoning sound.
+  // Without a source set, the demon's own plays the summoning sound; the effects switch gates
+  // it as it gates the run's other effects.
   if (!audioSource) audioSource = object().getComponent<kh::AudioSource>();
-  if (kh::AudioSource* source = audioSource.get(); source && demonSummon)
+  const GameController* profile = GameController::instance.get();
+  if (kh::AudioSource* source = audioSource.get();
+      source && demonSummon && (!profile || profile->PlayMenuSfx))
     source->playOneShot(demonSummon);
   if (kh::Object* smoke = kh::instantiate(smokeScreen, transform().position())) {
     smoke->setActive(true);

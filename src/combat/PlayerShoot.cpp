@@ -42,8 +42,10 @@ void PlayerShoot::MakeInstance() { kh::registerOrStay(instance, this); }
 
 void PlayerShoot::start() {
   GameController* profile = GameController::instance.get();
-  abilityOffense = kh::loadTemplate(offensePath(profile ? profile->offense_Index : 0));
-  abilityDefense = kh::loadTemplate(defensePath(profile ? profile->defense_Index : 0));
+  abilityOffense = kh::loadTemplate(offensePath(profile ? profile->offense_Index : 0),
+                                    "PlayerShoot.abilityOffense (the selected offense)");
+  abilityDefense = kh::loadTemplate(defensePath(profile ? profile->defense_Index : 0),
+                                    "PlayerShoot.abilityDefense (the selected defense)");
   AmmoText::ammoAmount = 0;
 }
 

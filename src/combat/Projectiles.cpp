@@ -27,7 +27,8 @@ kh::SpriteRenderer* rendererOf(const kh::Ref<kh::Object>& child) {
 
 // Loads a shuriken sprite by index and shows it (a missing picture leaves the renderer empty).
 kh::SpriteRef showShuriken(int index, const kh::Ref<kh::SpriteRenderer>& renderer) {
-  kh::SpriteRef sprite = kh::loadSprite(shurikenSpritePath(index));
+  kh::SpriteRef sprite =
+      kh::loadSprite(shurikenSpritePath(index), "a shuriken (the selected shuriken)");
   if (kh::SpriteRenderer* r = renderer.get()) r->sprite = sprite;
   return sprite;
 }

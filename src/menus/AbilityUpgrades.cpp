@@ -22,6 +22,14 @@ void AbilitiesSelectScript::start() {
     setActive(testAdd, true);
     showButton(true, "Upgraded");
   }
+  showCoins();
+}
+
+void AbilitiesSelectScript::showCoins() {
+  GameController* profile = GameController::instance.get();
+  if (!profile || profile->coinScore == shownCoins_) return;
+  shownCoins_ = profile->coinScore;
+  setText(coinScoreText, std::to_string(shownCoins_));
 }
 
 void AbilitiesSelectScript::showButton(bool light, const char* label) {
@@ -129,7 +137,7 @@ void AbilitiesSelectScript::SelectAbilities() {
   if (playerLevel() < level_Count) return;
   if (profile->coinScore < abilitiesAmt) return;
   profile->coinScore -= abilitiesAmt;
-  setText(coinScoreText, std::to_string(profile->coinScore));
+  showCoins();
   showButton(true, "Selected");
   setOwned(abilities, currentAbilities);
   profile->abilities_Index = currentAbilities;

@@ -7,7 +7,8 @@
 
 // The upgrade panel: four upgrade buttons preview upgrades 0 to 3, the select/buy button takes
 // the previewed one (buying it with coins first when it is not owned), and five level
-// indicators show while the player's level is below theirs.
+// indicators show while the player's level is below theirs. The panel's own coin text shows
+// the balance in plain digits (the other balance texts group thousands).
 class AbilitiesSelectScript : public kh::Behaviour {
  public:
   static inline kh::Ref<AbilitiesSelectScript> instance;
@@ -26,6 +27,7 @@ class AbilitiesSelectScript : public kh::Behaviour {
 
   void awake() override { MakeInstance(); }
   void start() override;
+  void update() override { showCoins(); }
 
   void MakeInstance() { kh::registerOrStay(instance, this); }
   void InitializeAbilities();
@@ -49,10 +51,13 @@ class AbilitiesSelectScript : public kh::Behaviour {
   void previewOnly(int index);
   void levelBlock(const kh::Ref<kh::Object>& indicator, int level);
   void showButton(bool light, const char* label);
+  // Keeps the panel's coin text on the balance, which other panels spend too.
+  void showCoins();
 
   int currentAbilities = 0;
   int abilitiesAmt = 0;
   BoolArray abilities;
+  int shownCoins_ = -1;
 };
 
 // A fill bar that grows by a fifth for every 10 rubies spent, with a marker while it is full.

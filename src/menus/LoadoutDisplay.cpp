@@ -44,9 +44,21 @@ const nlohmann::json* findSpritePath(const nlohmann::json& node, int depth) {
   return nullptr;
 }
 
+// Shows the picture of an ability's shot template; templates are cached, so the sprite is looked
+// up again only when the ability changes.
+void showShot(const std::string& path, kh::TemplateRef& tmpl, kh::TemplateRef& spriteOf,
+              kh::SpriteRef& sprite, const LoadoutPicture& picture) {
+  tmpl = kh::loadTemplate(path);
+  if (tmpl != spriteOf || !tmpl) {
+    sprite = templateSprite(tmpl);
+    spriteOf = tmpl;
+  }
+  picture.show(sprite);
+}
+
 // Loads the sprite for an index into a picture, as the profile holds it now.
 void showIndexed(std::string path, kh::SpriteRef& sprite, const LoadoutPicture& picture) {
-  sprite = kh::loadSprite(path);
+  sprite = kh::loadSprite(path, "the loadout display");
   picture.show(sprite);
 }
 
@@ -55,7 +67,9 @@ void showIndexed(std::string path, kh::SpriteRef& sprite, const LoadoutPicture& 
 kh::SpriteRef templateSprite(const kh::TemplateRef& tmpl) {
   if (!tmpl) return nullptr;
   const nlohmann::json* path = findSpritePath(tmpl->root, 0);
-  return path ? kh::loadSprite(path->get<std::string>()) : nullptr;
+  return path ? kh::loadSprite(path->get<std::string>(),
+                               tmpl->file + " (its picture, for the loadout display)")
+              : nullptr;
 }
 
 void ShowCurrentNinjaScript::ShowPlayer() {
@@ -81,13 +95,15 @@ void ShowCurrentPowerShot::ShowBtn() {
 void ShowCurrentAbilityScript::ShowAbility() {
   GameController* profile = GameController::instance.get();
   if (!profile) return;
-  getAbility = kh::loadTemplate(PlayerShoot::offensePath(profile->offense_Index));
-  // Templates are cached, so the sprite is looked up again only when the ability changes.
-  if (getAbility != spriteOf_ || !getAbility) {
-    currentAbilitySprite = templateSprite(getAbility);
-    spriteOf_ = getAbility;
-  }
-  currentAbility_Renderer.show(currentAbilitySprite);
+  showShot(PlayerShoot::offensePath(profile->offense_Index), getAbility, spriteOf_,
+           currentAbilitySprite, currentAbility_Renderer);
+}
+
+void ShowCurrentDefenseScript::ShowDefense() {
+  GameController* profile = GameController::instance.get();
+  if (!profile) return;
+  showShot(PlayerShoot::defensePath(profile->defense_Index), getDefense, spriteOf_,
+           currentDefenseSprite, currentDefense_Renderer);
 }
 
 void ShowCurrentlySelectedScript::awake() {
@@ -131,6 +147,12 @@ const kh::Registration<ShowCurrentAbilityScript> kAbility("ShowCurrentAbilityScr
       .field("getAbility", &ShowCurrentAbilityScript::getAbility)
       .field("currentAbilitySprite", &ShowCurrentAbilityScript::currentAbilitySprite)
       .op("ShowAbility", &ShowCurrentAbilityScript::ShowAbility);
+});
+const kh::Registration<ShowCurrentDefenseScript> kDefense("ShowCurrentDefenseScript", [](auto& c) {
+  c.field("currentDefense", &ShowCurrentDefenseScript::currentDefense)
+      .field("getDefense", &ShowCurrentDefenseScript::getDefense)
+      .field("currentDefenseSprite", &ShowCurrentDefenseScript::currentDefenseSprite)
+      .op("ShowDefense", &ShowCurrentDefenseScript::ShowDefense);
 });
 const kh::Registration<ShowCurrentlySelectedScript> kBoth(
     "ShowCurrentlySelectedScript", [](auto& c) {

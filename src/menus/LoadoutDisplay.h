@@ -78,6 +78,22 @@ class ShowCurrentAbilityScript : public kh::Behaviour {
   kh::TemplateRef spriteOf_;  // the template currentAbilitySprite was taken from
 };
 
+// Shows the selected defense ability with the picture of the shot the run fires.
+class ShowCurrentDefenseScript : public kh::Behaviour {
+ public:
+  kh::Ref<kh::Object> currentDefense;
+  kh::TemplateRef getDefense;
+  kh::SpriteRef currentDefenseSprite;
+
+  void awake() override { currentDefense_Renderer = LoadoutPicture::of(currentDefense); }
+  void update() override { ShowDefense(); }
+  void ShowDefense();
+
+ private:
+  LoadoutPicture currentDefense_Renderer;
+  kh::TemplateRef spriteOf_;  // the template currentDefenseSprite was taken from
+};
+
 // Shows the selected ninja and then the selected shuriken, every frame.
 class ShowCurrentlySelectedScript : public kh::Behaviour {
  public:

@@ -13,11 +13,15 @@ void MenuController::awake() {
   setActive(mistParticles, true);
 }
 
-void MenuController::start() {
+void MenuController::start() { showBalances(); }
+
+void MenuController::showBalances() {
   GameController* profile = GameController::instance.get();
   if (!profile) return;
-  setText(CoinScoreText, kh::formatN0(profile->coinScore));
-  setText(RubyScoreText, kh::formatN0(profile->rubyScore));
+  if (profile->coinScore != shownCoins_) setText(CoinScoreText, kh::formatN0(profile->coinScore));
+  if (profile->rubyScore != shownRubies_) setText(RubyScoreText, kh::formatN0(profile->rubyScore));
+  shownCoins_ = profile->coinScore;
+  shownRubies_ = profile->rubyScore;
 }
 
 void MenuController::PlayGame() { kh::SceneManager::loadScene("gameplay"); }

@@ -26,6 +26,8 @@ class MenuController : public kh::Behaviour {
 
   void awake() override;
   void start() override;
+  // The home page's balances follow the profile (in "N0"), whichever panel spent or earned.
+  void update() override { showBalances(); }
 
   void MakeInstance() { kh::registerOrStay(instance, this); }
   void PlayGame();
@@ -47,6 +49,10 @@ class MenuController : public kh::Behaviour {
   void openOffense();
   void openDefense();
   kh::Routine ExitTime();
+
+ private:
+  void showBalances();
+  int shownCoins_ = -1, shownRubies_ = -1;
 };
 
 // Grade of the best distance in the main menu (no "SS": above 260 is "SSS").

@@ -23,6 +23,31 @@ void setAlpha(Object& o, float alpha) {
   }
 }
 
+// The picture of a sprite-frame track at a time, for a target with this sprite set.
+const SpriteRef& framePicture(const AnimTrack& t, float time, const std::string& set) {
+  if (!t.resolvedOnce || t.resolvedSet != set) {
+    t.resolved.assign(t.frames.size(), nullptr);
+    t.resolvedSet = set;
+    t.resolvedOnce = true;
+    for (size_t k = 0; k < t.frames.size(); ++k) {
+      std::string path = t.frames[k];
+      if (size_t at = path.find("{set}"); at != std::string::npos) path.replace(at, 5, set);
+      t.resolved[k] = loadSprite(path);
+    }
+  }
+  return t.resolved[frameAt(t, time)];
+}
+
+void setFrame(Object& o, const AnimTrack& t, float time) {
+  for (auto& c : o.components()) {
+    if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
+      if (const SpriteRef& p = framePicture(t, time, s->spriteSet)) s->sprite = p;
+    } else if (auto* i = dynamic_cast<Image*>(c.get())) {
+      if (const SpriteRef& p = framePicture(t, time, std::string())) i->sprite = p;
+    }
+  }
+}
+
 }  // namespace
 
 // ---- Animator ----
@@ -229,6 +254,10 @@ void AnimationSystem::pose(Animator& a, const AnimationController& c) {
       t.warned = true;
       continue;
     }
+    if (t.property == AnimProperty::Sprite) {
+      setFrame(*target, t, a.stateTime_);
+      continue;
+    }
     float v[2];
     sampleTrack(t, a.stateTime_, v);
     Transform& tf = target->transform();
@@ -251,6 +280,8 @@ void AnimationSystem::pose(Animator& a, const AnimationController& c) {
         break;
       case AnimProperty::AnchoredPosition:
         if (auto* r = target->getComponent<RectTransform>()) r->anchoredPosition = {v[0], v[1]};
+        break;
+      case AnimProperty::Sprite:
         break;
     }
   }

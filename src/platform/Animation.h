@@ -34,7 +34,10 @@
 //   and after the last key. Properties: "position" [x, y] (local position, z kept), "scale"
 //   [s] or [x, y] (local scale, z kept), "rotation" [degrees], "alpha" [a] (colour alpha of
 //   the Image, Text and SpriteRenderer on the target), "anchoredPosition" [x, y] (of the
-//   target's RectTransform). Properties that the current state does not animate keep their
+//   target's RectTransform), "sprite" ["resource path"] (a sprite-frame track: each key's
+//   picture is shown from its time until the next key's, on the SpriteRenderer or Image of the
+//   target; "{set}" in a path stands for the SpriteRenderer's spriteSet, so one file animates
+//   every ninja; a missing picture keeps the one shown). Properties that the current state does not animate keep their
 //   values; a finished non-looping state stops writing once its end pose is set.
 // - An event {"time": t, "call": "Operation"} calls the operation by name on every component
 //   of the animator's object that registered it. It fires once each time the state's time

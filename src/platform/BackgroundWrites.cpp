@@ -14,8 +14,9 @@ namespace {
 struct Job {
   std::filesystem::path file;
   std::vector<uint8_t> bytes;
-  std::vector<std::function<void(bool)>> done;  // a replaced job's calls come along
+  std::vector<std::function<void(bool, const std::string&)>> done;  // a replaced job's too
   bool ok = false;
+  std::string why;  // what failed
 };
 
 class Writer {
@@ -66,7 +67,7 @@ class Writer {
       queue_.pop_front();
       busy_ = true;
       lock.unlock();
-      job.ok = writeFileAtomic(job.file, job.bytes);
+      job.ok = writeFileAtomic(job.file, job.bytes, &job.why);
       lock.lock();
       busy_ = false;
       finished_.push_back(std::move(job));
@@ -96,13 +97,14 @@ bool& backgroundOn() {
 }  // namespace
 
 void writeFileAtomicAsync(const std::filesystem::path& file, std::vector<uint8_t> bytes,
-                          std::function<void(bool ok)> done) {
+                          std::function<void(bool ok, const std::string& why)> done) {
   if (!backgroundOn()) {
-    bool ok = writeFileAtomic(file, bytes);
-    if (done) done(ok);
+    std::string why;
+    bool ok = writeFileAtomic(file, bytes, &why);
+    if (done) done(ok, why);
     return;
   }
-  Job job{file, std::move(bytes), {}};
+  Job job{file, std::move(bytes), {}, false, {}};
   if (done) job.done.push_back(std::move(done));
   writer().push(std::move(job));
 }
@@ -115,7 +117,7 @@ void setBackgroundWrites(bool on) {
 void deliverFinishedWrites() {
   if (!backgroundOn()) return;
   for (Job& job : writer().takeFinished())
-    for (auto& d : job.done) d(job.ok);
+    for (auto& d : job.done) d(job.ok, job.why);
 }
 
 void waitForPendingWrites() {
@@ -126,7 +128,7 @@ void finishPendingWrites() {
   if (!backgroundOn()) return;
   writer().waitIdle();
   for (Job& job : writer().takeFinished())
-    for (auto& d : job.done) d(job.ok);
+    for (auto& d : job.done) d(job.ok, job.why);
 }
 
 }  // namespace kh

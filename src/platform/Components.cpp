@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 
 KH_ENUM_FIELD(kh::TextAlign, "left", "center", "right")
+KH_ENUM_FIELD(kh::TextFont, "body", "display")
 KH_ENUM_FIELD(kh::FillMethod, "none", "horizontal", "vertical", "radial360")
 
 namespace kh {
@@ -34,12 +35,17 @@ Camera* Camera::main() {
 
 void Image::setFillAmount(float amount) { fillAmount_ = clamp01(amount); }
 
-void Slider::setValue(float v) { value_ = clamp01(v); }
+void Slider::setValue(float v) {
+  float old = value();
+  value_ = clamp01(v);
+  if (value() != old) notify();
+}
 
-void Slider::drag(float v) {
-  float before = value();
-  setValue(v);
-  if (value() != before) callAll(onValueChanged);
+void Slider::notify() const {
+  // A copy: an operation may change the list or destroy the slider.
+  std::vector<ValueCall> calls = onValueChanged;
+  float v = value();
+  for (const ValueCall& c : calls) c.call(v);
 }
 
 void Button::click() {
@@ -80,7 +86,9 @@ struct ImageFields {
 
 struct SliderFields {
   static void describe(ClassBuilder<Slider>& c) {
-    c.field("value", &Slider::value_).field("onValueChanged", &Slider::onValueChanged);
+    c.field("value", &Slider::value_)
+        .field("interactable", &Slider::interactable)
+        .field("onValueChanged", &Slider::onValueChanged);
   }
 };
 
@@ -93,6 +101,7 @@ void registerBuiltInComponents() {
   });
   static const Registration<SpriteRenderer> kSprite("SpriteRenderer", [](auto& c) {
     c.field("sprite", &SpriteRenderer::sprite)
+        .field("spriteSet", &SpriteRenderer::spriteSet)
         .field("color", &SpriteRenderer::color)
         .field("sortingOrder", &SpriteRenderer::sortingOrder)
         .field("flipX", &SpriteRenderer::flipX)
@@ -114,7 +123,8 @@ void registerBuiltInComponents() {
     c.field("text", &Text::text)
         .field("fontSize", &Text::fontSize)
         .field("color", &Text::color)
-        .field("alignment", &Text::alignment);
+        .field("alignment", &Text::alignment)
+        .field("font", &Text::font);
   });
   static const Registration<Image> kImage("Image", [](auto& c) { ImageFields::describe(c); });
   static const Registration<Slider> kSlider("Slider", [](auto& c) { SliderFields::describe(c); });

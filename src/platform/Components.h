@@ -35,6 +35,9 @@ class Camera : public Component {
 class SpriteRenderer : public Component {
  public:
   SpriteRef sprite;
+  // The resource path that a sprite-frame track's "{set}" stands for (a ninja's or a demon's
+  // set of frames); empty for none.
+  std::string spriteSet;
   Color color;
   int sortingOrder = 0;
   bool flipX = false, flipY = false;
@@ -58,6 +61,9 @@ class RectTransform : public Component {
 };
 
 enum class TextAlign { Left, Center, Right };
+// The body face (DejaVu Sans) or the display face for titles and numbers (Bebas Neue, or the
+// body face where it is not installed).
+enum class TextFont { Body, Display };
 
 class Text : public Component {
  public:
@@ -65,6 +71,7 @@ class Text : public Component {
   int fontSize = 32;
   Color color;
   TextAlign alignment = TextAlign::Center;
+  TextFont font = TextFont::Body;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
@@ -88,17 +95,21 @@ class Image : public Component {
   float fillAmount_ = 1;
 };
 
-// A slider showing a value in 0..1 (a progress bar).
+// A slider showing a value in 0..1: a progress bar, or a control the player drags when
+// interactable. A change of its value calls the bound operations with the new value; when its
+// object is created they are called once with the starting value, so what the slider drives
+// starts in step with it.
 class Slider : public Component {
  public:
+  bool interactable = false;  // the player can drag it (a tap or drag sets the value)
+  std::vector<ValueCall> onValueChanged;
+
   // The value, 0..1 (a scene value outside reads clamped).
   float value() const { return value_ >= 0 ? (value_ <= 1 ? value_ : 1) : 0; }
-  // Sets the value, clamped to 0..1 (not a number counts as 0).
+  // Sets the value, clamped to 0..1 (not a number counts as 0); a change calls onValueChanged.
   void setValue(float v);
-  // Called when the player drags the slider to a new value.
-  std::vector<OperationCall> onValueChanged;
-  // Sets the value as a drag does: calls onValueChanged when it changed.
-  void drag(float v);
+  // Calls onValueChanged with the current value.
+  void notify() const;
 
  private:
   friend struct SliderFields;

@@ -179,6 +179,13 @@ void Engine::commit(const std::vector<Object*>& created) {
     b->awoken_ = true;
     b->awake();
   }
+  // Sliders tell what they drive their starting values.
+  std::vector<Ref<Slider>> sliders;
+  for (Object* o : created)
+    if (Slider* s = o->getComponent<Slider>(); s && !s->onValueChanged.empty())
+      sliders.emplace_back(s);
+  for (const Ref<Slider>& s : sliders)
+    if (Slider* slider = s.get()) slider->notify();
 }
 
 void Engine::awakeSubtree(Object& object) {

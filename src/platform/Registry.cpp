@@ -32,6 +32,9 @@ const FieldInfo* ClassInfo::findField(std::string_view n) const { return findNam
 const OperationInfo* ClassInfo::findOperation(std::string_view n) const {
   return findNamed(operations, n);
 }
+const ValueOperationInfo* ClassInfo::findValueOperation(std::string_view n) const {
+  return findNamed(valueOperations, n);
+}
 const RoutineInfo* ClassInfo::findRoutine(std::string_view n) const {
   return findNamed(routines, n);
 }
@@ -60,6 +63,21 @@ bool OperationCall::call() const {
   if (!o) return false;
   for (auto& c : o->components())
     if (c->classInfo() && c->classInfo()->name == component) return c->callOperation(operation);
+  return false;
+}
+
+bool ValueCall::call(float value) const {
+  Object* o = target.get();
+  if (!o) return false;
+  for (auto& c : o->components()) {
+    const ClassInfo* info = c->classInfo();
+    if (!info || info->name != component) continue;
+    if (const ValueOperationInfo* op = info->findValueOperation(operation)) {
+      op->call(*c, value);
+      return true;
+    }
+    return c->callOperation(operation);  // an operation without arguments ignores the value
+  }
   return false;
 }
 

@@ -28,6 +28,7 @@ struct FieldType {
     Template,
     Clip,
     Operation,
+    ValueOperation,
     List,
     Enum
   };
@@ -59,6 +60,15 @@ struct OperationCall {
   bool call() const;
 };
 
+// A change event's binding: an operation that takes the new value (or one without arguments).
+struct ValueCall {
+  Ref<Object> target;
+  std::string component;
+  std::string operation;
+  // Calls the operation with the value if the target still exists; false if it could not.
+  bool call(float value) const;
+};
+
 template <class T>
 struct FieldTypeOf;
 
@@ -82,6 +92,7 @@ KH_SIMPLE_FIELD(SpriteRef, Sprite, "sprite path")
 KH_SIMPLE_FIELD(TemplateRef, Template, "template path")
 KH_SIMPLE_FIELD(ClipRef, Clip, "audio clip path")
 KH_SIMPLE_FIELD(OperationCall, Operation, "operation call")
+KH_SIMPLE_FIELD(ValueCall, ValueOperation, "operation call with a value")
 #undef KH_SIMPLE_FIELD
 
 template <class T>
@@ -148,6 +159,12 @@ struct OperationInfo {
   std::function<void(Component&)> call;
 };
 
+// An operation that takes one float (a slider's value, a volume).
+struct ValueOperationInfo {
+  std::string name;
+  std::function<void(Component&, float)> call;
+};
+
 struct RoutineInfo {
   std::string name;
   std::function<Routine(Component&)> start;
@@ -160,10 +177,12 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  std::vector<ValueOperationInfo> valueOperations;
   std::vector<RoutineInfo> routines;
 
   const FieldInfo* findField(std::string_view n) const;
   const OperationInfo* findOperation(std::string_view n) const;
+  const ValueOperationInfo* findValueOperation(std::string_view n) const;
   const RoutineInfo* findRoutine(std::string_view n) const;
 };
 
@@ -194,6 +213,11 @@ class ClassBuilder {
   }
   ClassBuilder& op(const char* name, void (C::*fn)()) {
     info_.operations.push_back({name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); }});
+    return *this;
+  }
+  ClassBuilder& op(const char* name, void (C::*fn)(float)) {
+    info_.valueOperations.push_back(
+        {name, [fn](Component& c, float v) { (static_cast<C&>(c).*fn)(v); }});
     return *this;
   }
   ClassBuilder& routine(const char* name, Routine (C::*fn)()) {

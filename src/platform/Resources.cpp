@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 
 #include "platform/JsonText.h"
 #include "platform/SceneBuilder.h"
@@ -55,6 +57,48 @@ float wavLength(const std::filesystem::path& file) {
     }
   }
   return -1;
+}
+
+// Reads the nine-slice border beside a picture; a malformed file is logged and ignored.
+void readSliceBorder(std::string_view path, SpriteAsset& sprite) {
+  auto file = resourceFile(path, ".slice.json");
+  std::string text;
+  if (!file || !readFile(*file, text)) return;
+  try {
+    nlohmann::json doc = nlohmann::json::parse(text);
+    const auto& b = doc.at("border");
+    if (!b.is_array() || b.size() != 4) throw std::runtime_error("\"border\" needs 4 numbers");
+    for (size_t k = 0; k < 4; ++k) {
+      float v = b[k].get<float>();
+      sprite.border[k] = std::isfinite(v) && v > 0 ? v : 0;
+    }
+  } catch (const std::exception& e) {
+    log(file->string() + ": ignored: " + e.what());
+    for (float& v : sprite.border) v = 0;
+  }
+}
+
+// Seconds of an Ogg Vorbis file: the last page's sample position over the rate in the first
+// page's identification header; negative when it cannot be told.
+float oggLength(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(64, '\0');
+  if (!in.read(head.data(), 64) || head.compare(0, 4, "OggS") != 0 ||
+      head.compare(29, 6, "vorbis") != 0)
+    return -1;
+  uint32_t rate;
+  std::memcpy(&rate, head.data() + 40,
+              4);  // after the page header, type byte, "vorbis", version, channels
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg(), from = std::max<std::streamoff>(0, size - 65536);
+  std::string tail(size_t(size - from), '\0');
+  in.seekg(from);
+  if (!rate || !in.read(tail.data(), std::streamsize(tail.size()))) return -1;
+  size_t last = tail.rfind("OggS");
+  if (last == std::string::npos || last + 14 > tail.size()) return -1;
+  int64_t granule;
+  std::memcpy(&granule, tail.data() + last + 6, 8);
+  return granule > 0 ? float(double(granule) / rate) : -1.0f;
 }
 
 }  // namespace
@@ -150,10 +194,16 @@ SpriteRef loadSprite(std::string_view path, std::string_view askedBy) {
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   SpriteRef sprite;
   std::string why;
-  if (auto file = findResource(path, ".png", why))
-    sprite = std::make_shared<SpriteAsset>(SpriteAsset{std::string(path), *file});
-  else
+  if (auto file = findResource(path, ".png", why)) {
+    auto s = std::make_shared<SpriteAsset>(std::string(path), *file);
+    std::string denser;  // a missing denser picture is no fault: the 1x one is drawn larger
+    if (auto hi = findResource(path, "@2x.png", denser)) s->file2x = *hi;
+    if (auto hi = findResource(path, "@4x.png", denser)) s->file4x = *hi;
+    readSliceBorder(path, *s);
+    sprite = std::move(s);
+  } else {
     logFailure(askedBy, missing("sprite", path, why));
+  }
   cache.emplace(std::string(path), sprite);
   return sprite;
 }
@@ -166,7 +216,7 @@ ClipRef loadClip(std::string_view path, std::string_view askedBy) {
   auto file = findResource(path, ".wav", why);
   if (!file && !why.starts_with("refused")) file = findResource(path, ".ogg", why);
   if (file) {
-    float length = wavLength(*file);
+    float length = file->extension() == ".ogg" ? oggLength(*file) : wavLength(*file);
     clip = std::make_shared<ClipAsset>(
         ClipAsset{std::string(path), *file, length > 0 ? length : 1.0f});
   } else {

@@ -6,14 +6,24 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <utility>
 
 namespace kh {
 
 // A picture loaded by resource path ("Sprites/Player/ninja7_lg" is
-// assets/Sprites/Player/ninja7_lg.png).
+// assets/Sprites/Player/ninja7_lg.png). Beside it may lie the same picture at twice and four
+// times the density (ninja7_lg@2x.png, ninja7_lg@4x.png), drawn where the picture is shown
+// larger than its own size (high-density screens, large previews), and a
+// nine-slice border (ninja7_lg.slice.json: {"border": [left, top, right, bottom]} in pixels of
+// the 1x picture): an image stretched over a widget keeps those edges at their size and
+// stretches only the middle.
 struct SpriteAsset {
+  SpriteAsset(std::string p, std::filesystem::path f) : path(std::move(p)), file(std::move(f)) {}
   std::string path;
   std::filesystem::path file;
+  std::filesystem::path file2x, file4x;  // empty when there is none
+  float border[4] = {0, 0, 0, 0};
+  bool sliced() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
 };
 using SpriteRef = std::shared_ptr<const SpriteAsset>;
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/Engine.h"
+#include "platform/JsonText.h"
 #include "platform/Registry.h"
 
 namespace kh {
@@ -105,6 +106,10 @@ std::string SceneBuilder::buildScene(const json& doc, std::vector<Object*>& out)
   } catch (const BuildError& e) {
     discard();
     return e.message;
+  } catch (const json::exception& e) {
+    // Not expected once every value is checked; still the loader's own message, never a crash.
+    discard();
+    return where() + ": " + jsonReason(e) + usedBy();
   }
   out = built_;
   return {};
@@ -119,6 +124,10 @@ std::string SceneBuilder::buildTemplate(const json& doc, std::vector<Object*>& o
   } catch (const BuildError& e) {
     discard();
     return e.message;
+  } catch (const json::exception& e) {
+    // Not expected once every value is checked; still the loader's own message, never a crash.
+    discard();
+    return where() + ": " + jsonReason(e) + usedBy();
   }
   out = built_;
   return {};
@@ -401,7 +410,8 @@ void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) 
       if (type.kind == K::Template) *static_cast<TemplateRef*>(field) = loadTemplate(path, askedBy);
       return;
     }
-    case K::Operation: {
+    case K::Operation:
+    case K::ValueOperation: {
       if (!v.is_object() || !v.contains("object") || !v.contains("call") || !v["call"].is_string())
         fail("an operation call is {\"object\": name, \"call\": \"Class.Operation\"}");
       Object* target = resolveObject(v["object"]);
@@ -411,12 +421,20 @@ void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) 
       std::string cls = call.substr(0, dot), op = call.substr(dot + 1);
       const ClassInfo* info = findClass(cls);
       if (!info) fail("unknown class '" + cls + "'");
-      if (!info->findOperation(op)) fail("class '" + cls + "' has no operation '" + op + "'");
+      bool withValue = type.kind == K::ValueOperation && info->findValueOperation(op);
+      if (!withValue && !info->findOperation(op)) {
+        if (info->findValueOperation(op))
+          fail("operation '" + call + "' takes a value; only a change event can call it");
+        fail("class '" + cls + "' has no operation '" + op + "'");
+      }
       bool present = false;
       if (target)
         for (auto& c : target->components_) present = present || c->classInfo_ == info;
       if (target && !present) fail("object '" + target->name_ + "' has no " + cls);
-      *static_cast<OperationCall*>(field) = OperationCall{Ref<Object>(target), cls, op};
+      if (type.kind == K::Operation)
+        *static_cast<OperationCall*>(field) = OperationCall{Ref<Object>(target), cls, op};
+      else
+        *static_cast<ValueCall*>(field) = ValueCall{Ref<Object>(target), cls, op};
       return;
     }
     case K::Enum: {

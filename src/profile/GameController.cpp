@@ -50,9 +50,7 @@ void GameController::start() { kh::log(filePath()); }
 
 void GameController::MakeSingleton() { kh::makeSingleton(instance, this); }
 
-std::string GameController::filePath() const {
-  return (kh::persistentDataPath() / data_Path).string();
-}
+std::string GameController::filePath() const { return file().path().string(); }
 
 void GameController::InitializeGameData() {
   LoadGameData();
@@ -90,18 +88,25 @@ void GameController::InitializeGameData() {
 
 void GameController::LoadGameData() {
   // Every failure (no file, unreadable, malformed, another root class) leaves things as they
-  // were; a null root means no record.
+  // were; a null root means no record. A file that cannot be decoded is kept aside before the
+  // fresh profile replaces it, and one that cannot be read is never replaced (SaveFile).
   std::string bytes;
-  if (!kh::readFile(filePath(), bytes)) return;
+  if (file().read(bytes) != SaveFile::Read::Bytes) return;
   nrbf::DecodeResult result =
       nrbf::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-  if (!result.ok()) return;
+  if (!result.ok()) {
+    file().damaged(result.error);
+    return;
+  }
   if (result.isNullRoot()) {
     gameData.reset();
     return;
   }
   const GameData* loaded = result.gameData();
-  if (!loaded) return;
+  if (!loaded) {
+    file().damaged("it holds another record than a GameData");
+    return;
+  }
   GameData& d = gameData.emplace(*loaded);
   rubyScore = d.RubyScore();
   coinScore = d.CoinScore();
@@ -169,14 +174,16 @@ void GameController::SaveGameData() {
   d.DefenseIndex(defense_Index);
   d.OffenseCoolDown(offense_Cooldown);
   d.DefenseCoolDown(defense_Cooldown);
+  std::vector<uint8_t> bytes;
   try {
-    std::vector<uint8_t> bytes = nrbf::encode(d);
-    // The new file replaces the old one only once it is completely written (off the frame in
-    // a window).
-    kh::writeFileAtomicAsync(filePath(), std::move(bytes));
-  } catch (const std::exception&) {
-    // A failed save is dropped; the next save tries again.
+    bytes = nrbf::encode(d);
+  } catch (const std::length_error& e) {
+    kh::log(filePath() + ": the profile is not saved: " + e.what());
+    return;
   }
+  // The new file replaces the old one only once it is completely written; a failure is
+  // reported and the next save tries again.
+  file().write(bytes);
 }
 
 namespace {

@@ -67,5 +67,9 @@ std::vector<uint8_t> encodeNullRoot();
 // Reads one object graph. Fails as a whole on anything but a complete, consistent file;
 // bytes after the final MessageEnd are ignored.
 DecodeResult decode(std::span<const uint8_t> bytes);
+// Like decode, into `result`: the arrays, the player record and the library name of the root
+// it already holds are refilled in place when nothing else shares them, so decoding file after
+// file into one result allocates nothing. Returns result.ok().
+bool decodeInto(std::span<const uint8_t> bytes, DecodeResult& result);
 
 }  // namespace nrbf

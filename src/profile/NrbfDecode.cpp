@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -42,7 +43,9 @@ std::string quoted(std::string_view text) {
   return out + "\"";
 }
 
-bool isValidUtf8(std::string_view text) {
+}  // namespace
+
+bool detail::isValidUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<uint8_t>(text[i]);
@@ -72,6 +75,8 @@ bool isValidUtf8(std::string_view text) {
   }
   return true;
 }
+
+namespace {
 
 // Bounds-checked little-endian reads; every failure names the byte where the read began.
 class Reader {
@@ -166,15 +171,43 @@ struct Entry {
   std::size_t recordOffset;
   std::size_t dataOffset;  // array elements or library name
   std::size_t count;       // array length or name length
-  int32_t level = 0;
-  float xp = 0;
-  float maxXp = 0;
+  int32_t level;
+  float xp;
+  float maxXp;
 };
 
 // A library id used by a record, checked once all libraries are known.
 struct LibraryUse {
   int32_t id;
   std::size_t offset;
+};
+
+// A list that keeps its first N items in place: the files the game writes fit, so a decode
+// allocates nothing for its bookkeeping; a larger (still valid) file spills to the heap.
+template <class T, std::size_t N>
+class SmallList {
+ public:
+  void push_back(const T& item) {
+    if (size_ < N) {
+      fixed_[size_++] = item;
+      return;
+    }
+    if (size_ == N) spill_.assign(fixed_.begin(), fixed_.end());
+    spill_.push_back(item);
+    ++size_;
+  }
+  T* begin() { return size_ <= N ? fixed_.data() : spill_.data(); }
+  T* end() { return begin() + size_; }
+  const T* begin() const { return size_ <= N ? fixed_.data() : spill_.data(); }
+  const T* end() const { return begin() + size_; }
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t i) { return begin()[i]; }
+  T& back() { return begin()[size_ - 1]; }
+
+ private:
+  std::array<T, N> fixed_;  // left unset: only the first size_ items are ever read
+  std::vector<T> spill_;
+  std::size_t size_ = 0;
 };
 
 // A member reference waiting for its object.
@@ -186,12 +219,12 @@ struct Reference {
 
 class Decoder {
  public:
-  explicit Decoder(std::span<const uint8_t> bytes) : bytes_(bytes), in_(bytes) {
-    entries_.reserve(16);
-    libraryUses_.reserve(4);
-  }
+  // Decodes into `out`, reusing the storage of the root it already holds where nothing else
+  // shares it.
+  Decoder(std::span<const uint8_t> bytes, DecodeResult& out)
+      : bytes_(bytes), in_(bytes), out_(out) {}
 
-  DecodeResult run();
+  bool run();
 
  private:
   void readHeader();
@@ -199,6 +232,7 @@ class Decoder {
   void readClass();
   void readArray();
   void readLayout(const ClassLayout& layout);
+  const ClassLayout* matchLayout();
   int32_t readId(const char* what);
   Reference readReference(std::string_view member);
   void addEntry(Entry entry) { entries_.push_back(entry); }
@@ -208,16 +242,17 @@ class Decoder {
 
   std::span<const uint8_t> bytes_;
   Reader in_;
-  std::vector<Entry> entries_;
-  std::vector<LibraryUse> libraryUses_;
-  std::array<Reference, GameData::kMemberCount> refs_{};
+  DecodeResult& out_;
+  SmallList<Entry, 16> entries_;
+  SmallList<LibraryUse, 8> libraryUses_;
+  std::array<Reference, GameData::kMemberCount> refs_;
   std::size_t refCount_ = 0;
   int32_t headerRootId_ = 0;
   int32_t rootId_ = 0;
   int32_t rootLibraryId_ = 0;
   std::size_t rootOffset_ = 0;
   bool nullRoot_ = false;
-  std::optional<Root> root_;
+  bool haveRoot_ = false;
 };
 
 void Decoder::readHeader() {
@@ -245,10 +280,10 @@ void Decoder::readLibrary() {
   const std::size_t start = in_.offset() - 1;
   const int32_t id = readId("library");
   const std::string_view name = in_.string();
-  if (!isValidUtf8(name)) in_.fail("library name is not valid UTF-8");
+  if (name != kLibraryName && !isValidUtf8(name)) in_.fail("library name is not valid UTF-8");
   const auto nameOffset =
       static_cast<std::size_t>(name.data() - reinterpret_cast<const char*>(bytes_.data()));
-  addEntry({id, ObjectKind::Library, start, nameOffset, name.size()});
+  addEntry({id, ObjectKind::Library, start, nameOffset, name.size(), 0, 0, 0});
 }
 
 void Decoder::readLayout(const ClassLayout& layout) {
@@ -305,14 +340,34 @@ Reference Decoder::readReference(std::string_view member) {
   return {readId("referenced"), at, member};
 }
 
+// The class metadata exactly as the writer puts it: one comparison per known class instead of
+// reading every name. Anything else goes the long way, which also explains a fault.
+const ClassLayout* Decoder::matchLayout() {
+  const std::size_t at = in_.offset();
+  for (const ClassLayout* layout : {&gameDataLayout(), &saveDataLayout(), &playerDataLayout()}) {
+    const auto& expected = layout->encoded;
+    if (in_.remaining() < expected.size() ||
+        std::memcmp(bytes_.data() + at, expected.data(), expected.size()) != 0)
+      continue;
+    for (std::size_t offset : layout->libraryIdOffsets)
+      libraryUses_.push_back({kLibraryId, at + offset});
+    in_.skip(expected.size());
+    const std::size_t libraryAt = in_.offset();
+    libraryUses_.push_back({in_.i32(), libraryAt});
+    return layout;
+  }
+  return nullptr;
+}
+
 void Decoder::readClass() {
   const std::size_t start = in_.offset() - 1;
   const int32_t id = readId("object");
   in_.mark();
-  const std::string_view name = in_.string();
+  const ClassLayout* known = matchLayout();
+  const std::string_view name = known ? known->name : in_.string();
   if (name == kPlayerDataClass) {
-    readLayout(playerDataLayout());
-    Entry entry{id, ObjectKind::PlayerData, start, 0, 0};
+    if (!known) readLayout(playerDataLayout());
+    Entry entry{id, ObjectKind::PlayerData, start, 0, 0, 0, 0, 0};
     entry.level = in_.i32();
     entry.xp = in_.f32();
     entry.maxXp = in_.f32();
@@ -320,13 +375,16 @@ void Decoder::readClass() {
     return;
   }
   if (name != kGameDataClass && name != kSaveDataClass) in_.fail("unknown class " + quoted(name));
-  if (root_ || nullRoot_) Reader::failAt(start, "a second root record");
+  if (haveRoot_ || nullRoot_) Reader::failAt(start, "a second root record");
+  haveRoot_ = true;
   rootId_ = id;
   rootOffset_ = start;
   if (name == kGameDataClass) {
-    readLayout(gameDataLayout());
+    if (!known) readLayout(gameDataLayout());
     rootLibraryId_ = libraryUses_.back().id;
-    GameData data;
+    // The arrays are filled in at the end, from the previous root's where they can be reused.
+    if (!out_.root || !std::holds_alternative<GameData>(*out_.root)) out_.root.emplace(GameData());
+    GameData& data = std::get<GameData>(*out_.root);
     data.forEachMember([&](std::string_view member, auto& value) {
       using T = std::decay_t<decltype(value)>;
       if constexpr (std::is_same_v<T, int32_t>) {
@@ -337,14 +395,13 @@ void Decoder::readClass() {
         refs_[refCount_++] = readReference(member);
       }
     });
-    root_.emplace(std::move(data));
   } else {
-    readLayout(saveDataLayout());
+    if (!known) readLayout(saveDataLayout());
     rootLibraryId_ = libraryUses_.back().id;
     refs_[refCount_++] = readReference(saveDataLayout().members[0].name);
-    root_.emplace(SaveData());
+    if (!out_.root || !std::holds_alternative<SaveData>(*out_.root)) out_.root.emplace(SaveData());
   }
-  addEntry({id, ObjectKind::Root, start, 0, 0});
+  addEntry({id, ObjectKind::Root, start, 0, 0, 0, 0, 0});
 }
 
 void Decoder::readArray() {
@@ -362,13 +419,7 @@ void Decoder::readArray() {
              std::to_string(in_.remaining()) + " bytes left");
   }
   const std::size_t at = in_.skip(count);
-  const uint8_t* flags = bytes_.data() + at;
-  const uint8_t* bad = std::find_if(flags, flags + count, [](uint8_t b) { return b > 1; });
-  if (bad != flags + count) {
-    Reader::failAt(at + static_cast<std::size_t>(bad - flags),
-                   "array element " + hexByte(*bad) + " is not a boolean");
-  }
-  addEntry({id, ObjectKind::BoolArray, start, at, count});
+  addEntry({id, ObjectKind::BoolArray, start, at, count, 0, 0, 0});
 }
 
 const Entry* Decoder::find(int32_t id) const {
@@ -388,7 +439,7 @@ const Entry& Decoder::resolve(const Reference& ref, ObjectKind expected) const {
 }
 
 void Decoder::finish(DecodeResult& result) {
-  if (!root_ && !nullRoot_) throw Failure{"the file has no root record"};
+  if (!haveRoot_ && !nullRoot_) throw Failure{"the file has no root record"};
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
     return a.id < b.id || (a.id == b.id && a.recordOffset < b.recordOffset);
   });
@@ -414,38 +465,56 @@ void Decoder::finish(DecodeResult& result) {
     Reader::failAt(rootOffset_, "the header names root id " + std::to_string(headerRootId_) +
                                     ", but the root record has id " + std::to_string(rootId_));
   }
-  if (GameData* data = std::get_if<GameData>(&*root_)) {
-    std::array<BoolArray, GameData::kMemberCount> arrays;
-    for (std::size_t k = 0; k < refCount_; ++k) {
-      if (refs_[k].id == 0) continue;
-      // An array held by two members stays one shared array.
-      for (std::size_t j = 0; j < k && !arrays[k]; ++j) {
-        if (refs_[j].id == refs_[k].id) arrays[k] = arrays[j];
-      }
-      if (arrays[k]) continue;
-      const Entry& entry = resolve(refs_[k], ObjectKind::BoolArray);
-      const uint8_t* flags = bytes_.data() + entry.dataOffset;
-      arrays[k] = std::make_shared<std::vector<uint8_t>>(flags, flags + entry.count);
-    }
+  if (GameData* data = std::get_if<GameData>(&*out_.root)) {
+    // Each array is resolved before any member changes, so a fault leaves nothing half-set.
+    std::array<const Entry*, GameData::kMemberCount> entries{};
+    for (std::size_t k = 0; k < refCount_; ++k)
+      if (refs_[k].id != 0) entries[k] = &resolve(refs_[k], ObjectKind::BoolArray);
+    // The previous root's arrays are refilled when nothing else holds them.
+    std::array<const BoolArray*, GameData::kMemberCount> filled{};
     std::size_t k = 0;
     data->forEachMember([&](std::string_view, auto& value) {
       if constexpr (std::is_same_v<std::decay_t<decltype(value)>, BoolArray>) {
-        value = std::move(arrays[k++]);
+        const std::size_t index = k++;
+        filled[index] = &value;
+        if (!entries[index]) {
+          value.reset();
+          return;
+        }
+        // An array held by two members stays one shared array.
+        for (std::size_t j = 0; j < index; ++j)
+          if (refs_[j].id == refs_[index].id) {
+            value = *filled[j];
+            return;
+          }
+        fillFlags(value, bytes_.data() + entries[index]->dataOffset, entries[index]->count);
       }
     });
-  } else if (refs_[0].id != 0) {
-    const Entry& entry = resolve(refs_[0], ObjectKind::PlayerData);
-    std::get<SaveData>(*root_).MyPlayerData(
-        std::make_shared<PlayerData>(entry.level, entry.xp, entry.maxXp));
+  } else {
+    SaveData& save = std::get<SaveData>(*out_.root);
+    if (refs_[0].id == 0) {
+      save.MyPlayerData(nullptr);
+    } else {
+      const Entry& entry = resolve(refs_[0], ObjectKind::PlayerData);
+      const auto& held = save.MyPlayerData();
+      if (held && held.use_count() == 1) {
+        held->MyLevel(entry.level);
+        held->MyXp(entry.xp);
+        held->MyMaxXp(entry.maxXp);
+      } else {
+        save.MyPlayerData(std::make_shared<PlayerData>(entry.level, entry.xp, entry.maxXp));
+      }
+    }
   }
   const Entry& library = *find(rootLibraryId_);
   result.libraryName.assign(reinterpret_cast<const char*>(bytes_.data()) + library.dataOffset,
                             library.count);
-  result.root = std::move(root_);
 }
 
-DecodeResult Decoder::run() {
-  DecodeResult result;
+bool Decoder::run() {
+  DecodeResult& result = out_;
+  result.error.clear();
+  result.libraryName.clear();
   try {
     readHeader();
     for (;;) {
@@ -463,7 +532,7 @@ DecodeResult Decoder::run() {
           readArray();
           break;
         case kObjectNull:
-          if (root_ || nullRoot_) in_.fail("a second root record");
+          if (haveRoot_ || nullRoot_) in_.fail("a second root record");
           nullRoot_ = true;
           break;
         default:
@@ -480,18 +549,29 @@ DecodeResult Decoder::run() {
     result.libraryName.clear();
     result.error = "out of memory";
   }
-  return result;
+  return result.ok();
 }
 
 }  // namespace
 
-DecodeResult decode(std::span<const uint8_t> bytes) {
+bool detail::decodeFull(std::span<const uint8_t> bytes, DecodeResult& result) {
   if (bytes.empty()) {
-    DecodeResult result;
+    result.root.reset();
+    result.libraryName.clear();
     result.error = "the file is empty";
-    return result;
+    return false;
   }
-  return Decoder(bytes).run();
+  return Decoder(bytes, result).run();
+}
+
+bool decodeInto(std::span<const uint8_t> bytes, DecodeResult& result) {
+  return decodeExact(bytes, result) || decodeFull(bytes, result);
+}
+
+DecodeResult decode(std::span<const uint8_t> bytes) {
+  DecodeResult result;
+  decodeInto(bytes, result);
+  return result;
 }
 
 }  // namespace nrbf

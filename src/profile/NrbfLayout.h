@@ -2,9 +2,16 @@
 
 // Record layout shared by the save file encoder and decoder.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
+
+namespace nrbf {
+struct DecodeResult;
+}  // namespace nrbf
 
 namespace nrbf::detail {
 
@@ -49,12 +56,23 @@ struct MemberLayout {
 struct ClassLayout {
   std::string_view name;
   std::vector<MemberLayout> members;
-  std::vector<uint8_t> encoded;  // class name through additional type info, as written
+  std::vector<uint8_t> encoded;               // class name through additional type info, as written
+  std::vector<std::size_t> libraryIdOffsets;  // where class members name their library
 };
 
 // The three classes of the save files.
 const ClassLayout& gameDataLayout();
 const ClassLayout& saveDataLayout();
 const ClassLayout& playerDataLayout();
+
+bool isValidUtf8(std::string_view text);
+// Sets a decoded array's flags, refilling the array in place when nothing else holds it.
+void fillFlags(std::shared_ptr<std::vector<uint8_t>>& array, const uint8_t* flags,
+               std::size_t count);
+// Decodes a file laid out exactly as the writer lays it out; false (and `result` untouched)
+// for any other file.
+bool decodeExact(std::span<const uint8_t> bytes, DecodeResult& result);
+// The full reader: any valid file, and the reason for refusing any other.
+bool decodeFull(std::span<const uint8_t> bytes, DecodeResult& result);
 
 }  // namespace nrbf::detail

@@ -6,9 +6,17 @@
 #include "platform/Registry.h"
 #include "platform/Services.h"
 #include "profile/Nrbf.h"
+#include "profile/SaveFile.h"
 #include "run/PlayerScript.h"
 
-std::string SaveManager::filePath() { return (kh::persistentDataPath() / "SaveTest.dat").string(); }
+namespace {
+const SaveFile& progressFile() {
+  static const SaveFile file("SaveTest.dat", "level and experience");
+  return file;
+}
+}  // namespace
+
+std::string SaveManager::filePath() { return progressFile().path().string(); }
 
 void SaveManager::awake() {
   MakeSingleton();
@@ -19,26 +27,31 @@ void SaveManager::Save() {
   if (!PlayerScript::instance) return;
   SaveData data;
   SavePlayer(data);
-  try {
-    kh::writeFileAtomicAsync(filePath(), nrbf::encode(data));
-  } catch (const std::exception&) {
-    // A failed save is dropped; the previous file stays.
-  }
+  // A failed save is reported; the previous file stays and the next game over tries again.
+  progressFile().write(nrbf::encode(data));
 }
 
 void SaveManager::SavePlayer(SaveData& data) {
   PlayerScript& p = *PlayerScript::instance;
   XpScript* bar = p.Xpscirpt.get();
-  data.MyPlayerData(std::make_shared<PlayerData>(p.level, bar ? bar->MyCurrentValue() : 0.0f,
-                                                 bar ? bar->MyMaxValue() : maxXpForLevel(p.level)));
+  // Only numbers a later load can use go into the file.
+  float maximum = bar ? bar->MyMaxValue() : 0.0f;
+  if (!std::isfinite(maximum) || maximum <= 0) maximum = maxXpForLevel(p.level);
+  float current = bar ? bar->MyCurrentValue() : 0.0f;
+  data.MyPlayerData(std::make_shared<PlayerData>(std::max(1, p.level),
+                                                 std::isfinite(current) ? current : 0.0f, maximum));
 }
 
 std::optional<SaveData> SaveManager::readFile() {
   std::string bytes;
-  if (!kh::readFile(filePath(), bytes)) return std::nullopt;
+  if (progressFile().read(bytes) != SaveFile::Read::Bytes) return std::nullopt;
   nrbf::DecodeResult result =
       nrbf::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   const SaveData* data = result.saveData();
+  // Kept aside before the next save replaces it; a null root is an empty file, not a damaged one.
+  if (!result.ok()) progressFile().damaged(result.error);
+  if (result.ok() && !data && !result.isNullRoot())
+    progressFile().damaged("it holds another record than a SaveData");
   if (!data || !data->MyPlayerData()) return std::nullopt;
   return *data;
 }
@@ -49,8 +62,10 @@ int SaveManager::savedLevel() {
 }
 
 void SaveManager::Load() {
-  if (!PlayerScript::instance) return;
-  if (std::optional<SaveData> data = readFile()) LoadPlayer(*data);
+  // Read even without an avatar: a damaged, unreadable or half-saved file is dealt with (and
+  // reported) when the store starts, not at the first run.
+  std::optional<SaveData> data = readFile();
+  if (PlayerScript::instance && data) LoadPlayer(*data);
 }
 
 void SaveManager::LoadPlayer(const SaveData& data) {

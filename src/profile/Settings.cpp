@@ -140,18 +140,22 @@ Settings& current() {
 bool save() {
   const std::string text = settingsText(current());
   std::filesystem::path file = filePath();
-  if (kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}))
+  std::string why;
+  if (kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+                          &why))
     return true;
-  kh::log("Cannot save the settings to " + file.string());
+  kh::log("Cannot save the settings to " + file.string() + " (" + why + ")");
   return false;
 }
 
 void saveSoon() {
   const std::string text = settingsText(current());
   std::filesystem::path file = filePath();
-  kh::writeFileAtomicAsync(file, std::vector<uint8_t>(text.begin(), text.end()), [file](bool ok) {
-    if (!ok) kh::log("Cannot save the settings to " + file.string());
-  });
+  kh::writeFileAtomicAsync(file, std::vector<uint8_t>(text.begin(), text.end()),
+                           [file](bool ok, const std::string& why) {
+                             if (!ok) kh::log("Cannot save the settings to " + file.string() +
+                                              " (" + why + ")");
+                           });
 }
 
 void applyBindings() {

@@ -199,6 +199,8 @@ void GameplayController::GameOver() {
     profile->SaveGameData();
   }
   if (auto* sound = SoundManagerScript::instance.get()) sound->PlayGameOverSound();
+  // The profile is saved first: it holds most of what the run earned (coins, rubies, three
+  // best results), so a stop between the two saves loses at most the run's level and XP.
   SavePlayer();
 }
 

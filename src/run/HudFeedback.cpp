@@ -70,7 +70,9 @@ void HudFeedback::placePopup(kh::Text& text, const Popup& p) {
   float ppu = 720.0f / (2 * size);
   if (auto* r = text.object().getComponent<kh::RectTransform>())
     r->anchoredPosition = {(p.where.x - c.x) * ppu, (p.where.y - c.y) * ppu + 40 + 60 * p.age};
-  text.color.a = std::clamp(1.5f * (1 - p.age / popupSeconds), 0.0f, 1.0f);
+  const float fade = std::clamp(1.5f * (1 - p.age / popupSeconds), 0.0f, 1.0f);
+  text.color.a = fade;
+  if (auto* pill = text.object().getComponent<kh::Image>()) pill->color.a = 0.75f * fade;
 }
 
 void HudFeedback::showAmmo() {
@@ -78,7 +80,10 @@ void HudFeedback::showAmmo() {
   if (!b) return;
   const bool empty = AmmoText::ammoAmount < 1;
   b->interactable = !empty;
-  if (auto* img = b->object().getComponent<kh::Image>()) img->color.a = empty ? 0.35f : 0.8f;
+  if (auto* img = b->object().getComponent<kh::Image>()) {
+    const float grey = empty ? 0.55f : 1;
+    img->color = {grey, grey, grey, empty ? 0.45f : 0.8f};
+  }
 }
 
 void HudFeedback::update() {

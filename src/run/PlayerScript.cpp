@@ -1,6 +1,7 @@
 #include "run/PlayerScript.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "audio/SoundManagerScript.h"
 #include "platform/Engine.h"
@@ -20,8 +21,10 @@ int playerLevel() {
 
 void forgetPlayerLevel() { gKeptLevel = 0; }
 
-std::string PlayerScript::spritePath(int ninja) {
-  return "Sprites/Player/ninja" + std::to_string(ninja) + "_lg";
+std::string PlayerScript::spritePath(int ninja) { return spriteSetPath(ninja) + "_lg"; }
+
+std::string PlayerScript::spriteSetPath(int ninja) {
+  return "Sprites/Player/ninja" + std::to_string(ninja);
 }
 
 void PlayerScript::awake() {
@@ -41,8 +44,12 @@ void PlayerScript::start() {
   audioSource = object().getComponent<kh::AudioSource>();
   if (audioSource) audioSource->playDelayed(2);
   int ninja = GameController::instance ? GameController::instance->selected_Index : 0;
-  player_Sprite = kh::loadSprite(spritePath(ninja));
-  if (player_Renderer) player_Renderer->sprite = player_Sprite;
+  player_Sprite =
+      kh::loadSprite(spritePath(ninja), "PlayerScript.player_Sprite (the selected ninja)");
+  if (player_Renderer) {
+    player_Renderer->sprite = player_Sprite;
+    player_Renderer->spriteSet = spriteSetPath(ninja);
+  }
   // The saved progress goes into the bar after the reset above, in every run.
   if (SaveManager::instance && instance.get() == this) SaveManager::instance->Load();
 }
@@ -75,6 +82,8 @@ void PlayerScript::onTriggerEnter2D(kh::Collider2D& other) {
   }
   if (o.compareTag("DemonShot") || o.compareTag("Boundary") || o.compareTag("Kunai")) {
     o.setActive(false);
+    if (kh::Object* p = player.get())
+      if (auto* a = p->getComponent<kh::Animator>()) a->play("Hit");
     if (auto* run = GameplayController::instance.get()) run->AdPanel();
   }
 }
@@ -88,7 +97,8 @@ void PlayerScript::GainXp(int xp) {
 
 kh::Routine PlayerScript::Ding() {
   while (!(Xpscirpt && Xpscirpt->IsFull())) co_await kh::nextFrame();
-  ++level;
+  // The level saturates at its 32-bit limit: the bar still empties and fills, at that level.
+  if (level < std::numeric_limits<int>::max()) ++level;
   if (kh::Text* t = levelText.get()) t->text = std::to_string(level);
   Xpscirpt->MyMaxValue(maxXpForLevel(level));
   Xpscirpt->MyCurrentValue(Xpscirpt->MyOverflow());

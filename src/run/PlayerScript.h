@@ -49,8 +49,10 @@ class PlayerScript : public kh::Behaviour {
   void UpdateLevel();
   void UpdateXpBar() {}
 
-  // The resource path of a ninja's sprite.
+  // The resource path of a ninja's sprite (its standing picture).
   static std::string spritePath(int ninja);
+  // The resource path its run frames start with ("{set}" of the run animation).
+  static std::string spriteSetPath(int ninja);
 
  private:
   kh::AudioSource* audioSource = nullptr;

@@ -6,6 +6,8 @@
 #include "platform/Services.h"
 
 float maxXpForLevel(int level) {
+  // Below 1 there is no level to fill (and a negative base has no fifth root).
+  if (level < 1) level = 1;
   float p = powf(float(level), 0.2f);
   float q = float(int64_t(level) * 250);
   return floorf(p * q);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../Scratch.h"
 #include "audio/ControlsPage.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -68,8 +69,8 @@ TEST(Rebinding, AnActionHeldByTwoKeysGoesUpWithTheLast) {
 }
 
 TEST(Rebinding, ThePageWaitsForAKeyAndEscapeCancels) {
-  auto dir = std::filesystem::temp_directory_path() / "kagehop-rebinding";
-  std::filesystem::remove_all(dir);
+  test::ScratchFolder scratch("rebinding");
+  const std::filesystem::path& dir = scratch.path;
   kh::setPersistentDataPath(dir);
   kh::Engine engine;
   auto* page = engine.createObject("Page")->addComponent<ControlsPage>();
@@ -88,7 +89,6 @@ TEST(Rebinding, ThePageWaitsForAKeyAndEscapeCancels) {
   EXPECT_EQ(of(settings::load().bindings, "Shuriken").keys,  // kept in settings.json
             (std::vector<std::string>{"Q"}));
   ControlsPage::instance.reset();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

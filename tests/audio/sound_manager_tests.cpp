@@ -324,6 +324,35 @@ TEST_F(Sound, VolumeControlKeepsItsSourceSilentUntilSetVolume) {
   EXPECT_EQ(src->volume, 0.5f);
 }
 
+TEST_F(Sound, ASliderDrivesTheVolumeThroughItsChangeEvent) {
+  ASSERT_EQ(engine.loadSceneFromText(R"({"objects": [
+      {"name": "Speaker", "components": [
+        {"type": "AudioSource", "clip": "music", "loop": true, "playOnAwake": true},
+        {"type": "VolumeControlScript"}]},
+      {"name": "Volume", "components": [{"type": "Slider", "value": 0.75, "interactable": true,
+        "onValueChanged": [{"object": "Speaker", "call": "VolumeControlScript.SetVolume"}]}]}]})",
+                                     "volume.json"),
+            "");
+  auto* src = engine.find("Speaker")->getComponent<kh::AudioSource>();
+  auto* slider = engine.find("Volume")->getComponent<kh::Slider>();
+  run.frame();
+  EXPECT_EQ(src->volume, 0.75f);  // the starting value, from the first frame
+  slider->setValue(0.25f);
+  run.frame();
+  EXPECT_EQ(src->volume, 0.25f);
+  slider->setValue(7);  // clamped, as the slider shows it
+  run.frame();
+  EXPECT_EQ(src->volume, 1.0f);
+
+  // A value-taking operation bound to a button is a scene error naming it.
+  std::string error = engine.loadSceneFromText(R"({"objects": [
+      {"name": "Speaker", "components": [{"type": "VolumeControlScript"}]},
+      {"name": "B", "components": [{"type": "Button",
+        "onClick": [{"object": "Speaker", "call": "VolumeControlScript.SetVolume"}]}]}]})",
+                                               "bad.json");
+  EXPECT_NE(error.find("takes a value"), std::string::npos) << error;
+}
+
 TEST_F(Sound, AudioGamePlayStartsTimeAndItsSourceAfterOneSecondWhateverTheSwitches) {
   ASSERT_EQ(engine.loadSceneFromText("{\"objects\": [" + test::profileObject() + "]}", "p.json"),
             "");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../Scratch.h"
 #include "menus/LabelContrast.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
@@ -77,10 +78,9 @@ class Pictures {
 class TextContrast : public ::testing::Test {
  protected:
   void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILT_ASSETS);
+    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
     kh::clearResourceCache();
-    data = fs::temp_directory_path() / "kagehop-contrast";
-    fs::remove_all(data);
+    data = test::scratchFolder("contrast");
     kh::setPersistentDataPath(data);
     kh::setLogSink([](std::string_view) {});
   }

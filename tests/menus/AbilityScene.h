@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../Scratch.h"
+#include "SavedLevel.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -60,14 +61,8 @@ class AbilityFolder : public ::testing::Test {
     std::filesystem::remove_all(root);
   }
 
-  // The level that the menus read: the one in the progress file.
-  void setLevel(int level) {
-    SaveData data;
-    data.MyPlayerData(std::make_shared<PlayerData>(level, 0, 1000));
-    std::vector<uint8_t> bytes = nrbf::encode(data);
-    std::ofstream(SaveManager::filePath(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
+  // The level the menus read before any run: the one in the progress file.
+  void setLevel(int level) { writeSavedLevel(level); }
 
   // Loads the profile and these objects, without running a frame.
   void load(const std::vector<std::string>& objects) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../Scratch.h"
+#include "SavedLevel.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -79,13 +80,7 @@ class Folder : public ::testing::Test {
   }
 
   // The level the menus read before any run: the one in the progress file.
-  void setLevel(int level) {
-    SaveData data;
-    data.MyPlayerData(std::make_shared<PlayerData>(level, 0, 1000));
-    std::vector<uint8_t> bytes = nrbf::encode(data);
-    std::ofstream(SaveManager::filePath(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
+  void setLevel(int level) { test::writeSavedLevel(level); }
 
   // Loads the profile and these objects and runs the first frame. The fresh profile's file is
   // then removed, so that a later save shows as a new file.

@@ -175,6 +175,39 @@ TEST_F(Animation, MissingFileOrStateIsLoggedAndDoesNothing) {
   EXPECT_NE(logged.back().find("no state 'Nope'"), std::string::npos) << logged.back();
 }
 
+TEST_F(Animation, SpriteFramesStepThroughTheTargetsSetAndKeepTheLastOnAMissingFrame) {
+  // Frames of two sets; "b_run1" is missing.
+  for (const char* f : {"a_run0", "a_run1", "b_run0", "icon"}) {
+    fs::create_directories(root / "Sprites/N");
+    std::ofstream(root / "Sprites/N" / (std::string(f) + ".png")) << "png";
+  }
+  std::ofstream(root / "Animations/Frames.json") << R"({
+    "default": "Run",
+    "states": {"Run": {"length": 0.4, "loop": true, "tracks": [
+      {"target": "Body", "property": "sprite",
+       "keys": [[0.2, "{set}_run1"], [0, "{set}_run0"]]},
+      {"target": "Window", "property": "sprite", "keys": [[0, "Sprites/N/icon"]]}]}}
+  })";
+  kh::Object* body = engine.createObject("Body", panel);
+  auto* renderer = body->addComponent<kh::SpriteRenderer>();
+  renderer->spriteSet = "Sprites/N/a";
+  animator->controller = "Animations/Frames";
+  auto shown = [&] { return renderer->sprite ? renderer->sprite->path : std::string("none"); };
+  run.frame();
+  EXPECT_EQ(shown(), "Sprites/N/a_run0");
+  ASSERT_TRUE(image->sprite);
+  EXPECT_EQ(image->sprite->path, "Sprites/N/icon");  // an image takes the path as it stands
+  run.seconds(0.25);
+  EXPECT_EQ(shown(), "Sprites/N/a_run1");  // frames hold until the next key: stepped
+  run.seconds(0.2);
+  EXPECT_EQ(shown(), "Sprites/N/a_run0");  // the loop starts over
+  renderer->spriteSet = "Sprites/N/b";     // another ninja: the same file, its own frames
+  run.frame();
+  EXPECT_EQ(shown(), "Sprites/N/b_run0");
+  run.seconds(0.2);
+  EXPECT_EQ(shown(), "Sprites/N/b_run0");  // its missing frame keeps the one shown
+}
+
 struct BadFile {
   const char* text;
   const char* message;
@@ -205,6 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"states": {"A": {"length": 1, "events": [{"time": 2, "call": "X"}]}}})",
                 "event 1: \"time\" must lie within the state"},
         BadFile{R"({"states": {"A": {}}, "transitions": [{"trigger": "T"}]})",
-                "transition 1: \"to\" is missing"}));
+                "transition 1: \"to\" is missing"},
+        BadFile{R"({"states": {"A": {"tracks": [{"property": "sprite", "keys": [[0, 1]]}]}}})",
+                "track 1: each key of 'sprite' is [time, \"resource path\"]"},
+        BadFile{R"({"states": {"A": {"tracks": [{"property": "sprite", "keys": [[0, ""]]}]}}})",
+                "each key of 'sprite'"}));
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "../Scratch.h"
 #include "platform/Engine.h"
@@ -10,6 +11,7 @@
 #include "platform/headless/Headless.h"
 #include "profile/GameController.h"
 #include "profile/Nrbf.h"
+#include "profile/SaveFile.h"
 #include "profile/SaveManager.h"
 #include "run/PlayerScript.h"
 
@@ -97,6 +99,47 @@ TEST_F(Progress, ForeignOrDamagedFilesAreIgnored) {
   writeProgress({1, 2, 3});
   startRun();
   EXPECT_EQ(shown("Level"), "1");
+}
+
+// A damaged progress file is kept aside when the game over replaces it; one that cannot be
+// read is never replaced.
+TEST_F(Progress, DamagedProgressIsKeptAsideAndUnreadableProgressIsNeverReplaced) {
+  SaveFile::forgetAll();
+  std::vector<uint8_t> damaged = {0, 1, 0, 0, 0, 0xff};
+  writeProgress(damaged);
+  startRun();
+  avatar().GainXp(10);
+  SaveManager::instance->Save();
+  std::ifstream kept(root / "data/SaveTest.dat.damaged", std::ios::binary);
+  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(kept), {}), damaged);
+  EXPECT_TRUE(nrbf::decode(progressBytes()).saveData());
+
+  fs::remove(root / "data/SaveTest.dat");
+  fs::create_directories(root / "data/SaveTest.dat/inside");  // there, but not readable
+  startRun();
+  SaveManager::instance->Save();
+  EXPECT_TRUE(fs::is_directory(root / "data/SaveTest.dat/inside"));
+}
+
+// At the 32-bit limit the level stays put (no wrap to a negative level, no NaN maximum), and
+// the numbers saved are ones a later load can use.
+TEST_F(Progress, TheLevelSaturatesAtItsLimit) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  startRun();
+  avatar().level = kTop;
+  float top = maxXpForLevel(kTop);
+  ASSERT_TRUE(std::isfinite(top) && top > 0);
+  avatar().Xpscirpt->Initialize(top, top);
+  avatar().GainXp(0);  // a full bar: the level-up routine runs
+  run->frames(3);
+  EXPECT_EQ(avatar().level, kTop);
+  EXPECT_EQ(shown("Level"), std::to_string(kTop));
+  EXPECT_EQ(avatar().Xpscirpt->MyMaxValue(), top);
+  SaveManager::instance->Save();
+  auto saved = nrbf::decode(progressBytes());
+  ASSERT_TRUE(saved.saveData()) << saved.error;
+  EXPECT_EQ(saved.saveData()->MyPlayerData()->MyLevel(), kTop);
+  EXPECT_EQ(saved.saveData()->MyPlayerData()->MyMaxXp(), top);
 }
 
 TEST_F(Progress, LevelsAndMaximaThatCouldNeverFillAreMadeSafe) {

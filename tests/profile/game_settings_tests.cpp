@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
@@ -16,11 +17,7 @@ namespace {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kagehop-settings-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = test::scratchFolder("settings");
     kh::setPersistentDataPath(dir);
     kh::setLogSink([this](std::string_view l) { logged.emplace_back(l); });
   }
@@ -122,13 +119,13 @@ TEST_F(SettingsFile, BackgroundWritesLandBeforeAReadAndAtTheEnd) {
   for (int i = 0; i < 20; ++i) {
     std::string s = "v" + std::to_string(i);
     kh::writeFileAtomicAsync(dir / "f.txt", std::vector<uint8_t>(s.begin(), s.end()),
-                             [&](bool ok) { results.push_back(ok); });
+                             [&](bool ok, const std::string&) { results.push_back(ok); });
   }
   std::string text;
   ASSERT_TRUE(kh::readFile(dir / "f.txt", text));  // waits for the queued writes
   EXPECT_EQ(text, "v19");
   kh::writeFileAtomicAsync(dir / "missing-folder" / "g.txt", {1, 2},
-                           [&](bool ok) { results.push_back(ok); });
+                           [&](bool ok, const std::string&) { results.push_back(ok); });
   kh::finishPendingWrites();
   kh::setBackgroundWrites(false);
   ASSERT_EQ(results.size(), 21u);  // every call hears its result, coalesced or not

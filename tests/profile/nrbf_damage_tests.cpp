@@ -192,12 +192,6 @@ const Damage kDamages[] = {
        return b;
      },
      "element type 0x08"},
-    {"ElementNotABoolean", "fresh.dat",
-     [](Bytes b) {
-       b[kFirstArray + 11] = 0x02;
-       return b;
-     },
-     "not a boolean"},
     {"MissingMessageEnd", "fresh.dat",
      [](Bytes b) {
        b.pop_back();
@@ -296,6 +290,21 @@ TEST(Leeway, BytesAfterMessageEndAreIgnored) {
   const auto result = nrbf::decode(bytes);
   ASSERT_NE(result.gameData(), nullptr) << result.error;
   EXPECT_TRUE(sameValues(*result.gameData(), *expected.gameData()));
+}
+
+TEST(Leeway, ABooleanByteOtherThanZeroOrOneReadsAsTrueAndIsWrittenAsOne) {
+  Bytes bytes = readVector("fresh.dat");
+  for (uint8_t flag : {uint8_t(0x02), uint8_t(0xff)}) {
+    Bytes damaged = bytes;
+    damaged[kFirstArray + 11] = flag;  // the ninjas' second flag
+    const auto result = nrbf::decode(damaged);
+    ASSERT_NE(result.gameData(), nullptr) << result.error;
+    EXPECT_EQ((*result.gameData()->Ninjas())[1], 1);
+    Bytes written = nrbf::encode(*result.gameData());
+    Bytes expected = bytes;
+    expected[kFirstArray + 11] = 0x01;
+    EXPECT_EQ(written, expected);
+  }
 }
 
 TEST(Leeway, ForeignIdsAndRecordOrderAreAccepted) {

@@ -61,10 +61,15 @@ TEST(RoundTrip, FreshProfileAndEmptyRecord) {
 TEST(RoundTrip, AnyNonZeroFlagIsWrittenAsTrue) {
   GameData data;
   data.Ninjas(flags({0, 2, 255}));
+  // Longer than the writer's eight-flag steps, every high and low bit on its own.
+  data.Shurikens(flags({0x80, 0x7f, 0x01, 0, 0x40, 0xfe, 0, 0x81, 0, 0, 0x10, 3, 0, 0xff, 0x08, 0,
+                        0x20, 0x02, 0x04}));
   const auto bytes = nrbf::encode(data);
   const auto result = nrbf::decode(bytes);
   ASSERT_NE(result.gameData(), nullptr) << result.error;
   EXPECT_EQ(*result.gameData()->Ninjas(), (std::vector<uint8_t>{0, 1, 1}));
+  EXPECT_EQ(*result.gameData()->Shurikens(),
+            (std::vector<uint8_t>{1, 1, 1, 0, 1, 1, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 1, 1, 1}));
 }
 
 TEST(RoundTrip, ProgressKeepsPlayerDataOrItsAbsence) {

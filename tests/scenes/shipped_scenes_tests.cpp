@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -6,6 +7,10 @@
 #include "../Scratch.h"
 #include "combat/ButtonLockControlScript.h"
 #include "combat/ButtonLockDefenseScript.h"
+#include "combat/DemonScript.h"
+#include "combat/PlayerShoot.h"
+#include "combat/Projectiles.h"
+#include "menus/LoadoutDisplay.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
@@ -24,7 +29,8 @@ namespace fs = std::filesystem;
 class ShippedScenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
+    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);  // the scenes with the game's pictures and sounds
+    kh::clearResourceCache();
     data = test::scratchFolder("shipped");
     kh::setPersistentDataPath(data);
     kh::setLogSink([](std::string_view) {});
@@ -32,6 +38,7 @@ class ShippedScenes : public ::testing::Test {
   void TearDown() override {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
+    kh::clearResourceCache();
     fs::remove_all(data);
   }
   fs::path data;
@@ -124,6 +131,47 @@ TEST_F(ShippedScenes, ARunOfTheGameplaySceneEndsAtABoundary) {
   run.frames(30);  // the results panel animates while the game is frozen
   EXPECT_TRUE(GameplayController::instance->isOver());
   EXPECT_EQ(engine.timeScale(), 0.0f);
+}
+
+// The weapon buttons show the selected shuriken and the shots of the selected abilities.
+TEST_F(ShippedScenes, TheWeaponButtonsShowTheSelectedItems) {
+  kh::Engine engine;
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  GameController* profile = GameController::instance.get();
+  ASSERT_TRUE(profile);
+  kh::HeadlessRunner run(engine);
+  for (int pick : {4, 0, 7}) {
+    SCOPED_TRACE(pick);
+    profile->selected_Index2 = pick;
+    profile->offense_Index = pick;
+    profile->defense_Index = pick;
+    run.frame();
+    auto picture = [&](const char* name) {
+      return engine.find(name)->getComponent<kh::Image>()->sprite;
+    };
+    EXPECT_EQ(picture("ShurikenButton"), kh::loadSprite(shurikenSpritePath(pick)));
+    EXPECT_EQ(picture("OffenseButton"),
+              templateSprite(kh::loadTemplate(PlayerShoot::offensePath(pick))));
+    EXPECT_EQ(picture("DefenseButton"),
+              templateSprite(kh::loadTemplate(PlayerShoot::defensePath(pick))));
+    EXPECT_TRUE(picture("OffenseButton") && picture("DefenseButton"));
+  }
+}
+
+TEST_F(ShippedScenes, ADemonArrivesWithItsSummoningSoundWhileEffectsAreOn) {
+  kh::Engine engine;
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  kh::HeadlessRunner run(engine);
+  run.frame();
+  for (bool effects : {true, false}) {
+    SCOPED_TRACE(effects);
+    GameController::instance->PlayMenuSfx = effects;
+    kh::Object* demon = kh::instantiate(kh::loadTemplate("Templates/Enemies/Demon"), {0, 0, 0});
+    ASSERT_TRUE(demon);
+    run.frame();
+    ASSERT_TRUE(demon->getComponent<DemonScript>()->demonSummon);
+    EXPECT_EQ(demon->getComponent<kh::AudioSource>()->oneShotsPlaying(), effects ? 1 : 0);
+  }
 }
 
 // Runs the shipped gameplay scene until its continue offer is open and has slid in.

@@ -1,5 +1,5 @@
-// The placeholder sounds: short synthesised effects and two music loops that repeat seamlessly
-// (each note fades to silence before the loop's end).
+// The synthesised sounds: short effects, and two short music loops that repeat seamlessly (each
+// note fades to silence before the loop's end), played where the rendered themes are missing.
 #include <algorithm>
 #include <cmath>
 
@@ -71,12 +71,14 @@ struct Track {
       s[a + i] += amp * env * y;
     }
   }
-  // The samples scaled to a peak of 80 % of full scale.
-  std::vector<int16_t> pcm() const {
+  // The samples scaled to a peak level (a fraction of full scale). Effects peak at 70 % and
+  // music at 50 %, so that the music and an effect or two stay under full scale in the mix.
+  std::vector<int16_t> pcm(float level = 0.7f) const {
     float peak = 1e-6f;
     for (float v : s) peak = std::max(peak, std::abs(v));
     std::vector<int16_t> out(s.size());
-    for (size_t i = 0; i < s.size(); ++i) out[i] = int16_t(std::lround(s[i] / peak * 0.8f * 32767));
+    for (size_t i = 0; i < s.size(); ++i)
+      out[i] = int16_t(std::lround(s[i] / peak * level * 32767));
     return out;
   }
 };
@@ -132,6 +134,47 @@ std::vector<int16_t> button() {
   return t.pcm();
 }
 
+// A bright rising arpeggio with a shimmer on top.
+std::vector<int16_t> levelUp() {
+  Track t(0.9f);
+  const int notes[] = {72, 76, 79, 84};
+  for (int k = 0; k < 4; ++k) {
+    float start = 0.08f * float(k), dur = 0.9f - start;
+    t.tone(start, dur, midi(notes[k]), midi(notes[k]), Wave::Triangle, 0.5f, k == 3 ? 3 : 7);
+    t.tone(start, dur, 2 * midi(notes[k]), 2 * midi(notes[k]), Wave::Sine, 0.12f, 9);
+  }
+  t.noise(0.3f, 0.5f, 0.08f, 6, 0.9f, 0.9f, 21);
+  return t.pcm();
+}
+
+// Two quick high notes and a little metallic ring: coins changing hands.
+std::vector<int16_t> purchase() {
+  Track t(0.45f);
+  t.tone(0, 0.07f, midi(83), midi(83), Wave::Square, 0.4f);
+  t.tone(0.07f, 0.38f, midi(88), midi(88), Wave::Square, 0.4f, 9);
+  t.tone(0.07f, 0.38f, 3520, 3500, Wave::Sine, 0.15f, 12);
+  t.noise(0.07f, 0.12f, 0.2f, 40, 0.95f, 0.9f, 22);
+  return t.pcm();
+}
+
+// A low double buzz, falling: not enough to pay.
+std::vector<int16_t> purchaseRefused() {
+  Track t(0.36f);
+  t.tone(0, 0.15f, 233, 220, Wave::Square, 0.5f, 4);
+  t.tone(0.18f, 0.18f, 208, 185, Wave::Square, 0.5f, 4);
+  return t.pcm(0.45f);  // a square wave is loud for its peak
+}
+
+// A dark swell: a low rumble and a growl rising out of it, then falling away.
+std::vector<int16_t> demonSummon() {
+  Track t(1.0f);
+  t.noise(0, 1.0f, 0.6f, 2.5f, 0.02f, 0.12f, 23);
+  t.tone(0, 0.55f, 70, 150, Wave::Saw, 0.4f, 1);
+  t.tone(0.45f, 0.55f, 150, 60, Wave::Saw, 0.4f, 4);
+  t.tone(0, 1.0f, 47, 40, Wave::Sine, 0.5f, 2);
+  return t.pcm();
+}
+
 std::vector<int16_t> intro() {
   Track t(1.6f);
   const int notes[] = {60, 64, 67, 72};
@@ -160,7 +203,7 @@ std::vector<int16_t> musicGameplay() {
   const int lead[] = {69, 72, 74, 76, 74, 72, 69, 67, 65, 69, 72, 74, 76, 79, 76, 74};
   for (int k = 0; k < 16; ++k)
     t.tone(float(k) * beat / 2, beat / 2, midi(lead[k]), midi(lead[k]), Wave::Triangle, 0.3f, 4);
-  return t.pcm();
+  return t.pcm(0.5f);
 }
 
 // 8 beats at 90 a minute: two soft chords and a plucked arpeggio over them.
@@ -175,38 +218,7 @@ std::vector<int16_t> musicMenu() {
     int n = chords[k / 8][k % 3] + 12;
     t.tone(float(k) * beat / 2, beat / 2, midi(n), midi(n), Wave::Triangle, 0.25f, 7);
   }
-  return t.pcm();
-}
-
-// Feedback of the menus and the run: a rising arpeggio, a bright two-note chime, a low buzz,
-// and a dark swell for a demon coming into view.
-std::vector<int16_t> levelUp() {
-  Track t(0.7f);
-  const int notes[] = {72, 76, 79, 84};
-  for (int k = 0; k < 4; ++k)
-    t.tone(0.09f * float(k), 0.3f, midi(notes[k]), midi(notes[k]), Wave::Triangle, 0.5f, 6);
-  return t.pcm();
-}
-
-std::vector<int16_t> purchase() {
-  Track t(0.4f);
-  t.tone(0, 0.12f, midi(83), midi(83), Wave::Sine, 0.55f, 12);
-  t.tone(0.1f, 0.3f, midi(88), midi(88), Wave::Sine, 0.55f, 8);
-  return t.pcm();
-}
-
-std::vector<int16_t> purchaseRefused() {
-  Track t(0.3f);
-  t.tone(0, 0.12f, 180, 170, Wave::Square, 0.3f, 10);
-  t.tone(0.14f, 0.14f, 150, 140, Wave::Square, 0.3f, 10);
-  return t.pcm();
-}
-
-std::vector<int16_t> demonSummon() {
-  Track t(0.6f);
-  t.tone(0, 0.6f, 90, 140, Wave::Saw, 0.3f, 4);
-  t.noise(0, 0.5f, 0.15f, 6, 0.2f, 0.6f, 77);
-  return t.pcm();
+  return t.pcm(0.5f);
 }
 
 }  // namespace
@@ -217,15 +229,15 @@ void addSounds(std::vector<Sound>& out) {
   out.push_back({"Sounds/coin", coin()});
   out.push_back({"Sounds/demonDeath", demonDeath()});
   out.push_back({"Sounds/explosion", explosion()});
+  out.push_back({"Sounds/demonSummon", demonSummon()});
   out.push_back({"Sounds/ammo", ammo()});
   out.push_back({"Sounds/button", button()});
-  out.push_back({"Sounds/intro", intro()});
-  out.push_back({"Sounds/music_gameplay", musicGameplay()});
-  out.push_back({"Sounds/music_menu", musicMenu()});
   out.push_back({"Sounds/levelUp", levelUp()});
   out.push_back({"Sounds/purchase", purchase()});
   out.push_back({"Sounds/purchaseRefused", purchaseRefused()});
-  out.push_back({"Sounds/demonSummon", demonSummon()});
+  out.push_back({"Sounds/intro", intro()});
+  out.push_back({"Sounds/music_gameplay", musicGameplay()});
+  out.push_back({"Sounds/music_menu", musicMenu()});
 }
 
 }  // namespace assetgen

@@ -1,6 +1,6 @@
-// kagehop-assetgen OUTDIR: draws the game's placeholder sprites (PNG) and synthesises its
-// placeholder sounds (WAV) into OUTDIR, at the resource paths the game loads. The output is
-// the same on every run; files whose bytes did not change are left alone.
+// kagehop-assetgen OUTDIR: synthesises the game's placeholder sounds (WAV) into OUTDIR, at the
+// resource paths the game loads. The output is the same on every run; files whose bytes did
+// not change are left alone.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -29,21 +29,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::filesystem::path out = argv[1];
-  std::vector<assetgen::Sprite> sprites;
-  assetgen::addSprites(sprites);
-  assetgen::addUiExtras(sprites);
   std::vector<assetgen::Sound> sounds;
   assetgen::addSounds(sounds);
   size_t total = 0;
-  for (const auto& s : sprites) {
-    const auto& p = s.picture;
-    auto bytes = assetgen::encodePng(p.width(), p.height(), p.bytes());
-    total += bytes.size();
-    if (!update(out / (s.path + ".png"), bytes)) {
-      std::fprintf(stderr, "kagehop-assetgen: cannot write %s.png\n", s.path.c_str());
-      return 1;
-    }
-  }
   for (const auto& s : sounds) {
     auto bytes = assetgen::encodeWav(assetgen::kSampleRate, s.samples);
     total += bytes.size();
@@ -52,7 +40,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("kagehop-assetgen: %zu pictures and %zu sounds (%zu KiB) in %s\n", sprites.size(),
-              sounds.size(), total / 1024, out.string().c_str());
+  std::printf("kagehop-assetgen: %zu sounds (%zu KiB) in %s\n", sounds.size(), total / 1024,
+              out.string().c_str());
   return 0;
 }

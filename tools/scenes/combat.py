@@ -31,7 +31,7 @@ def _lock(name):
     """The cooldown overlay: a dark radial fill over its button that swallows taps while shown."""
     return obj(name, [
         rect(stretch=True),
-        {"type": "Image", "sprite": "Sprites/UI/white", "color": [0.05, 0.05, 0.1, 0.75],
+        {"type": "Image", "sprite": "Sprites/UI/cooldown", "color": [0.05, 0.05, 0.1, 0.75],
          "fillMethod": "radial360", "fillOrigin": 0, "fillClockwise": False,
          "raycastTarget": True},
     ], [obj(name + "Icon", [rect((0, 0), (36, 36)),
@@ -39,20 +39,24 @@ def _lock(name):
 
 
 def hud():
-    """Widgets added to the gameplay HUD canvas."""
-    shuriken = _weapon_button("ShurikenButton", "Sprites/Shuriken/shuriken0_lg",
-                              "PlayerShoot.Fire", 60, "Shuriken")
+    """Widgets added to the gameplay HUD canvas. Each weapon button shows the selected item's
+    picture (the shot the run fires, for the two abilities)."""
+    shuriken = _weapon_button(
+        "ShurikenButton", "Sprites/Shuriken/shuriken0_lg", "PlayerShoot.Fire", 60, "Shuriken",
+        extra=[{"type": "ShowCurrentShurikenScript", "currentShuriken": "ShurikenButton"}])
     offense = _weapon_button(
-        "OffenseButton", "Sprites/PowerBtns/btn0_lg", "PlayerShoot.AbilityShot", 60 + 96,
+        "OffenseButton", "Sprites/Abilities/eShot0", "PlayerShoot.AbilityShot", 60 + 96,
         "Offense",
         extra=[{"type": "ButtonLockControlScript", "lockImage": "OffenseLock",
-                "offense1": "OffenseButton"}],
+                "offense1": "OffenseButton"},
+               {"type": "ShowCurrentAbilityScript", "currentAbility": "OffenseButton"}],
         children=[_lock("OffenseLock")])
     defense = _weapon_button(
         "DefenseButton", "Sprites/Abilities/bShot0", "PlayerShoot.DefenseShot", 60 + 192,
         "Defense",
         extra=[{"type": "ButtonLockDefenseScript", "lockImage": "DefenseLock",
-                "defense1": "DefenseButton"}],
+                "defense1": "DefenseButton"},
+               {"type": "ShowCurrentDefenseScript", "currentDefense": "DefenseButton"}],
         children=[_lock("DefenseLock")])
     ammo = text("AmmoCount", "0", (-126, 40), (50, 36), anchor=(1, 0), font=28, color=GOLD)
     ammo["components"].insert(1, {"type": "Image", "sprite": "Sprites/UI/white",

@@ -1,7 +1,7 @@
 """The settings panel's controls page: each action's keys and gamepad button, rebound by
 selecting one and pressing the new key or button."""
 
-from widgets import DARK, GOLD, WHITE, button, image, text
+from widgets import DARK, GOLD, WHITE, button, image, text, with_sound
 
 # The actions in the order of the rows (ControlsPage::kActions).
 ACTIONS = ["Jump", "Pause", "Shuriken", "Offense", "Defense"]
@@ -19,7 +19,20 @@ def _row(i, action):
     ]
 
 
+def _clicks(o):
+    """Every button of the page makes the menu's tap."""
+    if any(c["type"] == "Button" for c in o["components"]):
+        with_sound(o, "PlayTapBtnSfx")
+    for c in o.get("children", []):
+        _clicks(c)
+    return o
+
+
 def page():
+    return _clicks(_page())
+
+
+def _page():
     rows = [w for i, a in enumerate(ACTIONS) for w in _row(i, a)]
     return image("SettingsKeys", (0, 0), (880, 470), sprite="Sprites/UI/panel", color=DARK,
                  active=False, children=[

@@ -85,7 +85,8 @@ def coin_holders():
     for h in range(COIN_HOLDERS):
         coins = [obj("HolderCoin%d_%d" % (h, k), [
             {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": True},
-            sprite("Sprites/Pickups/coin", 6, 96),
+            sprite("Sprites/Pickups/coin", 6, 72),
+            {"type": "Animator", "controller": "Animations/CoinSpin"},
         ], tag="CoinPickup", position=[0.9 * (k - 1), 0, 0]) for k in range(3)]
         holders.append(obj("CoinHolder%d" % h, [holder_trigger()], coins, tag="CoinHolder",
                            position=[2 + COIN_SPACING * h, -5.75, 0]))
@@ -100,11 +101,15 @@ def boundary_segments():
         pieces = []
         for side, y in (("Top", EDGE_Y), ("Bottom", -EDGE_Y)):
             for k in range(int(SEGMENT / PIECE)):
-                # A unit box and a one-unit picture, both stretched by the piece's scale.
+                # A unit box stretched by the piece's scale; its picture, a strip of spikes
+                # pointing into the play area, is drawn at its own size (the child undoes the
+                # stretch).
+                spikes = sprite("Sprites/Boundary/boundary", 5, 192 / PIECE)
+                spikes["flipY"] = side == "Top"
                 pieces.append(obj("Boundary%s%d_%d" % (side, s, k), [
                     {"type": "BoxCollider2D", "size": [1, 1]},
-                    sprite("Sprites/Boundary/boundary", 5, 64),
-                ], tag="Boundary", position=[-SEGMENT + PIECE * (k + 0.5), y, 0],
+                ], [obj("Spikes", [spikes], scale=[1 / PIECE, 1 / 0.6, 1])],
+                    tag="Boundary", position=[-SEGMENT + PIECE * (k + 0.5), y, 0],
                     scale=[PIECE, 0.6, 1]))
         segments.append(obj("BoundarySegment%d" % s, [holder_trigger()], pieces,
                             tag="BoundaryHolder", position=[SEGMENT * s, 0, 0]))
@@ -130,13 +135,13 @@ def parallax(name, picture, size, count, first, y, order, ppu, speed, color=None
 def leapfrog_pieces():
     """The strips the rig's leapfrog moves ahead: each jumps two of its tiles at a time."""
     return [
-        strip("Ground", "Sprites/Background/ground", 6.4, 7, -6.9, -4, 40),
-        strip("NearTrees", "Sprites/Background/trees", 9.6, 5, -4.2, -6, 256 / 9.6),
-        strip("FrontBush", "Sprites/Background/trees", 10, 5, -5.4, -5, 25.6,
-              color=[0.35, 0.55, 0.35, 1]),
+        strip("Ground", "Sprites/Background/ground", 6.4, 7, -6.9, -4, 320 / 6.4),
+        strip("NearTrees", "Sprites/Background/trees_near", 9.6, 5, -4.2, -6, 461 / 9.6,
+              color=[0.75, 0.8, 0.85, 1]),
+        strip("FrontBush", "Sprites/Background/bushes", 10, 5, -5.4, -5, 480 / 10),
         # Leapfrogged by the wall slide, 19.2 at a time.
-        strip("TallTrees", "Sprites/Background/trees", 19.2, 5, -2.7, -7, 256 / 19.2,
-              color=[0.6, 0.7, 0.8, 1]),
+        strip("TallTrees", "Sprites/Background/trees", 19.2, 5, -2.7, -7, 922 / 19.2,
+              color=[0.42, 0.5, 0.68, 1]),
     ]
 
 
@@ -145,9 +150,8 @@ def course():
         spawners(),
         coin_holders(),
         boundary_segments(),
-        parallax("Mountains", "Sprites/Background/mountains", 30, 3, -30, -1, -9, 256 / 30, 0.8),
-        parallax("Forest", "Sprites/Background/trees", 20, 4, -30, -3, -8, 12.8, 0.5,
-                 color=[0.45, 0.55, 0.7, 1]),
+        parallax("Mountains", "Sprites/Background/mountains", 30, 3, -30, -1, -9, 1440 / 30, 0.8),
+        parallax("Forest", "Sprites/Background/hills", 20, 4, -30, -3, -8, 960 / 20, 0.5),
         obj("Scenery", [], leapfrog_pieces() + slides()),
     ]
 
@@ -157,19 +161,21 @@ def slides():
     clock; its tiles ride a mover at the camera's speed inside it, so the loop stays in view: the
     wall drifts right (it seems to pass slower than the course), the mist drifts left (it seems
     to pass faster)."""
-    def slide(name, behaviour, y, color):
-        tiles = strip(name + "Tiles", "Sprites/Background/slide", 8, 5, 0, -3 if name == "WallSlide"
-                      else -1, 32, color=color)
+    def slide(name, behaviour, picture, y, color):
+        tiles = strip(name + "Tiles", picture, 8, 5, 0, -3 if name == "WallSlide" else -1,
+                      384 / 8, color=color)
         tiles["components"] = [{"type": "CameraFollowScript", "fowardSpeed": 3}]
         return obj(name, [dict(behaviour, scrollSpeed=1, scrollOffset=8)], [tiles],
                    position=[-4, y, 0])
-    return [slide("WallSlide", {"type": "BackgroundScript"}, 6.5, [0.6, 0.6, 0.7, 0.8]),
-            slide("MistSlide", {"type": "BgForest"}, -6.4, [1, 1, 1, 0.2])]
+    return [slide("WallSlide", {"type": "BackgroundScript"}, "Sprites/Background/slide", 6.5,
+                  [1, 1, 1, 0.9]),
+            slide("MistSlide", {"type": "BgForest"}, "Sprites/Background/mist", -6.4,
+                  [1, 1, 1, 0.3])]
 
 
 def scenery():
     """Children of the camera rig: they travel with the camera."""
-    sky = obj("Sky", [sprite("Sprites/Background/sky", -10, 9.5)], position=[0, 0, 0])
+    sky = obj("Sky", [sprite("Sprites/Background/sky", -10, 48)], position=[0, 0, 0])
     leapfrog = obj("Leapfrog", [{"type": "ScrollingBackground", "centerFrontBush": "FrontBush",
                                  "ground": "Ground", "trees": "NearTrees"}])
     # The tall trees behind the wall jump one tile ahead at a time.

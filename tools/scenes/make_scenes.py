@@ -9,8 +9,8 @@ lists of widgets and course pieces. Run it after changing it and commit its outp
 import json
 import pathlib
 
-from widgets import (obj, rect, text, image, button, canvas, modal, WHITE, DARK, GOLD, RED,
-                     OPAQUE)
+from widgets import (obj, rect, text, image, button, canvas, modal, no_taps, with_sound, WHITE,
+                     DARK, GOLD, RED, OPAQUE)
 import combat
 import menus_shop
 import menus_abilities
@@ -25,12 +25,16 @@ def profile_objects():
     return [obj("GameController", [{"type": "GameController"}]),
             obj("SaveManager", [{"type": "SaveManager"}])]
 
+# The panel picture carries its own colours: drawn untinted.
+PANEL_TINT = [1, 1, 1, 1]
+
 
 # ---- the loading scene ----
 
 def loading():
     ui = canvas("Canvas", [
         image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/loading_bg"),
+        # The title is the logo, large over the picture.
         image("Logo", (0, 110), (720, 240), sprite="Sprites/UI/logo"),
         obj("LoadingBar", [rect((0, -120), (640, 36)), {"type": "Slider"}], [
             image("Track", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_bg"),
@@ -58,15 +62,25 @@ def main_menu():
     help_overlay = image("ControlsHelp", (0, 0), (0, 0), stretch=True, color=OPAQUE, children=[
         text("HelpTitle", "How to play", (0, 200), (800, 80), font=54, color=GOLD),
         obj("Pages", [rect(stretch=True)], help_pages),
-        button("NextHelp", "Next", "Menu", "MainMenuScoreScript.NextControlSprite", (-160, -220),
-               sprite="Sprites/UI/button_Dark"),
-        button("CloseHelp", "Got it", "Menu", "MainMenuScoreScript.ExitControls", (160, -220)),
+        with_sound(button("NextHelp", "Next", "Menu", "MainMenuScoreScript.NextControlSprite",
+                          (-160, -220), sprite="Sprites/UI/button_Dark"), "PlayTapBtnSfx"),
+        with_sound(button("CloseHelp", "Got it", "Menu", "MainMenuScoreScript.ExitControls",
+                          (160, -220)), "PlayExitBtnSfx"),
     ])
+    # The menu's mist: soft puffs drifting over the lower half, behind the buttons. The menu
+    # controller shows it as the menu opens.
+    mist = obj("Mist", [rect(stretch=True),
+                        {"type": "Animator", "controller": "Animations/MenuMist",
+                         "unscaledTime": True}],
+               [no_taps(image("MistPuff%d" % k, (0, -200), (460, 220),
+                              sprite="Sprites/Effects/smoke", color=[1, 1, 1, 0.22]))
+                for k in range(5)], active=False)
     home = obj("Home", [rect(stretch=True)], [
         # The sky dimmed, so the texts over it read.
         image("Backdrop", (0, 0), (0, 0), stretch=True, sprite="Sprites/Background/sky",
               color=[0.4, 0.4, 0.48, 1]),
-        text("Title", "Kagehop", (0, 230), (800, 120), font=96, color=GOLD),
+        mist,
+        image("Title", (0, 225), (520, 162), sprite="Sprites/UI/logo"),
         text("BestLabel", "Best run", (0, 110), font=36, color=GOLD),
         text("BestDistanceLabel", "Distance", (-160, 60), (240, 50), font=28),
         text("BestDistance", "0", (160, 60), (240, 50), font=28),
@@ -76,12 +90,13 @@ def main_menu():
         text("BestRubies", "0", (160, -20), (240, 50), font=28),
         text("BestGradeLabel", "Grade", (-160, -60), (240, 50), font=28),
         text("BestGrade", "-", (160, -60), (240, 50), font=40, color=GOLD),
-        button("Play", "Play", "Menu", "MenuController.PlayGame", (0, -170), (320, 90), font=44),
+        with_sound(button("Play", "Play", "Menu", "MenuController.PlayGame", (0, -170), (320, 90),
+                          font=44), "PlayTapBtnSfx"),
         *menus_shop.home_widgets(),
         *menus_abilities.home_widgets(),
     ])
     controller = {"type": "MenuController", "main_Menu": "Home", "CoinScoreText": "CoinBalance",
-                  "RubyScoreText": "RubyBalance"}
+                  "RubyScoreText": "RubyBalance", "mistParticles": "Mist"}
     controller.update(menus_shop.menu_controller_fields())
     controller.update(menus_abilities.menu_controller_fields())
     # Esc, P or gamepad Start/B closes the open panel (the topmost first); Enter starts a run.
@@ -141,10 +156,13 @@ def ninja():
         {"type": "PlayerScript", "myRigidbody": "Ninja", "fowardSpeed": 3, "bounceSpeed": 4,
          "Xpscirpt": "XpFill", "coin_effect": "Templates/Effects/CoinEffect",
          "player": "Ninja/Body", "levelText": "LevelText", "level": 1},
+        {"type": "NinjaPose", "animator": "Ninja/Body", "body": "Ninja"},
         *combat.ninja_components(),
     ], [
         obj("Body", [{"type": "SpriteRenderer", "sprite": "Sprites/Player/ninja0_lg",
-                      "sortingOrder": 10, "pixelsPerUnit": 80}]),
+                      "spriteSet": "Sprites/Player/ninja0", "sortingOrder": 10,
+                      "pixelsPerUnit": 64},
+                     {"type": "Animator", "controller": "Animations/NinjaRun"}]),
         obj("TriggerArea", [{"type": "BoxCollider2D", "isTrigger": True, "size": [0.9, 0.9]}]),
     ], tag="Player", position=[-6, 0, 0])
 
@@ -157,9 +175,11 @@ def hud():
     # distance and the pause button, so nothing covers the lanes where hazards fly.
     return [
         image("CoinIcon", (34, -28), (36, 36), anchor=(0, 1), sprite="Sprites/UI/coin_icon"),
-        text("CoinText", "0", (150, -28), (180, 40), anchor=(0, 1), font=28, align="left"),
+        text("CoinText", "0", (150, -28), (180, 40), anchor=(0, 1), font=34, align="left",
+             face="display"),
         image("RubyIcon", (34, -68), (36, 36), anchor=(0, 1), sprite="Sprites/UI/ruby_icon"),
-        text("RubyText", "0", (150, -68), (180, 40), anchor=(0, 1), font=28, align="left"),
+        text("RubyText", "0", (150, -68), (180, 40), anchor=(0, 1), font=34, align="left",
+             face="display"),
         text("LevelLabel", "Level", (300, -28), (100, 36), anchor=(0, 1), font=24),
         text("LevelText", "1", (360, -28), (60, 36), anchor=(0, 1), font=28, color=GOLD),
         image("XpBack", (-120, -66), (400, 26), anchor=(0.5, 1), sprite="Sprites/UI/bar_bg"),
@@ -191,16 +211,19 @@ def prompts():
 
 
 def feedback_widgets():
-    """The kill flash, the ruby popups and the level-up burst."""
+    """The kill flash with the ruby popups, and the level-up burst."""
     flash = image("KillFlash", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/white",
                   color=[1, 1, 1, 0.45], active=False)
-    popups = [text("RubyPopup%d" % k, "+1", (0, 0), (120, 44), font=34,
-                   color=[1, 0.45, 0.55, 1], active=False) for k in range(6)]
+    popups = [text("RubyPopup%d" % k, "+1", (0, 0), (90, 44), font=34,
+                   color=[1, 0.55, 0.62, 1], active=False) for k in range(6)]
+    for p in popups:
+        p["components"].insert(1, {"type": "Image", "sprite": "Sprites/UI/white",
+                                   "color": [0.03, 0.03, 0.06, 0.75], "raycastTarget": False})
     burst = image("LevelBurst", (360, -28), (150, 150), anchor=(0, 1),
                   sprite="Sprites/Effects/levelup", active=False)
     for o in [flash, burst]:
         o["components"][1]["raycastTarget"] = False
-    return [flash, *popups, burst]
+    return [flash, *popups], burst
 
 
 def hud_feedback():
@@ -211,7 +234,7 @@ def hud_feedback():
 
 
 def pause_panel():
-    return modal(image("PausePanel", (0, 0), (620, 460), sprite="Sprites/UI/panel", color=DARK,
+    return modal(image("PausePanel", (0, 0), (620, 460), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/PausePanel",
                       "unscaledTime": True},
@@ -232,7 +255,7 @@ def pause_panel():
 
 
 def ad_panel():
-    return modal(image("AdPanel", (0, 0), (620, 360), sprite="Sprites/UI/panel", color=DARK,
+    return modal(image("AdPanel", (0, 0), (620, 360), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, children=[
                      text("AdTitle", "Continue?", (0, 110), font=54, color=GOLD),
                      text("AdText", "Watch a short video to go on.", (0, 30), (560, 60), font=28),
@@ -253,11 +276,9 @@ def game_over_panel():
                  text(run_name, "0", (0, y), (180, 50)),
                  text(best_name, "0", (200, y), (180, 50), color=GOLD)]
     return modal(image("GameOverPanel", (0, 0), (700, 540), sprite="Sprites/UI/panel",
-                       color=DARK, active=False, extra_components=[
+                       color=PANEL_TINT, active=False, extra_components=[
                            {"type": "Animator", "controller": "Animations/GameOverPanel",
-                            "unscaledTime": True},
-                           {"type": "ResultsFeedback", "newBest": "NewBest",
-                            "coins": "FinalCoins"}], children=[
+                            "unscaledTime": True}], children=[
             text("GameOverTitle", "Game over", (0, 220), font=60, color=RED),
             text("NewBest", "New best!", (0, 172), (300, 44), font=34, color=GOLD),
             text("RunHeader", "This run", (0, 135), (180, 40), font=24),
@@ -271,6 +292,8 @@ def game_over_panel():
 
 
 def gameplay():
+    # The level-up burst stands behind the HUD's texts; the flash and popups over the play.
+    over_play, burst = feedback_widgets()
     ui = obj("Canvas", [
         {"type": "Canvas", "referenceResolution": [1280, 720]},
         {"type": "GameplayController",
@@ -294,9 +317,11 @@ def gameplay():
          "otherwiseButton": "Pause"},
         {"type": "AudioSource", "volume": 0.8},
         hud_feedback(),
+        # On the canvas, so it knows the best distance from before the run.
+        {"type": "ResultsFeedback", "newBest": "NewBest", "coins": "FinalCoins"},
         {"type": "StartPrompt", "tapPrompt": "TapToStart", "readyPrompt": "GetReady",
          "ninja": "Ninja"},
-    ], hud() + combat.hud() + feedback_widgets() + prompts() +
+    ], [burst] + hud() + combat.hud() + over_play + prompts() +
         [pause_panel(), ad_panel(), game_over_panel()])
     rig = camera_rig()
     rig["children"].append(obj("Background", [], course.scenery()))

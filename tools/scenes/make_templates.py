@@ -30,10 +30,10 @@ SMOKE = "Templates/Effects/Smoke"
 OFFENSE_COUNT, DEFENSE_COUNT = 15, 9
 
 
-def sprite(path, size, order, **extra):
-    """A sprite renderer showing a square picture of 64 pixels at `size` world units."""
+def sprite(path, size, order, px=64, **extra):
+    """A sprite renderer showing a picture `px` pixels wide at `size` world units."""
     r = {"type": "SpriteRenderer", "sprite": path, "sortingOrder": order,
-         "pixelsPerUnit": round(64 / size, 3)}
+         "pixelsPerUnit": round(px / size, 3)}
     r.update(extra)
     return r
 
@@ -47,9 +47,9 @@ def trigger_circle(radius):
     return {"type": "CircleCollider2D", "radius": radius, "isTrigger": True}
 
 
-def effect(name, picture, lifetime, size=1.2, animation="Animations/EffectPop"):
+def effect(name, picture, lifetime, size=1.2, animation="Animations/EffectPop", px=64):
     return {"name": name, "components": [
-        sprite(picture, size, EFFECT_ORDER),
+        sprite(picture, size, EFFECT_ORDER, px),
         {"type": "Animator", "controller": animation},
         {"type": "EffectLifetime", "lifetime": lifetime}]}
 
@@ -61,7 +61,7 @@ def shuriken():
         {"type": "ShurikenSwitch", "shuriken": "shuriken", "sparks": SPARKS,
          "audioSource": "Shuriken", "clash1": "Sounds/clash", "speed": 10}],
         "children": [{"name": "shuriken", "components": [
-            sprite("Sprites/Shuriken/shuriken0_lg", 0.6, SHOT_ORDER),
+            sprite("Sprites/Shuriken/shuriken0_lg", 0.6, SHOT_ORDER, 48),
             {"type": "Animator", "controller": "Animations/Spin"}]}]}
 
 
@@ -70,7 +70,7 @@ def ad_shield():
              "components": [sprite("Sprites/Abilities/bShot4", 1.4, SHOT_ORDER)]}
             for k, y in enumerate((-6, -3, 0, 3, 6))]
     wall = {"name": "Wall", "scale": [0.5, 14.8, 1], "components": [
-        sprite("Sprites/UI/white", 1, SHOT_ORDER - 1, color=[0.4, 0.9, 1, 0.35])]}
+        sprite("Sprites/UI/white", 1, SHOT_ORDER - 1, 16, color=[0.4, 0.9, 1, 0.35])]}
     return {"name": "AdShield", "tag": "AdShield", "components": [
         moving_body(),
         {"type": "BoxCollider2D", "size": [1.2, 14.8], "isTrigger": True},
@@ -116,18 +116,23 @@ def demon():
     # and fires back from ahead; a shuriken (10) or a fast ability catches it.
     return {"name": "Demon", "tag": "Demon", "components": [
         moving_body(), trigger_circle(0.6),
-        {"type": "AudioSource"},
+        # The summoning sound, at the level of the run's other effects.
+        {"type": "AudioSource", "volume": 0.7},
         {"type": "DemonScript", "moveSpeed": 3, "fowardSpeed": 5,
          "demon_Shot": DEMON_SHOT, "smokeScreen": SMOKE, "startTime": 1, "repeatTime": 2.5,
-         "dead_Effect": DEATH, "demonXp": 15, "rubyAmt": 3},
-        sprite("Sprites/Enemies/demon", 1.5, ENEMY_ORDER, pixelsPerUnit=64)]}
+         "dead_Effect": DEATH, "demonXp": 15, "rubyAmt": 3, "demonSummon": "Sounds/demonSummon"},
+        sprite("Sprites/Enemies/demon", 1.5, ENEMY_ORDER, 96),
+        # Each demon takes the next of the three looks, flapping.
+        {"type": "LookCycle", "setPrefix": "Sprites/Enemies/demon", "looks": 3,
+         "firstFrame": "_float0"},
+        {"type": "Animator", "controller": "Animations/DemonFloat"}]}
 
 
 def demon_shot():
     return {"name": "DemonShot", "tag": "DemonShot", "components": [
         moving_body(), trigger_circle(0.3),
         {"type": "DemonShotScript", "shotSpeed": 8, "effect": EXPLOSION},
-        sprite("Sprites/Enemies/demonShot", 0.8, HAZARD_ORDER)]}
+        sprite("Sprites/Enemies/demonShot", 0.8, HAZARD_ORDER, 48)]}
 
 
 def kunai(i):
@@ -143,7 +148,7 @@ def ammo_pickup():
     return {"name": "AmmoPickup", "components": [
         trigger_circle(0.4),
         {"type": "AmmoItem", "AmmoEffect": AMMO_EFFECT},
-        sprite("Sprites/Pickups/ammo", 0.8, HAZARD_ORDER)]}
+        sprite("Sprites/Pickups/ammo", 0.8, HAZARD_ORDER, 48)]}
 
 
 def write(resource, template):
@@ -166,7 +171,7 @@ def main():
     write(AMMO_PICKUP, ammo_pickup())
     write(SPARKS, effect("Sparks", "Sprites/Effects/sparks", 0.4, 1.0))
     write(EXPLOSION, effect("Explosion", "Sprites/Effects/explosion", 0.4, 1.4))
-    write(DEATH, effect("Death", "Sprites/Effects/death", 0.4, 1.8))
+    write(DEATH, effect("Death", "Sprites/Effects/death0", 0.4, 1.8, "Animations/DeathBurst"))
     write(AMMO_EFFECT, effect("AmmoEffect", "Sprites/Effects/ammo", 0.4, 1.2))
     write(SMOKE, effect("Smoke", "Sprites/Effects/smoke", 1.0, 1.8, "Animations/SmokePuff"))
 

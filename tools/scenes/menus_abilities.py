@@ -20,6 +20,9 @@ OFFENSE_OPS = ["Offense%d" % i if i != 6 else "Offense6A" for i in range(1, 16)]
 DEFENSE_OPS = ["Defense%d" % i if i != 7 else "Defense7A" for i in range(0, 9)]
 UPGRADE_LEVELS = [2, 3, 4, 7, 9]
 
+# The panel picture carries its own colours: drawn untinted.
+PANEL_TINT = [1, 1, 1, 1]
+
 
 def small_button(name, target, call, pos, sprite, size=(84, 84)):
     return obj(name, [rect(pos, size), {"type": "Image", "sprite": sprite},
@@ -59,8 +62,7 @@ def catalogue_page(prefix, script, ops, shot, locks, lock_levels, currency, icon
         cell["children"] = [b[k] for k in BADGE_ORDER]
         grid.append(cell)
         previews.append(image("%sPreview%d" % (prefix, i), (250, 70), (220, 220),
-                              sprite="Sprites/PowerBtns/btn%d_lg" % i if prefix == "Offense"
-                              else "%s%d" % (shot, i)))
+                              sprite="%s%d" % (shot, i)))  # the ability's own shot
     select = feedback(contrast_label(with_sound(
         button(prefix + "Select", "Selected", prefix + "Menu", "%s.%s" % (script, select_op),
                (250, -110), (260, 70), sprite=LIGHT), "PlaySelectBtnSfx")),
@@ -111,13 +113,15 @@ def upgrades():
         button("UpgradeSelect", "Upgraded", "AbilitiesMenu",
                "AbilitiesSelectScript.SelectAbilities", (190, -225), (200, 60), sprite=LIGHT,
                font=26), "PlayPurchaseBtnSfx")), "upgrade", "UpgradeNotice")
+    select["components"].append({"type": "PriceTag", "label": "UpgradeSelectLabel",
+                                 "icon": "UpgradeCoinIcon"})
     fill = image("UpgradeBar", (415, -205), (220, 26), sprite="Sprites/UI/bar_bg", children=[
         image("UpgradeBarFill", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_fill",
               fill="horizontal")])
     return [
         image("UpgradeStrip", (0, -225), (1000, 100), color=[0, 0, 0, 0.35]),
         *cells, *previews, *indicators, select,
-        image("UpgradeCoinIcon", (70, -225), (36, 36), sprite="Sprites/UI/coin_icon",
+        image("UpgradeCoinIcon", (65, -212), (36, 36), sprite="Sprites/UI/coin_icon",
               active=False),
         obj("UpgradeMarkA", [rect((-80, -240), (60, 20))], active=False),
         obj("UpgradeMarkB", [rect((-20, -240), (60, 20))], active=False),
@@ -135,13 +139,13 @@ def abilities_menu():
     upgrade_fields = {
         "type": "AbilitiesSelectScript",
         "available_Abilities": ["UpgradePreview%d" % i for i in range(15)],
-        "selectedAbilitiesText": "UpgradeSelectLabel", "coinScoreText": "CoinBalance",
+        "selectedAbilitiesText": "UpgradeSelectLabel", "coinScoreText": "UpgradeCoinBalance",
         "CoinIcon": "UpgradeCoinIcon", "selectbtn_Image": "UpgradeSelect",
         "button_Light": LIGHT, "button_Dark": DARK_BTN,
         "testAdd": "UpgradeMarkA", "testAdd2": "UpgradeMarkB"}
     for k in range(1, 6):
         upgrade_fields["LevelIndicatorOffense%d" % k] = "LevelIndicatorOffense%d" % k
-    return image("AbilitiesMenu", (0, -50), (1100, 580), sprite="Sprites/UI/panel", color=PANEL,
+    return image("AbilitiesMenu", (0, -50), (1100, 580), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/AbilitiesPanel",
                       "unscaledTime": True},
@@ -151,6 +155,11 @@ def abilities_menu():
                  children=[
                      text("AbilitiesTitle", "Abilities", (-330, 245), (360, 60), font=44,
                           color=GOLD),
+                     # The upgrade panel's own coin balance (plain digits, as it writes them).
+                     image("UpgradeBalanceIcon", (-500, 195), (30, 30),
+                           sprite="Sprites/UI/coin_icon"),
+                     text("UpgradeCoinBalance", "0", (-395, 195), (180, 36), font=24,
+                          align="left"),
                      with_sound(button("OffenseTab", "Offense", "Menu", "MenuController.openOffense",
                                        (40, 245), (200, 56), font=26), "PlayTapBtnSfx"),
                      with_sound(button("DefenseTab", "Defense", "Menu", "MenuController.openDefense",
@@ -162,13 +171,13 @@ def abilities_menu():
                  ])
 
 
-def volume_row(name, label, y, call):
+def volume_row(name, label, y, call, also=()):
     """A labelled volume slider of the settings page: drag it (0 to 100)."""
     track = obj(name, [rect((150, y), (300, 28)),
                        {"type": "Image", "sprite": "Sprites/UI/white", "color": [0.15, 0.15, 0.2, 1]},
-                       {"type": "Slider", "value": 1,
-                        "onValueChanged": [{"object": "SettingsMenu",
-                                            "call": "SettingsMenuSelectScript." + call}]}],
+                       {"type": "Slider", "value": 1, "interactable": True,
+                        "onValueChanged": [*also, {"object": "SettingsMenu",
+                                                   "call": "SettingsMenuSelectScript." + call}]}],
                 [obj("Fill", [rect(stretch=True),
                               {"type": "Image", "sprite": "Sprites/UI/white",
                                "color": [0.35, 0.8, 0.45, 1], "raycastTarget": False}])])
@@ -182,7 +191,7 @@ def settings_menu():
                  "Shurikens, the offense and the defense buttons fight demons and their shots.",
                  "Coins buy offense abilities and upgrades; rubies buy defense abilities.",
              ])]
-    controls = image("SettingsControls", (0, 0), (880, 420), sprite="Sprites/UI/panel", color=OPAQUE,
+    controls = image("SettingsControls", (0, 0), (880, 420), sprite="Sprites/UI/panel", color=PANEL_TINT,
                      children=[
                          text("SettingsControlsTitle", "Controls", (0, 160), (500, 60), font=44,
                               color=GOLD),
@@ -200,19 +209,24 @@ def settings_menu():
     page = obj("SettingsPage", [rect(stretch=True)], [
         text("SettingsTitle", "Settings", (0, 195), (500, 70), font=50, color=GOLD),
         text("SettingsMusicLabel", "Menu music", (-160, 125), (300, 56), align="left"),
-        switch(small_button("SettingsMusicButton", "SettingsMenu",
-                            "SettingsMenuSelectScript.MusicButton", (150, 125), SWITCH_ON,
-                            (120, 52)), "menuMusic"),
+        with_sound(switch(small_button("SettingsMusicButton", "SettingsMenu",
+                                       "SettingsMenuSelectScript.MusicButton", (150, 125),
+                                       SWITCH_ON, (120, 52)), "menuMusic"), "PlayTapBtnSfx"),
         text("SettingsSfxLabel", "Sound effects", (-160, 65), (300, 56), align="left"),
-        with_sound(switch(small_button("SettingsSfxButton", "SettingsMenu",
-                                       "SettingsMenuSelectScript.SFXButton", (150, 65),
-                                       SWITCH_ON, (120, 52)), "effects"), "PlayTapBtnSfx"),
+        # The effects switch makes no click: switched off it stops the effects, switched on
+        # it plays nothing at once.
+        switch(small_button("SettingsSfxButton", "SettingsMenu",
+                            "SettingsMenuSelectScript.SFXButton", (150, 65), SWITCH_ON,
+                            (120, 52)), "effects"),
         text("SettingsGameplayLabel", "Run music", (-160, 5), (300, 56), align="left"),
         with_sound(switch(small_button("SettingsGameplayButton", "SettingsMenu",
                                        "SettingsMenuSelectScript.GameplayMusicButton",
                                        (150, 5), SWITCH_ON, (120, 52)), "runMusic"),
                    "PlayTapBtnSfx"),
-        *volume_row("SettingsMusicVolume", "Music volume", -55, "MusicVolumeChanged"),
+        # The music's slider drives the menu music's source and is kept in the settings.
+        *volume_row("SettingsMusicVolume", "Music volume", -55, "MusicVolumeChanged",
+                    [{"object": "MenuSound/MenuMusicAudio",
+                      "call": "VolumeControlScript.SetVolume"}]),
         *volume_row("SettingsEffectsVolume", "Effects volume", -115, "EffectsVolumeChanged"),
         with_sound(button("SettingsControlsButton", "Help", "SettingsMenu",
                           "SettingsMenuSelectScript.ActivateControls", (-140, -190), (240, 64)),
@@ -229,7 +243,7 @@ def settings_menu():
               "controlsBg": "SettingsControls", "SettingsPanel": "SettingsPage",
               "musicVolumeSlider": "SettingsMusicVolume",
               "effectsVolumeSlider": "SettingsEffectsVolume"}
-    return image("SettingsMenu", (0, -30), (760, 500), sprite="Sprites/UI/panel", color=PANEL,
+    return image("SettingsMenu", (0, -30), (760, 500), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/SettingsPanel",
                       "unscaledTime": True}, script, controls_page.script()],
@@ -251,9 +265,11 @@ def home_widgets():
     ]
 
 
+MENU_MUSIC_VOLUME = 0.6
+
 # (field, child, clip, loops, volume): the menu sound manager's sources, in its order.
 MENU_SOURCES = [
-    ("mainMenu_Audio", "MenuMusicAudio", "Sounds/music_menu", True, 0.6),
+    ("mainMenu_Audio", "MenuMusicAudio", "Sounds/music_menu", True, MENU_MUSIC_VOLUME),
     ("purchase_Audio", "MenuPurchaseAudio", "Sounds/button", False, 0.7),
     ("tap_Audio", "MenuTapAudio", "Sounds/button", False, 0.7),
     ("exit_Audio", "MenuExitAudio", "Sounds/button", False, 0.7),
@@ -271,6 +287,8 @@ def objects():
                for _, child, clip, loops, vol in MENU_SOURCES]
     # One-shots of the purchase feedback and the shop's reward.
     sources.append(obj("MenuFeedbackAudio", [{"type": "AudioSource", "volume": 0.7}]))
+    # The music's volume follows the settings panel's slider.
+    sources[0]["components"].append({"type": "VolumeControlScript"})
     return [obj("MenuSound", [manager], sources)]
 
 

@@ -2,7 +2,6 @@
 
 from widgets import obj, rect, text, image, button, contrast_label, no_taps, with_sound, WHITE, GOLD, INK
 
-PANEL_COLOR = [0.07, 0.06, 0.11, 1]
 TILE_COLOR = [0.16, 0.15, 0.22, 1]
 LIGHT = "Sprites/UI/button_Light"
 DARK_BUTTON = "Sprites/UI/button_Dark"
@@ -28,12 +27,13 @@ def panel(name, title, close_call, children, behaviour, animation, tiles=None):
     """A catalogue panel over the home page; the balances at the top stay in view. It slides
     in and out with its animation, which the menu controller plays."""
     parts = [text(name + "Title", title, (0, 235), (600, 70), font=50, color=GOLD),
-             button(name + "Close", "Close", "Menu", close_call, (500, 235), (160, 60), font=28),
+             with_sound(button(name + "Close", "Close", "Menu", close_call, (500, 235), (160, 60),
+                               font=28), "PlayExitBtnSfx"),
              *children]
     animator = {"type": "Animator", "controller": "Animations/" + animation,
                 "unscaledTime": True}
     extra = [animator, behaviour] + ([tiles] if tiles else [])
-    return image(name, (0, -80), (1220, 540), color=PANEL_COLOR, children=parts,
+    return image(name, (0, -80), (1220, 540), sprite="Sprites/UI/panel", children=parts,
                  extra_components=extra, active=False)
 
 
@@ -99,12 +99,12 @@ def tile_grid(prefix, count, columns, cell, origin, sprite, target, ops, picture
         y = origin[1] - (i // columns) * cell
         b = badges("%sTile%d" % (prefix, i), cell - 10)
         all_badges.append(b)
-        tiles.append(obj("%sTile%d" % (prefix, i), [
+        tiles.append(with_sound(obj("%sTile%d" % (prefix, i), [
             rect((x, y), (cell - 10, cell - 10)),
             {"type": "Image", "sprite": DARK_BUTTON, "color": TILE_COLOR},
             {"type": "Button", "onClick": [{"object": target, "call": ops[i]}]},
         ], [passive(image("%sTileIcon%d" % (prefix, i), (0, 6), (picture, picture),
-                          sprite=sprite(i)))] + [b[k] for k in BADGE_ORDER]))
+                          sprite=sprite(i)))] + [b[k] for k in BADGE_ORDER]), "PlayTapBtnSfx"))
     return tiles, all_badges
 
 
@@ -142,6 +142,7 @@ def select_button(prefix, target, call, icon_name, icon_sprite, catalogue):
                                       "color": INK}]),
         no_taps(image(icon_name, (-125, 0), (44, 44), sprite=icon_sprite, active=False)),
     ])
+    with_sound(b, "PlaySelectBtnSfx")
     contrast_label(b, prefix + "SelectLabel")
     return feedback(b, catalogue, prefix + "Notice")
 
@@ -169,8 +170,8 @@ def ninja_panel():
         select_button("Ninja", "NinjaMenu", "NinjaSelectScript.NinjaSelect", "NinjaPriceRuby",
                       "Sprites/UI/ruby_icon", "ninja"),
         notice_text("NinjaNotice", (300, -75)),
-        button("NinjaNext", "Next", "NinjaMenu", "NinjaSelectScript.NextNinja", (300, -225),
-               (200, 60), sprite=DARK_BUTTON, font=28),
+        with_sound(button("NinjaNext", "Next", "NinjaMenu", "NinjaSelectScript.NextNinja",
+                          (300, -225), (200, 60), sprite=DARK_BUTTON, font=28), "PlayTapBtnSfx"),
     ], behaviour, "NinjaPanel", tiles_behaviour("ninja", all_badges))
 
 
@@ -201,13 +202,13 @@ def shop_panel():
     celebration = {"type": "RewardCelebration", "banner": "ShopReward", "burst": "ShopBurst",
                    "audio": MENU_AUDIO, "clip": "Sounds/purchase"}
     return panel("ShopMenu", "Shop", "MenuController.ShopMenuClose", [
-        passive(image("ShopBurst", (0, 90), (260, 260), sprite="Sprites/Effects/levelup",
+        passive(image("ShopBurst", (0, 90), (200, 200), sprite="Sprites/Effects/levelup",
                       active=False)),
         image("ShopOfferCoin", (0, 90), (120, 120), sprite="Sprites/UI/coin_icon"),
         text("ShopOffer", "Watch a short video and earn 400 coins", (0, -20), (900, 60),
              font=34),
-        button("ShopWatch", "Watch video", "ShopMenu", "AdsScript.GetCoins", (0, -120),
-               (340, 84), font=34),
+        with_sound(button("ShopWatch", "Watch video", "ShopMenu", "AdsScript.GetCoins",
+                          (0, -120), (340, 84), font=34), "PlayTapBtnSfx"),
         text("ShopNote", "One video, one reward. Come back any time.", (0, -200), (900, 50),
              font=24, color=[0.75, 0.75, 0.8, 1]),
         passive(pill("ShopReward", "+400 coins!", (0, 170), (420, 60), 40, GOLD)),
@@ -229,19 +230,22 @@ def home_widgets():
     """Widgets added to the menu's home page (loadout pictures, shop button...)."""
     return [
         picture("LoadoutNinja", (340, 150), (84, 84), "ShowCurrentNinjaScript", "currentPlayer"),
-        button("NinjasButton", "Ninjas", "Menu", "MenuController.OpenNinja", (490, 150),
-               (220, 64), font=30),
+        with_sound(button("NinjasButton", "Ninjas", "Menu", "MenuController.OpenNinja",
+                          (490, 150), (220, 64), font=30), "PlayTapBtnSfx"),
         picture("LoadoutShuriken", (340, 60), (64, 64), "ShowCurrentShurikenScript",
                 "currentShuriken"),
-        button("ShurikensButton", "Shurikens", "Menu", "MenuController.OpenShurikenMenu",
-               (490, 60), (220, 64), font=30),
+        with_sound(button("ShurikensButton", "Shurikens", "Menu",
+                          "MenuController.OpenShurikenMenu", (490, 60), (220, 64), font=30),
+                   "PlayTapBtnSfx"),
         image("ShopButtonCoin", (340, -30), (56, 56), sprite="Sprites/UI/coin_icon"),
-        button("ShopButton", "Shop", "Menu", "MenuController.ShopMenu", (490, -30), (220, 64),
-               font=30),
+        with_sound(button("ShopButton", "Shop", "Menu", "MenuController.ShopMenu", (490, -30),
+                          (220, 64), font=30), "PlayTapBtnSfx"),
         text("LoadoutLabel", "Loadout", (-520, -215), (200, 40), font=26, color=GOLD),
         picture("LoadoutAbility", (-565, -275), (72, 72), "ShowCurrentAbilityScript",
                 "currentAbility"),
         picture("LoadoutPower", (-475, -275), (72, 72), "ShowCurrentPowerShot", "currentBtn"),
+        picture("LoadoutDefense", (-385, -275), (72, 72), "ShowCurrentDefenseScript",
+                "currentDefense"),
     ]
 
 

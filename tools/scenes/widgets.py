@@ -31,10 +31,13 @@ def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stret
 
 
 def text(name, s, pos, size=(400, 60), anchor=(0.5, 0.5), font=32, color=WHITE, align="center",
-         **extra):
-    return obj(name, [rect(pos, size, anchor),
-                      {"type": "Text", "text": s, "fontSize": font, "color": color,
-                       "alignment": align}], **extra)
+         face=None, **extra):
+    """A text; titles (large sizes) take the display face unless `face` says otherwise."""
+    t = {"type": "Text", "text": s, "fontSize": font, "color": color, "alignment": align}
+    face = face or ("display" if font >= 44 else "body")
+    if face != "body":
+        t["font"] = face
+    return obj(name, [rect(pos, size, anchor), t], **extra)
 
 
 def image(name, pos, size, anchor=(0.5, 0.5), sprite=None, color=WHITE, children=(),
@@ -49,9 +52,13 @@ def image(name, pos, size, anchor=(0.5, 0.5), sprite=None, color=WHITE, children
                children, **extra)
 
 
+# The secondary button's picture is a muted light grey, so dark labels read on both pictures.
+DARK_BUTTON_LABEL = INK
+
+
 def label_color(sprite):
-    """Text colour that reads on a button picture: light text on the dark one."""
-    return WHITE if sprite.endswith("button_Dark") else INK
+    """Text colour that reads on a button picture."""
+    return DARK_BUTTON_LABEL if sprite.endswith("button_Dark") else INK
 
 
 def button(name, label, target, call, pos, size=(260, 70), anchor=(0.5, 0.5),
@@ -90,7 +97,7 @@ def contrast_label(b, label_name=None):
     """Keeps a button's label readable while its picture swaps between light and dark."""
     b["components"].append({"type": "LabelContrast", "image": b["name"],
                             "label": label_name or b["name"] + "Label",
-                            "darkSprite": "Sprites/UI/button_Dark", "onDark": WHITE,
+                            "darkSprite": "Sprites/UI/button_Dark", "onDark": DARK_BUTTON_LABEL,
                             "onLight": INK})
     return b
 

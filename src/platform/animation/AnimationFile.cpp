@@ -25,7 +25,8 @@ constexpr PropertyInfo kProperties[] = {{"position", AnimProperty::Position, 2, 
                                         {"scale", AnimProperty::Scale, 1, 2},
                                         {"rotation", AnimProperty::Rotation, 1, 1},
                                         {"alpha", AnimProperty::Alpha, 1, 1},
-                                        {"anchoredPosition", AnimProperty::AnchoredPosition, 2, 2}};
+                                        {"anchoredPosition", AnimProperty::AnchoredPosition, 2, 2},
+                                        {"sprite", AnimProperty::Sprite, 1, 1}};
 
 struct ParseError {
   std::string message;
@@ -168,11 +169,16 @@ class Parser {
     for (const PropertyInfo& p : kProperties)
       if (name == p.name) info = &p;
     if (!info)
-      fail("unknown property '" + name + "' (position, scale, rotation, alpha, anchoredPosition)");
+      fail("unknown property '" + name +
+           "' (position, scale, rotation, alpha, anchoredPosition, sprite)");
     out.property = info->property;
     auto keys = t.find("keys");
     if (keys == t.end() || !keys->is_array() || keys->empty())
       fail("\"keys\" must be a non-empty list of [time, value...]");
+    if (out.property == AnimProperty::Sprite) {
+      readFrames(*keys, out);
+      return out;
+    }
     out.values = -1;
     for (const json& k : *keys) {
       int n = k.is_array() ? int(k.size()) - 1 : -1;
@@ -192,6 +198,25 @@ class Parser {
     std::stable_sort(out.keys.begin(), out.keys.end(),
                      [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
     return out;
+  }
+
+  // Keys [time, "resource path"]: each frame holds until the next key.
+  void readFrames(const json& keys, AnimTrack& out) {
+    std::vector<std::pair<float, std::string>> frames;
+    for (const json& k : keys) {
+      if (!k.is_array() || k.size() != 2 || !k[1].is_string() || k[1].get<std::string>().empty())
+        fail("each key of 'sprite' is [time, \"resource path\"]");
+      frames.emplace_back(number(k[0], "key time"), k[1].get<std::string>());
+    }
+    std::stable_sort(frames.begin(), frames.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.values = 0;
+    for (auto& [time, path] : frames) {
+      AnimKey key;
+      key.time = time;
+      out.keys.push_back(key);
+      out.frames.push_back(std::move(path));
+    }
   }
 
   std::string file_;
@@ -226,6 +251,13 @@ std::string checkAnimationFile(std::string_view text, std::string_view fileName)
   std::string error;
   parseAnimation(text, std::string(fileName), error);
   return error;
+}
+
+size_t frameAt(const AnimTrack& track, float time) {
+  const auto& keys = track.keys;
+  auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                [](float t, const AnimKey& k) { return t < k.time; });
+  return after == keys.begin() ? 0 : size_t(after - keys.begin()) - 1;
 }
 
 void sampleTrack(const AnimTrack& track, float time, float out[2]) {

@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Resources.h"
+
 namespace kh {
 
-enum class AnimProperty { Position, Scale, Rotation, Alpha, AnchoredPosition };
+enum class AnimProperty { Position, Scale, Rotation, Alpha, AnchoredPosition, Sprite };
 
 struct AnimKey {
   float time = 0;
@@ -19,8 +21,14 @@ struct AnimKey {
 struct AnimTrack {
   std::string target;  // child path; empty for the animator's own object
   AnimProperty property = AnimProperty::Position;
-  int values = 1;               // numbers per key after the time
-  std::vector<AnimKey> keys;    // by time
+  int values = 1;             // numbers per key after the time
+  std::vector<AnimKey> keys;  // by time
+  // A sprite-frame track: the frame's resource path for each key ("{set}" stands for the
+  // target's sprite set), and the pictures last resolved for the set named in resolvedSet.
+  std::vector<std::string> frames;
+  mutable std::vector<SpriteRef> resolved;
+  mutable std::string resolvedSet;
+  mutable bool resolvedOnce = false;
   mutable bool warned = false;  // a missing target has been logged
 };
 
@@ -63,5 +71,8 @@ std::unique_ptr<AnimationController> parseAnimation(std::string_view text,
 
 // The track's value at a time, interpolated between its keys.
 void sampleTrack(const AnimTrack& track, float time, float out[2]);
+// The key of a stepped track (sprite frames) shown at a time: the last at or before it, the
+// first before it.
+size_t frameAt(const AnimTrack& track, float time);
 
 }  // namespace kh

@@ -7,6 +7,7 @@
 
 #include "platform/QuietStderr.h"
 #include "platform/Services.h"
+#include "platform/audio/Limiter.h"
 
 namespace kh {
 
@@ -14,10 +15,22 @@ namespace {
 
 constexpr int kFirstChannels = 32;
 constexpr int kChunkFrames = 1024;  // about 23 ms of latency at 44.1 kHz
+// Voices are mixed at a quarter of their level and the limiter brings the sum back up, never
+// past 89 % of full scale (-1 dB).
+constexpr float kMixGain = 0.25f;
+constexpr float kCeiling = 0.89f;
+constexpr float kRelease = 0.08f;
 
 int mixerVolume(float volume) {
   if (!(volume > 0)) return 0;
-  return std::min(MIX_MAX_VOLUME, int(volume * MIX_MAX_VOLUME + 0.5f));
+  return std::min(MIX_MAX_VOLUME, int(volume * kMixGain * MIX_MAX_VOLUME + 0.5f));
+}
+
+// The mixer is process-wide, and so is its last stage.
+std::unique_ptr<Limiter> limiter;
+
+void limitMix(void*, Uint8* stream, int bytes) {
+  if (limiter) limiter->process(reinterpret_cast<int16_t*>(stream), size_t(bytes) / 4, 2);
 }
 
 }  // namespace
@@ -52,25 +65,28 @@ std::unique_ptr<MixerDevice> MixerDevice::open() {
     device->bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
   Mix_AllocateChannels(kFirstChannels);
   device->channels_.assign(kFirstChannels, Use::Free);
+  device->loops_.assign(kFirstChannels, false);
+  if (format == AUDIO_S16SYS && device->outputChannels_ == 2) {
+    limiter = std::make_unique<Limiter>(1.0f / kMixGain, kCeiling, kRelease, device->frequency_);
+    Mix_SetPostMix(limitMix, nullptr);
+  } else {
+    log("Audio: the output is not 16-bit stereo; mixing without the limiter");
+  }
   return device;
 }
 
 MixerDevice::~MixerDevice() {
+  closing_ = true;
+  for (std::thread& w : workers_) w.join();
+  flushLog();
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
+  limiter.reset();
   for (auto& [file, c] : chunks_)
     if (c) Mix_FreeChunk(c);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-Mix_Chunk* MixerDevice::chunk(const ClipAsset& clip) {
-  std::string file = clip.file.string();
-  if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
-  Mix_Chunk* c = Mix_LoadWAV(file.c_str());
-  if (!c) log("Audio: cannot decode " + file + ": " + Mix_GetError());
-  chunks_.emplace(file, c);
-  return c;
 }
 
 // A voice keeps its channel until the audio system stops or releases it, and a released one
@@ -83,35 +99,87 @@ int MixerDevice::freeChannel() {
   size_t first = channels_.size();
   Mix_AllocateChannels(int(first * 2));
   channels_.resize(first * 2, Use::Free);
+  loops_.resize(first * 2, false);
   return int(first);
 }
 
+int MixerDevice::effectsSounding() const {
+  int n = 0;
+  for (size_t i = 0; i < channels_.size(); ++i)
+    n += channels_[i] != Use::Free && !loops_[i] && Mix_Playing(int(i));
+  return n;
+}
+
 int MixerDevice::play(const ClipAsset& clip, float volume, bool loop) {
-  Mix_Chunk* c = chunk(clip);
-  if (!c) return -1;
+  flushLog();
+  const std::string file = clip.file.string();
+  Mix_Chunk* c = nullptr;
+  bool later = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = chunks_.find(file); it != chunks_.end()) {
+      if (!it->second) return -1;
+      c = it->second;
+    } else {
+      later = decodesLater(file);
+    }
+  }
+  if (!c && !later && !(c = chunk(clip))) return -1;
+  // A crowd of effects at once is noise, and the sum clips: the ones past the limit are left out.
+  if (!loop && effectsSounding() >= kMaxEffects) return -1;
   int channel = freeChannel();
   Mix_Volume(channel, mixerVolume(volume));
-  if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) return -1;
+  if (later) {
+    // Wait for the decoding (starting it if it is not under way), unless it just finished.
+    std::lock_guard lock(mutex_);
+    if (auto it = chunks_.find(file); it != chunks_.end()) {
+      if (!(c = it->second)) return -1;
+    } else {
+      waiting_[channel] = {file, loop, false};
+      if (decoding_.insert(file).second) workers_.emplace_back(&MixerDevice::decode, this, file);
+    }
+  }
+  if (c && Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) return -1;
   channels_[size_t(channel)] = Use::Voice;
+  loops_[size_t(channel)] = loop;
   return channel;
 }
 
 void MixerDevice::stop(int voice) {
   if (!owns(voice)) return;
+  {
+    std::lock_guard lock(mutex_);
+    waiting_.erase(voice);
+  }
   Mix_HaltChannel(voice);
   channels_[size_t(voice)] = Use::Free;
 }
 
 void MixerDevice::release(int voice) {
-  if (owns(voice)) channels_[size_t(voice)] = Use::Draining;
+  if (!owns(voice)) return;
+  {
+    std::lock_guard lock(mutex_);
+    waiting_.erase(voice);
+  }
+  channels_[size_t(voice)] = Use::Draining;
 }
 
 void MixerDevice::pause(int voice) {
-  if (owns(voice)) Mix_Pause(voice);
+  if (!owns(voice)) return;
+  std::lock_guard lock(mutex_);
+  if (auto it = waiting_.find(voice); it != waiting_.end())
+    it->second.paused = true;
+  else
+    Mix_Pause(voice);
 }
 
 void MixerDevice::resume(int voice) {
-  if (owns(voice)) Mix_Resume(voice);
+  if (!owns(voice)) return;
+  std::lock_guard lock(mutex_);
+  if (auto it = waiting_.find(voice); it != waiting_.end())
+    it->second.paused = false;
+  else
+    Mix_Resume(voice);
 }
 
 void MixerDevice::setVolume(int voice, float volume) {
@@ -119,6 +187,13 @@ void MixerDevice::setVolume(int voice, float volume) {
 }
 
 float MixerDevice::length(const ClipAsset& clip) {
+  const std::string file = clip.file.string();
+  {
+    // A compressed clip's length is known once it is decoded; until then the file's own figure
+    // stands (the frame loop never waits for a decoding).
+    std::lock_guard lock(mutex_);
+    if (chunks_.find(file) == chunks_.end() && decodesLater(file)) return -1;
+  }
   Mix_Chunk* c = chunk(clip);
   int frameBytes = outputChannels_ * bytesPerSample_;
   if (!c || frameBytes <= 0 || frequency_ <= 0) return -1;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "platform/Services.h"
 
@@ -16,32 +17,48 @@ TextureCache::~TextureCache() {
     if (info.texture) SDL_DestroyTexture(info.texture);
 }
 
-const TextureInfo& TextureCache::get(const SpriteRef& sprite) {
+const TextureInfo& TextureCache::get(const SpriteRef& sprite, float enlarge) {
   static const TextureInfo kNone;
   if (!sprite) return kNone;
-  if (auto quick = bySprite_.find(sprite); quick != bySprite_.end()) return *quick->second;
-  auto it = textures_.find(sprite->file);
-  if (it != textures_.end()) return *bySprite_.emplace(sprite, &it->second).first->second;
+  constexpr float kSlack = 1.05f;  // a little enlarging stays sharp enough
+  int level = enlarge > 2 * kSlack ? 2 : enlarge > kSlack ? 1 : 0;
+  if (level == 2 && sprite->file4x.empty()) level = 1;
+  if (level == 1 && sprite->file2x.empty()) level = 0;
+  auto& quick = bySprite_[level];
+  if (auto it = quick.find(sprite); it != quick.end()) return *it->second;
+  const TextureInfo* info = &load(*sprite, sprite->file, 1);
+  for (int l = level; l > 0 && info->density == 1; --l)
+    if (const TextureInfo& hi = load(*sprite, l == 2 ? sprite->file4x : sprite->file2x, 1 << l);
+        hi.texture)
+      info = &hi;
+  return *quick.emplace(sprite, info).first->second;
+}
+
+const TextureInfo& TextureCache::load(const SpriteAsset& sprite, const std::filesystem::path& file,
+                                      int density) {
+  auto it = textures_.find(file);
+  if (it != textures_.end()) return it->second;
   TextureInfo info;
+  info.density = density;
   ++loads_;
-  if (SDL_Surface* loaded = IMG_Load(sprite->file.string().c_str())) {
+  if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
     // ARGB8888 is what the software renderer's fast alpha blitter takes.
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (surface) {
       info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-      info.width = surface->w;
-      info.height = surface->h;
+      info.width = std::max(1, surface->w / density);
+      info.height = std::max(1, surface->h / density);
       SDL_FreeSurface(surface);
     }
-    if (info.texture) SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_BLEND);
+    if (info.texture) {
+      SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(info.texture, SDL_ScaleModeLinear);
+    }
   }
   if (!info.texture)
-    log("Cannot load sprite '" + sprite->path + "' from " + sprite->file.string() + ": " +
-        SDL_GetError());
-  const TextureInfo& stored = textures_.emplace(sprite->file, info).first->second;
-  bySprite_.emplace(sprite, &stored);
-  return stored;
+    log("Cannot load sprite '" + sprite.path + "' from " + file.string() + ": " + SDL_GetError());
+  return textures_.emplace(file, info).first->second;
 }
 
 namespace {
@@ -63,26 +80,42 @@ std::filesystem::path fontconfigFile(const char* family) {
   return out;
 }
 
-}  // namespace
-
-std::filesystem::path findFontFile() {
-  if (const char* env = std::getenv("KAGEHOP_FONT"); env && isFile(env)) return env;
-  static const char* const kCandidates[] = {
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-      "/usr/share/fonts/TTF/DejaVuSans.ttf",
-      "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-      "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
-      "/usr/local/share/fonts/DejaVuSans.ttf",
-  };
-  for (const char* c : kCandidates)
+// A font's file: the environment variable's file, else the first candidate that exists, else
+// what fontconfig answers for the pattern if its file name starts as the font's do (fontconfig
+// answers with its best substitute); empty when none is found.
+std::filesystem::path findFont(const char* envVar, std::initializer_list<const char*> candidates,
+                               const char* pattern, const char* filePrefix) {
+  if (const char* env = std::getenv(envVar); env && isFile(env)) return env;
+  for (const char* c : candidates)
     if (isFile(c)) return c;
-  std::filesystem::path found = fontconfigFile("DejaVu Sans");
-  // fontconfig answers with its best substitute; take it only if it is the font asked for.
-  if (isFile(found) && found.filename().string().starts_with("DejaVuSans")) return found;
+  std::filesystem::path found = fontconfigFile(pattern);
+  if (isFile(found) && found.filename().string().starts_with(filePrefix)) return found;
   return {};
 }
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer), fontFile_(findFontFile()) {
+}  // namespace
+
+std::filesystem::path findFontFile() {
+  return findFont("KAGEHOP_FONT",
+                  {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                   "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+                   "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
+                   "/usr/local/share/fonts/DejaVuSans.ttf"},
+                  "DejaVu Sans", "DejaVuSans");
+}
+
+std::filesystem::path findDisplayFontFile() {
+  std::filesystem::path f = findFont("KAGEHOP_DISPLAY_FONT",
+                                     {"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf",
+                                      "/usr/share/fonts/OTF/BebasNeue-Regular.otf",
+                                      "/usr/share/fonts/bebas-neue/BebasNeue-Regular.otf",
+                                      "/usr/local/share/fonts/BebasNeue-Regular.otf"},
+                                     "Bebas Neue:style=Regular", "BebasNeue");
+  return f.empty() ? findFontFile() : f;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer)
+    : renderer_(renderer), fontFile_(findFontFile()), displayFile_(findDisplayFontFile()) {
   if (fontFile_.empty())
     log("No DejaVu Sans font found (install fonts-dejavu-core, or set KAGEHOP_FONT to a .ttf "
         "file); texts are not drawn");
@@ -94,26 +127,31 @@ TextCache::~TextCache() {
   for (auto& [size, f] : fonts_) TTF_CloseFont(f);
 }
 
-TTF_Font* TextCache::font(int pixelSize) {
-  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(fontFile_.string().c_str(), pixelSize);
+TTF_Font* TextCache::font(int pixelSize, TextFont face) {
+  std::pair<int, int> key{pixelSize, int(face)};
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  const std::filesystem::path& file =
+      face == TextFont::Display && !displayFile_.empty() ? displayFile_ : fontFile_;
+  TTF_Font* f = TTF_OpenFont(file.string().c_str(), pixelSize);
+  if (!f && file != fontFile_) f = TTF_OpenFont(fontFile_.string().c_str(), pixelSize);
   if (!f && !warned_) {
-    log("Cannot open font " + fontFile_.string() + ": " + TTF_GetError());
+    log("Cannot open font " + file.string() + ": " + TTF_GetError());
     warned_ = true;
   }
-  if (f) fonts_.emplace(pixelSize, f);
+  if (f) fonts_.emplace(key, f);
   return f;
 }
 
-const TextureInfo& TextCache::get(const std::string& text, int pixelSize, TextAlign align) {
+const TextureInfo& TextCache::get(const std::string& text, int pixelSize, TextAlign align,
+                                  TextFont face) {
   static const TextureInfo kNone;
   if (text.empty() || !available() || pixelSize <= 0) return kNone;
   pixelSize = std::min(pixelSize, 512);
-  Key key{text, pixelSize, int(align)};
+  Key key{text, pixelSize, int(align), int(face)};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;
-    if (TTF_Font* f = font(pixelSize)) {
+    if (TTF_Font* f = font(pixelSize, face)) {
       TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_CENTER);
@@ -151,7 +189,10 @@ void TextCache::endFrame() {
   if (frame_ % 30 != 0) return;
   for (auto f = fonts_.begin(); f != fonts_.end();) {
     bool used = std::any_of(entries_.begin(), entries_.end(),
-                            [&](const auto& e) { return std::get<1>(e.first) == f->first; });
+                            [&](const auto& e) {
+                              return std::get<1>(e.first) == f->first.first &&
+                                     std::get<3>(e.first) == f->first.second;
+                            });
     if (used) {
       ++f;
     } else {

@@ -16,13 +16,15 @@
 
 namespace kh::desktop {
 
-// A texture and its size in pixels.
+// A texture and its size in pixels of the 1x picture (a 2x texture holds twice as many).
 struct TextureInfo {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
+  int density = 1;  // texture pixels per picture pixel
 };
 
 // Pictures loaded once per file; a file that fails to load gives no texture (logged once).
+// Pictures are sampled smoothly, so a picture drawn at another size than its own stays clean.
 class TextureCache {
  public:
   explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -30,8 +32,10 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // The texture of a sprite, or an empty one when it has none or cannot be loaded.
-  const TextureInfo& get(const SpriteRef& sprite);
+  // The texture of a sprite, or an empty one when it has none or cannot be loaded: the
+  // picture of the lowest density (1, 2 or 4) that covers `enlarge` (screen pixels per 1x
+  // picture pixel), or its densest one. A denser file that fails to load falls back.
+  const TextureInfo& get(const SpriteRef& sprite, float enlarge = 1);
   // Files read so far (each file is read at most once).
   int loads() const { return loads_; }
 
@@ -39,12 +43,17 @@ class TextureCache {
   SDL_Renderer* renderer_;
   std::map<std::filesystem::path, TextureInfo> textures_;
   // A quick way from a sprite to its texture; holding the sprite keeps its address unique.
-  std::unordered_map<SpriteRef, const TextureInfo*> bySprite_;
+  std::unordered_map<SpriteRef, const TextureInfo*> bySprite_[3];  // by density 1, 2, 4
   int loads_ = 0;
+  const TextureInfo& load(const SpriteAsset& sprite, const std::filesystem::path& file,
+                          int density);
 };
 
-// The font file of the game's text (DejaVu Sans), or an empty path when none is found.
+// The font file of the game's body text (DejaVu Sans), or an empty path when none is found.
 std::filesystem::path findFontFile();
+// The font file of titles and numbers (Bebas Neue, KAGEHOP_DISPLAY_FONT overrides), or the body
+// font's when it is not installed.
+std::filesystem::path findDisplayFontFile();
 
 // Rendered texts, kept while they are drawn: a text is rendered again only when its string,
 // size or alignment changes. Colour and alpha are applied when drawing, so a fading text
@@ -59,7 +68,8 @@ class TextCache {
   // False when no font was found (texts are then skipped; logged once).
   bool available() const { return !fontFile_.empty(); }
   // The texture of a string at a pixel size, lines aligned as asked; empty for "".
-  const TextureInfo& get(const std::string& text, int pixelSize, TextAlign align);
+  const TextureInfo& get(const std::string& text, int pixelSize, TextAlign align,
+                         TextFont face = TextFont::Body);
   // Ends a drawn frame: drops the entries not used for kKeepFrames frames.
   void endFrame();
 
@@ -75,12 +85,12 @@ class TextCache {
     TextureInfo info;
     uint64_t lastUsed = 0;
   };
-  using Key = std::tuple<std::string, int, int>;
-  TTF_Font* font(int pixelSize);
+  using Key = std::tuple<std::string, int, int, int>;
+  TTF_Font* font(int pixelSize, TextFont face);
 
   SDL_Renderer* renderer_;
-  std::filesystem::path fontFile_;
-  std::map<int, TTF_Font*> fonts_;
+  std::filesystem::path fontFile_, displayFile_;
+  std::map<std::pair<int, int>, TTF_Font*> fonts_;
   std::map<Key, Entry> entries_;
   uint64_t frame_ = 0;
   int builds_ = 0;

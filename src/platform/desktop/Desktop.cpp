@@ -183,7 +183,8 @@ void DesktopBackend::draw(Engine& engine) {
   } else {
     m.pointers.setHover(m.eventLayout, -1, -1);  // off the window: nothing is hovered
   }
-  m.drawer->draw(engine, w, h, m.pointers, m.drawnLayout, &m.focus);
+  m.drawer->draw(engine, w, h, m.pointers, m.drawnLayout,
+                 desktop::keyNavigation(engine) ? &m.focus : nullptr);
 }
 
 void DesktopBackend::present() {

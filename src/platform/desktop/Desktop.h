@@ -17,8 +17,10 @@
 //   pressedColor while held, lightens it a little under the mouse and greys it when not
 //   interactable; a Slider's "Fill" child is the filled part, and a slider without one draws
 //   a dark track (unless it has its own Image) and a green fill itself; a Text draws in
-//   DejaVu Sans at fontSize canvas units, centred vertically, aligned left, centre or right,
-//   lines broken only at '\n'.
+//   DejaVu Sans (or the display face) at fontSize canvas units, centred vertically, aligned
+//   left, centre or right, lines broken only at '\n'.
+// - Pictures are sampled smoothly, from the 1x, 2x or 4x file that covers the size they are
+//   drawn at; a sliced picture (Resources.h) keeps its edges at their size in canvas units.
 //
 // Input: keys go to Input::keyEvent (F11 also switches full screen); gamepad A is "Jump" and
 // Start is "Pause"; a left click or a touch goes to the frontmost widget that takes taps, and

@@ -21,8 +21,16 @@ constexpr float kHoverLighten = 0.2f;
 // The look of a slider that has no "Fill" child.
 constexpr Color kSliderTrack{0.15f, 0.15f, 0.18f, 0.85f};
 constexpr Color kSliderFill{0.35f, 0.8f, 0.4f, 1};
+// The band behind a notice.
+constexpr Color kNoticeBand{0.08f, 0.06f, 0.06f, 0.85f};
 
 SDL_FRect toFRect(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// Screen pixels per 1x picture pixel of a picture drawn this large.
+float enlargement(float screenWidth, float screenHeight, const TextureInfo& tex) {
+  return std::max(screenWidth / float(std::max(1, tex.width)),
+                  screenHeight / float(std::max(1, tex.height)));
+}
 
 void setMod(SDL_Texture* t, SDL_Color c) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
@@ -79,6 +87,7 @@ void FrameDrawer::draw(Engine& engine, int outputWidth, int outputHeight,
   for (const Widget& w : layout.widgets()) drawWidget(w, pointers);
   if (focus && focus->visible)
     if (const Widget* w = focus->widget(layout)) drawFocusRing(w->rect);
+  drawNotice(vp);
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.endFrame();
 }
@@ -87,8 +96,7 @@ void FrameDrawer::drawFocusRing(const Rect& r) {
   constexpr Color kRing{0.55f, 0.95f, 1, 1};  // apart from the gold of a selection
   const float pad = std::max(4.0f, r.h * 0.08f);
   Rect ring{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
-  static const SpriteRef sprite = loadSprite("Sprites/UI/focus_ring");
-  const TextureInfo& tex = textures_.get(sprite);
+  const TextureInfo& tex = textures_.get(loadSprite("Sprites/UI/focus_ring"));  // cached
   if (tex.texture) {
     setMod(tex.texture, toSdl(kRing));
     SDL_FRect d = toFRect(ring);
@@ -102,6 +110,24 @@ void FrameDrawer::drawFocusRing(const Rect& r) {
   fillRect({ring.x + ring.w - t, ring.y, t, ring.h}, kRing);
 }
 
+void FrameDrawer::drawNotice(Rect vp) {
+  std::string notice = currentNotice();
+  if (notice.empty()) return;
+  // A size readable at any window size: 1/30 of the view's height, at least 12 pixels.
+  int px = std::max(12, int(vp.h / 30));
+  const TextureInfo& tex = texts_.get(notice, px, TextAlign::Center);
+  if (!tex.texture) return;
+  float pad = float(px) * 0.6f;
+  float w = std::min(vp.w, float(tex.width) + 2 * pad), h = float(tex.height) + pad;
+  Rect band{vp.x + (vp.w - w) / 2, vp.y + pad, w, h};
+  fillRect(band, kNoticeBand);
+  SDL_FRect dst{std::round(band.x + (band.w - float(tex.width)) / 2),
+                std::round(band.y + (band.h - float(tex.height)) / 2), float(tex.width),
+                float(tex.height)};
+  setMod(tex.texture, {255, 236, 160, 255});
+  SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+}
+
 void FrameDrawer::drawWorld(Engine& engine, Rect vp) {
   // Between physics steps, what the steps move is drawn between its last two states.
   const float fraction = interpolate_ ? engine.stepFraction() : -1;
@@ -112,27 +138,33 @@ void FrameDrawer::drawWorld(Engine& engine, Rect vp) {
   std::stable_sort(sprites_.begin(), sprites_.end(),
                    [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
   for (const SpriteRenderer* s : sprites_) {
-    const TextureInfo& tex = textures_.get(s->sprite);
+    const TextureInfo* tex = &textures_.get(s->sprite);
     SDL_Color c = toSdl(s->color);
-    if (!tex.texture || c.a == 0 || s->pixelsPerUnit <= 0) continue;
+    if (!tex->texture || c.a == 0 || s->pixelsPerUnit <= 0) continue;
     const Transform& t = s->transform();
     Vec3 scale = t.lossyScale();
-    float w = float(tex.width) / s->pixelsPerUnit * std::abs(scale.x) * view.pixelsPerUnit;
-    float h = float(tex.height) / s->pixelsPerUnit * std::abs(scale.y) * view.pixelsPerUnit;
+    float w = float(tex->width) / s->pixelsPerUnit * std::abs(scale.x) * view.pixelsPerUnit;
+    float h = float(tex->height) / s->pixelsPerUnit * std::abs(scale.y) * view.pixelsPerUnit;
+    tex = &textures_.get(s->sprite, enlargement(w, h, *tex));
     Vec2 at = view.toScreen((fraction >= 0 ? t.drawnPosition(fraction) : t.position()).xy());
     float reach = 0.5f * std::hypot(w, h);
     if (at.x + reach < vp.x || at.x - reach > vp.x + vp.w || at.y + reach < vp.y ||
         at.y - reach > vp.y + vp.h || w <= 0 || h <= 0)
       continue;
     SDL_FRect dst{at.x - w / 2, at.y - h / 2, w, h};
-    setMod(tex.texture, c);
+    if (std::fmod(t.rotation(), 360.0f) == 0) {
+      // Whole-pixel edges, so that tiles of a strip meet without a seam.
+      float x0 = std::round(dst.x), y0 = std::round(dst.y);
+      dst = {x0, y0, std::round(dst.x + w) - x0, std::round(dst.y + h) - y0};
+    }
+    setMod(tex->texture, c);
     int flip = ((s->flipX != (scale.x < 0)) ? SDL_FLIP_HORIZONTAL : 0) |
                ((s->flipY != (scale.y < 0)) ? SDL_FLIP_VERTICAL : 0);
     float angle = -t.rotation();  // world angles turn anticlockwise; the screen's y points down
     if (flip == 0 && std::fmod(angle, 360.0f) == 0)
-      SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+      SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
     else
-      SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, angle, nullptr,
+      SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, angle, nullptr,
                         SDL_RendererFlip(flip));
   }
 }
@@ -158,7 +190,7 @@ void FrameDrawer::drawWidget(const Widget& w, const PointerRouter& pointers) {
       c.g += (1 - c.g) * kHoverLighten;
       c.b += (1 - c.b) * kHoverLighten;
     }
-    drawImage(*image, w.rect, c);
+    drawImage(*image, w.rect, c, w.scale);
   }
   if (slider && !hasSliderFill(o)) {
     // A slider without a "Fill" child draws a plain track (unless it has an image) and fill.
@@ -170,15 +202,18 @@ void FrameDrawer::drawWidget(const Widget& w, const PointerRouter& pointers) {
   if (const Text* text = o.getComponent<Text>()) drawText(*text, w);
 }
 
-void FrameDrawer::drawImage(const Image& image, const Rect& r, Color color) {
+void FrameDrawer::drawImage(const Image& image, const Rect& r, Color color, float scale) {
   SDL_Color c = toSdl(color);
   float f = image.fillAmount();
   if (c.a == 0 || r.w <= 0 || r.h <= 0 || f <= 0) return;
-  const TextureInfo& tex = textures_.get(image.sprite);
-  if (image.sprite && !tex.texture) return;  // a sprite that failed to load draws nothing
+  const TextureInfo* tex = &textures_.get(image.sprite);
+  if (image.sprite && !tex->texture) return;  // a sprite that failed to load draws nothing
+  if (tex->texture)
+    tex =
+        &textures_.get(image.sprite, image.sprite->sliced() ? scale : enlargement(r.w, r.h, *tex));
   if (image.fillMethod == FillMethod::None && f < 1) reportUnfilledImage(image);
   if (image.fillMethod == FillMethod::Radial360 && f < 1) {
-    drawRadial(image, r, tex, c);
+    drawRadial(image, r, *tex, c);
     return;
   }
   Rect dst = r;
@@ -201,17 +236,54 @@ void FrameDrawer::drawImage(const Image& image, const Rect& r, Color color) {
       v0 = 1 - f;
     }
   }
-  if (!tex.texture) {
+  if (!tex->texture) {
     fillRect(dst, color);
     return;
   }
-  setMod(tex.texture, c);
-  SDL_Rect src{int(std::lround(u0 * float(tex.width))), int(std::lround(v0 * float(tex.height))), 0,
-               0};
-  src.w = std::max(1, int(std::lround(u1 * float(tex.width))) - src.x);
-  src.h = std::max(1, int(std::lround(v1 * float(tex.height))) - src.y);
+  setMod(tex->texture, c);
+  if (image.sprite->sliced()) {
+    // A sliced picture fills the filled part whole, its edges kept at their size.
+    drawSliced(*tex, image.sprite->border, dst, scale);
+    return;
+  }
+  float tw = float(tex->width * tex->density), th = float(tex->height * tex->density);
+  SDL_Rect src{int(std::lround(u0 * tw)), int(std::lround(v0 * th)), 0, 0};
+  src.w = std::max(1, int(std::lround(u1 * tw)) - src.x);
+  src.h = std::max(1, int(std::lround(v1 * th)) - src.y);
   SDL_FRect d = toFRect(dst);
-  SDL_RenderCopyF(renderer_, tex.texture, &src, &d);
+  SDL_RenderCopyF(renderer_, tex->texture, &src, &d);
+}
+
+void FrameDrawer::drawSliced(const TextureInfo& tex, const float border[4], const Rect& dst,
+                             float scale) {
+  // Columns and rows of the source (texture pixels) and of the destination (screen pixels);
+  // edges wider than the rectangle shrink together so they still meet.
+  float d = float(tex.density);
+  float sx[4] = {0, border[0] * d, float(tex.width) * d - border[2] * d, float(tex.width) * d};
+  float sy[4] = {0, border[1] * d, float(tex.height) * d - border[3] * d, float(tex.height) * d};
+  float left = border[0] * scale, right = border[2] * scale;
+  float top = border[1] * scale, bottom = border[3] * scale;
+  if (left + right > dst.w) {
+    float k = dst.w / (left + right);
+    left *= k;
+    right *= k;
+  }
+  if (top + bottom > dst.h) {
+    float k = dst.h / (top + bottom);
+    top *= k;
+    bottom *= k;
+  }
+  float dx[4] = {dst.x, dst.x + left, dst.x + dst.w - right, dst.x + dst.w};
+  float dy[4] = {dst.y, dst.y + top, dst.y + dst.h - bottom, dst.y + dst.h};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      SDL_Rect src{int(std::lround(sx[col])), int(std::lround(sy[row])), 0, 0};
+      src.w = int(std::lround(sx[col + 1])) - src.x;
+      src.h = int(std::lround(sy[row + 1])) - src.y;
+      SDL_FRect out{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+      if (src.w <= 0 || src.h <= 0 || out.w <= 0 || out.h <= 0) continue;
+      SDL_RenderCopyF(renderer_, tex.texture, &src, &out);
+    }
 }
 
 // A part filled with no fill method to cut it by: a scene error, logged once per image (the
@@ -267,7 +339,7 @@ void FrameDrawer::drawText(const Text& text, const Widget& w) {
   // in) scales that texture, so an animation renders no text at every in-between size.
   const float ratio = w.canvasScale > 0 ? w.scale / w.canvasScale : 1;
   int px = int(std::lround(float(text.fontSize) * (w.canvasScale > 0 ? w.canvasScale : w.scale)));
-  const TextureInfo& tex = texts_.get(text.text, px, text.alignment);
+  const TextureInfo& tex = texts_.get(text.text, px, text.alignment, text.font);
   if (!tex.texture) return;
   const float tw = float(tex.width) * ratio, th = float(tex.height) * ratio;
   float x = w.rect.x + (w.rect.w - tw) / 2;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Draws one frame of the engine with an SDL renderer: black bars, the camera's background, the
-// sprites of the world, then the widget trees of the canvases.
+// sprites of the world, then the widget trees of the canvases, then the current notice (a
+// short message of the game's own, such as a failed save) in a dark band at the top.
 
 #include <SDL.h>
 
@@ -33,12 +34,14 @@ class FrameDrawer {
  private:
   void drawWorld(Engine& engine, Rect viewport);
   void drawWidget(const Widget& w, const PointerRouter& pointers);
-  void drawImage(const Image& image, const Rect& r, Color tint);
+  void drawImage(const Image& image, const Rect& r, Color tint, float scale);
+  void drawSliced(const TextureInfo& tex, const float border[4], const Rect& dst, float scale);
   void drawRadial(const Image& image, const Rect& r, const TextureInfo& tex, SDL_Color c);
   void drawText(const Text& text, const Widget& w);
   void fillRect(const Rect& r, Color c);
   void reportUnfilledImage(const Image& image);
   void drawFocusRing(const Rect& r);
+  void drawNotice(Rect viewport);
 
   SDL_Renderer* renderer_;
   TextureCache textures_;

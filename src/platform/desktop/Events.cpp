@@ -80,12 +80,6 @@ Key padArrowOf(Uint8 button) {
   }
 }
 
-// While a run is playing (an avatar and time running) the arrows bounce and nothing takes the
-// focus; in menus, under panels and while frozen they move it.
-bool navigating(Engine& engine) {
-  return !(engine.timeScale() > 0 && engine.findWithTag("Player"));
-}
-
 constexpr int64_t kMousePointer = -1;
 
 }  // namespace
@@ -140,14 +134,14 @@ void DesktopBackend::pumpEvents(Engine& engine) {
         Key k = keyOf(e.key.keysym.sym);
         const bool down = e.type == SDL_KEYDOWN;
         int dx = 0, dy = 0;
-        if (down && stepOf(k, dx, dy) && navigating(engine)) {
+        if (down && stepOf(k, dx, dy) && desktop::keyNavigation(engine)) {
           m.focus.move(layout(), dx, dy);
           m.focusByPad = false;
         }
         if (e.key.repeat) break;
         if (k == Key::F11 && down) toggleFullscreen();
         // Enter clicks the focused button instead of reaching the game.
-        if (k == Key::Return && down && m.focus.visible)
+        if (k == Key::Return && down && m.focus.visible && desktop::keyNavigation(engine))
           if (Button* b = m.focus.current(layout())) {
             b->click();
             break;
@@ -229,7 +223,7 @@ void DesktopBackend::pumpEvents(Engine& engine) {
       case SDL_CONTROLLERBUTTONUP: {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         int dx = 0, dy = 0;
-        if (stepOf(padArrowOf(e.cbutton.button), dx, dy) && navigating(engine)) {
+        if (stepOf(padArrowOf(e.cbutton.button), dx, dy) && desktop::keyNavigation(engine)) {
           if (down) {
             m.focus.move(layout(), dx, dy);
             m.focusByPad = true;
@@ -240,7 +234,8 @@ void DesktopBackend::pumpEvents(Engine& engine) {
             SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
         if (!name) break;
         auto it = m.controllers.find(e.cbutton.which);
-        if (down && std::string_view(name) == "a" && m.focus.visible && m.focusByPad) {
+        if (down && std::string_view(name) == "a" && m.focus.visible && m.focusByPad &&
+            desktop::keyNavigation(engine)) {
           if (Button* button = m.focus.current(layout())) {
             button->click();  // A clicks the focused button and does not bounce
             break;

@@ -10,6 +10,10 @@ float midX(const Rect& r) { return r.x + r.w / 2; }
 float midY(const Rect& r) { return r.y + r.h / 2; }
 }  // namespace
 
+bool keyNavigation(Engine& engine) {
+  return !(engine.timeScale() > 0 && engine.findWithTag("Player"));
+}
+
 bool reachable(const WidgetLayout& layout, const Widget& w) {
   const Button* b = w.object->getComponent<Button>();
   if (!b || !b->interactable || w.rect.w <= 0 || w.rect.h <= 0) return false;

@@ -8,6 +8,11 @@
 
 namespace kh::desktop {
 
+// Whether the keys move and press the focus now: in menus, under panels and while the game is
+// frozen; not while a run plays (an avatar tagged "Player" and time running), where the arrows
+// bounce and the ring would only stand in the way.
+bool keyNavigation(Engine& engine);
+
 // Whether a tap at the widget's middle would reach its own button.
 bool reachable(const WidgetLayout& layout, const Widget& widget);
 

@@ -145,8 +145,7 @@ const Widget* WidgetLayout::find(const Object* object) const {
 
 bool takesTaps(const Object& object) {
   if (object.getComponent<Button>()) return true;
-  // A slider is dragged when something listens to it; a display (a loading bar) is not.
-  if (const Slider* s = object.getComponent<Slider>(); s && !s->onValueChanged.empty()) return true;
+  if (const Slider* s = object.getComponent<Slider>(); s && s->interactable) return true;
   const Image* image = object.getComponent<Image>();
   return image && image->raycastTarget;
 }
@@ -160,16 +159,13 @@ Hit hitTest(const WidgetLayout& layout, float x, float y) {
     Hit hit;
     hit.widget = it->object;
     Button* button = it->object->getComponent<Button>();
-    // A slider's own parts (its fill, its handle) move the slider.
-    if (Slider* slider = it->object->getComponentInParent<Slider>();
-        slider && !slider->onValueChanged.empty()) {
-      hit.kind = Hit::Kind::Slider;
-      hit.slider = slider;
-      const Widget* w = layout.find(&slider->object());
-      hit.sliderRect = w ? w->rect : it->rect;
-    } else if (button && button->interactable) {
+    Slider* slider = it->object->getComponent<Slider>();
+    if (button && button->interactable) {
       hit.kind = Hit::Kind::Button;
       hit.button = button;
+    } else if (slider && slider->interactable) {
+      hit.kind = Hit::Kind::Slider;
+      hit.slider = slider;
     } else {
       hit.kind = Hit::Kind::Swallowed;
     }
@@ -179,6 +175,17 @@ Hit hitTest(const WidgetLayout& layout, float x, float y) {
   hit.kind = layout.viewport().contains(x, y) ? Hit::Kind::PlayArea : Hit::Kind::Outside;
   return hit;
 }
+
+namespace {
+
+// Sets a held slider's value from the pointer's x across its rectangle.
+void drag(const WidgetLayout& layout, Slider& slider, float x) {
+  const Widget* w = layout.find(&slider.object());
+  if (!w || w->rect.w <= 0) return;
+  slider.setValue((x - w->rect.x) / w->rect.w);
+}
+
+}  // namespace
 
 PointerRouter::Pointer* PointerRouter::findPointer(int64_t id) {
   for (Pointer& p : pointers_)
@@ -193,15 +200,13 @@ void PointerRouter::down(Engine& engine, const WidgetLayout& layout, int64_t poi
     std::erase_if(pointers_, [&](const Pointer& p) { return p.id == pointer; });
   }
   Hit hit = hitTest(layout, x, y);
-  Pointer p;
-  p.id = pointer;
-  if (hit.kind == Hit::Kind::Slider) {
-    p.slider = hit.slider;
-    p.sliderRect = hit.sliderRect;
-    dragSlider(p, x);
-  } else if (hit.kind == Hit::Kind::Button) {
+  Pointer p{pointer, nullptr, nullptr};
+  if (hit.kind == Hit::Kind::Button) {
     p.button = hit.button;
     p.over = true;
+  } else if (hit.kind == Hit::Kind::Slider) {
+    p.slider = hit.slider;
+    drag(layout, *hit.slider, x);
   } else if (hit.kind == Hit::Kind::PlayArea) {
     bool held = std::any_of(pointers_.begin(), pointers_.end(), [](auto& q) { return q.jump; });
     p.jump = true;
@@ -214,7 +219,7 @@ void PointerRouter::down(Engine& engine, const WidgetLayout& layout, int64_t poi
 
 void PointerRouter::move(const WidgetLayout& layout, int64_t pointer, float x, float y) {
   Pointer* p = findPointer(pointer);
-  if (p && p->slider) dragSlider(*p, x);
+  if (p && p->slider && p->slider->interactable) drag(layout, *p->slider, x);
   if (!p || !p->button) return;
   Hit hit = hitTest(layout, x, y);
   p->over = hit.kind == Hit::Kind::Button && hit.button == p->button.get();
@@ -231,12 +236,6 @@ void PointerRouter::up(Engine& engine, const WidgetLayout& layout, int64_t point
     Hit hit = hitTest(layout, x, y);
     if (b->interactable && hit.kind == Hit::Kind::Button && hit.button == b) b->click();
   }
-}
-
-void PointerRouter::dragSlider(Pointer& p, float x) {
-  Slider* s = p.slider.get();
-  if (!s || p.sliderRect.w <= 0) return;
-  s->drag((x - p.sliderRect.x) / p.sliderRect.w);
 }
 
 void PointerRouter::releaseJump(Engine& engine, Pointer& p) {

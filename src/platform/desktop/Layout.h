@@ -83,18 +83,18 @@ struct Hit {
     Outside,    // on the black bars: nothing happens
     PlayArea,   // no widget takes it: the "Jump" button
     Button,     // the widget is an interactable button
-    Slider,     // a slider (the widget or one of its parents) follows the pointer
-    Swallowed,  // a widget that takes taps but does nothing (a lock image, a disabled button)
+    Slider,     // the widget is an interactable slider: a press and a drag set its value
+    Swallowed,  // a widget that takes taps but is no interactable button (a lock image, a
+                // disabled button, a picture on a button that is a raycast target)
   };
   Kind kind = Kind::Outside;
   Object* widget = nullptr;  // the frontmost widget hit
   Button* button = nullptr;  // for Kind::Button
   Slider* slider = nullptr;  // for Kind::Slider
-  Rect sliderRect;           // the slider's rectangle on screen
 };
 
-// True if this object takes taps: it has a button, a slider with listeners, or an image that
-// is a raycast target.
+// True if this object takes taps: it has a button, an interactable slider, or an image that is
+// a raycast target.
 bool takesTaps(const Object& object);
 // The frontmost widget under a screen point, and what it does with a tap.
 Hit hitTest(const WidgetLayout& layout, float x, float y);
@@ -105,7 +105,8 @@ class PointerRouter {
  public:
   // A pointer went down at a screen point.
   void down(Engine& engine, const WidgetLayout& layout, int64_t pointer, float x, float y);
-  // A pointer moved (a held button looks pressed only while the pointer is over it).
+  // A pointer moved (a held button looks pressed only while the pointer is over it; a held
+  // slider follows it).
   void move(const WidgetLayout& layout, int64_t pointer, float x, float y);
   // A pointer went up: a button released over itself is clicked; a held "Jump" goes up.
   void up(Engine& engine, const WidgetLayout& layout, int64_t pointer, float x, float y);
@@ -123,13 +124,11 @@ class PointerRouter {
     int64_t id = 0;
     Ref<Button> button;
     Ref<Slider> slider;
-    Rect sliderRect;
     bool over = false;
     bool jump = false;
   };
   Pointer* findPointer(int64_t id);
   void releaseJump(Engine& engine, Pointer& p);
-  void dragSlider(Pointer& p, float x);
 
   std::vector<Pointer> pointers_;
   Ref<Button> hovered_;

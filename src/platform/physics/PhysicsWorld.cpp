@@ -13,7 +13,6 @@ namespace {
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kMinExtent = 0.005f;      // Box2D needs shapes with some area
-constexpr float kKinematicMass = 1.0e6f;  // kinematic bodies are not pushed by dynamic ones
 // Bounds of what reaches Box2D, whatever a file or a behaviour asks for: beyond them its
 // arithmetic overflows to infinity and trips its assertions.
 constexpr float kMaxCoordinate = 1.0e9f;
@@ -35,15 +34,6 @@ Collider2D* colliderOf(b2Fixture* f) {
 Vec2 rotate(Vec2 v, float radians) {
   float c = std::cos(radians), s = std::sin(radians);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-enum class Motion { Static, Kinematic, Dynamic };
-
-// Kinematic, or dynamic without gravity: with only triggers, such a body is never pushed, so
-// only its transform and its velocity move it.
-bool movesOnItsOwn(const Rigidbody2D& rb) {
-  return rb.bodyType == BodyType::Kinematic ||
-         (rb.bodyType == BodyType::Dynamic && rb.gravityScale == 0);
 }
 
 uint64_t pack(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
@@ -76,7 +66,36 @@ void PhysicsWorld::syncProxies(BodyRecord& rec, const b2Transform& xf) {
   for (int32_t proxy : rec.proxies) triggers_.setTransform(proxy, xf);
 }
 
-int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb, bool mover) {
+PhysicsWorld::Kind PhysicsWorld::kindFor(const Rigidbody2D* rb, bool triggersOnly) {
+  if (!rb) return Kind::World;
+  // With only triggers a kinematic or dynamic body is never pushed: its transform, its
+  // velocity and its gravity move it.
+  if (triggersOnly && rb->bodyType != BodyType::Static) return Kind::Mover;
+  // Kinematic with a solid collider: it pushes dynamic bodies as a static one would, and the
+  // trigger tree finds what it meets among the other non-dynamic bodies.
+  if (rb->bodyType == BodyType::Kinematic) return Kind::Anchored;
+  return Kind::World;
+}
+
+void PhysicsWorld::createWorldBody(int32_t index) {
+  BodyRecord& rec = bodies_[size_t(index)];
+  const Rigidbody2D* rb = rec.rigidbody;
+  b2BodyDef def;
+  def.position = rec.xf.p;
+  def.angle = rec.xf.q.GetAngle();
+  const bool dynamic = rec.kind == Kind::World && rb && rb->bodyType != BodyType::Static;
+  def.type = dynamic ? b2_dynamicBody : b2_staticBody;
+  def.gravityScale = (rb && rb->bodyType == BodyType::Dynamic)
+                         ? bounded(rb->gravityScale, kMaxGravityScale)
+                         : 0.0f;
+  def.fixedRotation = rb ? rb->fixedRotation : true;
+  if (dynamic) def.linearVelocity = rec.velocity;
+  def.enabled = rec.enabled;
+  def.userData.pointer = uintptr_t(index);
+  rec.body = world_.CreateBody(&def);
+}
+
+int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb, Kind kind) {
   int32_t index;
   if (!freeBodies_.empty()) {
     index = freeBodies_.back();
@@ -90,33 +109,22 @@ int32_t PhysicsWorld::createBody(Object& owner, Rigidbody2D* rb, bool mover) {
   rec = BodyRecord{};
   rec.owner = &owner;
   rec.rigidbody = rb;
+  rec.kind = kind;
   rec.enabled = owner.activeInHierarchy();
   rec.xf.Set(bounded(p.x, p.y, kMaxCoordinate), angleOf(owner.transform()));
   if (rb) rec.velocity = bounded(rb->initialVelocity.x, rb->initialVelocity.y, kMaxSpeed);
-  if (mover) {
-    rec.mover = true;
-    movers_.push_back(index);
-    return index;
-  }
-  b2BodyDef def;
-  def.position = rec.xf.p;
-  def.angle = rec.xf.q.GetAngle();
-  def.type = (!rb || rb->bodyType == BodyType::Static) ? b2_staticBody : b2_dynamicBody;
-  def.gravityScale = (rb && rb->bodyType == BodyType::Dynamic)
-                         ? bounded(rb->gravityScale, kMaxGravityScale)
-                         : 0.0f;
-  def.fixedRotation = rb ? rb->fixedRotation : true;
-  def.linearVelocity = rec.velocity;
-  def.enabled = rec.enabled;
-  def.userData.pointer = uintptr_t(index);
-  rec.body = world_.CreateBody(&def);
-  if (rb) moving_.push_back(index);
+  if (kind != Kind::Mover) createWorldBody(index);
+  if (rb) (kind == Kind::World ? moving_ : movers_).push_back(index);
   return index;
 }
 
-void PhysicsWorld::enterWorld(int32_t index) {
+void PhysicsWorld::changeKind(int32_t index, Kind kind) {
   BodyRecord& rec = bodies_[size_t(index)];
-  if (!rec.mover) return;
+  if (rec.kind != kind) rebuild(index, kind);
+}
+
+void PhysicsWorld::rebuild(int32_t index, Kind kind) {
+  BodyRecord& rec = bodies_[size_t(index)];
   std::vector<Collider2D*> colliders;
   for (int32_t proxy : rec.proxies) {
     Collider2D* c = triggers_.collider(proxy);
@@ -124,29 +132,33 @@ void PhysicsWorld::enterWorld(int32_t index) {
     if (&c->object() != rec.owner) --c->object().foreignColliders_;
     c->proxy_ = -1;
     c->body_ = -1;
+    c->fixture_ = nullptr;
     colliders.push_back(c);
   }
   rec.proxies.clear();
-  std::erase(movers_, index);
-  Rigidbody2D* rb = rec.rigidbody;
-  rec.mover = false;
-  b2BodyDef def;
-  def.position = rec.xf.p;
-  def.angle = rec.xf.q.GetAngle();
-  def.type = rb->bodyType == BodyType::Static ? b2_staticBody : b2_dynamicBody;
-  def.gravityScale = rb->bodyType == BodyType::Dynamic ? rb->gravityScale : 0.0f;
-  def.fixedRotation = rb->fixedRotation;
-  def.linearVelocity = rec.velocity;
-  def.enabled = rec.enabled;
-  def.userData.pointer = uintptr_t(index);
-  rec.body = world_.CreateBody(&def);
-  moving_.push_back(index);
+  if (rec.body) {
+    if (rec.kind == Kind::World) rec.velocity = rec.body->GetLinearVelocity();
+    rec.xf = rec.body->GetTransform();
+    world_.DestroyBody(rec.body);
+    rec.body = nullptr;
+  }
+  std::erase(rec.kind == Kind::World ? moving_ : movers_, index);
+  rec.kind = kind;
+  if (kind != Kind::Mover) createWorldBody(index);
+  if (rec.rigidbody) (kind == Kind::World ? moving_ : movers_).push_back(index);
   for (Collider2D* c : colliders) createFixture(*c, index);
+}
+
+bool PhysicsWorld::triggersOnly(const BodyRecord& rec) const {
+  for (int32_t proxy : rec.proxies)
+    if (!triggers_.collider(proxy)->isTrigger) return false;
+  return true;
 }
 
 void PhysicsWorld::createFixture(Collider2D& collider, int32_t bodyIndex) {
   // A solid collider needs the world's response: its mover body joins the world.
-  if (bodies_[size_t(bodyIndex)].mover && !collider.isTrigger) enterWorld(bodyIndex);
+  if (bodies_[size_t(bodyIndex)].kind == Kind::Mover && !collider.isTrigger)
+    changeKind(bodyIndex, kindFor(bodies_[size_t(bodyIndex)].rigidbody, false));
   BodyRecord& rec = bodies_[size_t(bodyIndex)];
   b2Body* body = rec.body;
   const b2Transform bodyXf = transformOf(rec);
@@ -186,7 +198,8 @@ void PhysicsWorld::createFixture(Collider2D& collider, int32_t bodyIndex) {
   if (foreign) ++collider.object().foreignColliders_;
   collider.body_ = bodyIndex;
   bool enabled = !childOff && (body ? body->IsEnabled() : rec.enabled);
-  auto side = rec.mover                          ? TriggerTree::Side::Mover
+  auto side = rec.kind == Kind::Mover            ? TriggerTree::Side::Mover
+              : rec.kind == Kind::Anchored       ? TriggerTree::Side::Anchored
               : body->GetType() == b2_staticBody ? TriggerTree::Side::Static
                                                  : TriggerTree::Side::Dynamic;
   collider.proxy_ =
@@ -216,14 +229,13 @@ void PhysicsWorld::destroyFixture(Collider2D& collider) {
 }
 
 void PhysicsWorld::resetMass(BodyRecord& rec) {
+  // Only dynamic bodies are dynamic in the world; they weigh what their component says.
   Rigidbody2D* rb = rec.rigidbody;
-  if (!rb || rb->bodyType == BodyType::Static) return;
+  if (rec.kind != Kind::World || !rb || rb->bodyType != BodyType::Dynamic) return;
   rec.body->ResetMassData();
   b2MassData md;
   rec.body->GetMassData(&md);
-  float target = rb->bodyType == BodyType::Kinematic
-                     ? kKinematicMass
-                     : std::clamp(bounded(rb->mass, kMaxMass), 1e-4f, kMaxMass);
+  float target = std::clamp(bounded(rb->mass, kMaxMass), 1e-4f, kMaxMass);
   if (md.mass > 0) md.I *= target / md.mass;
   md.mass = target;
   rec.body->SetMassData(&md);
@@ -236,11 +248,9 @@ void PhysicsWorld::addObject(Object& object) {
   if (!rb && colliders.empty()) return;
   int32_t index = -1;
   if (rb) {
-    // A body with triggers only that nothing but its transform or velocity moves: a mover.
-    bool mover =
-        movesOnItsOwn(*rb) && std::all_of(colliders.begin(), colliders.end(),
-                                          [](const Collider2D* c) { return c->isTrigger; });
-    index = createBody(object, rb, mover);
+    bool allTriggers = std::all_of(colliders.begin(), colliders.end(),
+                                   [](const Collider2D* c) { return c->isTrigger; });
+    index = createBody(object, rb, kindFor(rb, allTriggers));
     rb->body_ = index;
     object.body_ = index;
   } else {
@@ -249,7 +259,7 @@ void PhysicsWorld::addObject(Object& object) {
     if (above && above->body_ >= 0) {
       index = above->body_;
     } else {
-      index = createBody(object, nullptr, false);
+      index = createBody(object, nullptr, Kind::World);
       object.body_ = index;
     }
   }
@@ -279,7 +289,7 @@ void PhysicsWorld::removeObject(Object& object) {
   if (rec.body) world_.DestroyBody(rec.body);
   if (rec.rigidbody) {
     rec.rigidbody->body_ = -1;
-    std::erase(rec.mover ? movers_ : moving_, index);
+    std::erase(rec.kind == Kind::World ? moving_ : movers_, index);
   }
   if (rec.dirty) dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), index), dirty_.end());
   rec = BodyRecord{};
@@ -361,17 +371,22 @@ void PhysicsWorld::step(float dt) {
     if (!rec.owner) continue;
     Vec3 p = rec.owner->transform().position();
     b2Transform xf(bounded(p.x, p.y, kMaxCoordinate), b2Rot(angleOf(rec.owner->transform())));
-    if (rec.body)
-      rec.body->SetTransform(xf.p, xf.q.GetAngle());
-    else
-      rec.xf = xf;
+    if (rec.body) rec.body->SetTransform(xf.p, xf.q.GetAngle());
+    rec.xf = xf;
     syncProxies(rec, xf);
   }
   dirty_.clear();
   // The movers' overlaps are found where the world finds its contacts: at the positions the
   // step starts from (after the behaviours' moves), before the bodies advance.
   triggers_.update(contacts_);
-  world_.Step(dt, 8, 3);
+  // A world without a dynamic body has nothing to solve and no pair to find.
+  bool dynamic = false;
+  for (int32_t index : moving_)
+    if (b2Body* b = bodies_[size_t(index)].body; b->GetType() == b2_dynamicBody && b->IsEnabled()) {
+      dynamic = true;
+      break;
+    }
+  if (dynamic) world_.Step(dt, 8, 3);
   for (int32_t index : moving_) {
     BodyRecord& rec = bodies_[size_t(index)];
     if (!rec.body || rec.body->GetType() == b2_staticBody || !rec.body->IsEnabled()) continue;
@@ -379,11 +394,24 @@ void PhysicsWorld::step(float dt) {
     rec.owner->transform().setPositionFromPhysics({p.x, p.y}, rec.body->GetAngle() * kRadToDeg);
     syncProxies(rec, rec.body->GetTransform());
   }
-  // Movers go by their velocity, as a body without gravity or damping would.
+  // Movers and anchored bodies go by their velocity (and dynamic movers by their gravity), as
+  // Box2D moves a body that nothing touches, in the same operations.
+  const b2Vec2 gravity = world_.GetGravity();
   for (int32_t index : movers_) {
     BodyRecord& rec = bodies_[size_t(index)];
-    if (!rec.enabled || (rec.velocity.x == 0 && rec.velocity.y == 0)) continue;
+    if (!rec.enabled) continue;
+    const Rigidbody2D& rb = *rec.rigidbody;
+    if (rb.bodyType == BodyType::Dynamic && rb.gravityScale != 0) {
+      const float mass = std::clamp(bounded(rb.mass, kMaxMass), 1e-4f, kMaxMass);
+      const float scale = bounded(rb.gravityScale, kMaxGravityScale);
+      rec.velocity += dt * (1.0f / mass) * (scale * mass * gravity + b2Vec2(0, 0));
+    }
+    if (rec.velocity.x == 0 && rec.velocity.y == 0) continue;
+    b2Vec2 translation = dt * rec.velocity;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared)
+      rec.velocity *= b2_maxTranslation / translation.Length();
     rec.xf.p += dt * rec.velocity;
+    if (rec.body) rec.body->SetTransform(rec.xf.p, rec.xf.q.GetAngle());
     rec.owner->transform().setPositionFromPhysics({rec.xf.p.x, rec.xf.p.y},
                                                   rec.xf.q.GetAngle() * kRadToDeg);
     syncProxies(rec, rec.xf);
@@ -436,36 +464,17 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
   contacts_.push_back({a, b, a->object().id(), b->object().id(), fa->IsSensor() || fb->IsSensor()});
 }
 
-void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
-  auto motion = [this](b2Fixture* f) {
-    const BodyRecord& rec = bodies_[size_t(f->GetBody()->GetUserData().pointer)];
-    if (!rec.rigidbody) return Motion::Static;
-    switch (rec.rigidbody->bodyType) {
-      case BodyType::Dynamic:
-        return Motion::Dynamic;
-      case BodyType::Kinematic:
-        return Motion::Kinematic;
-      default:
-        return Motion::Static;
-    }
-  };
-  Motion a = motion(contact->GetFixtureA()), b = motion(contact->GetFixtureB());
-  bool kinematicPair = (a == Motion::Kinematic && b != Motion::Dynamic) ||
-                       (b == Motion::Kinematic && a != Motion::Dynamic);
-  if (kinematicPair) contact->SetEnabled(false);
-}
-
 Vec2 PhysicsWorld::velocity(const Rigidbody2D& rb) const {
   if (rb.body_ < 0) return rb.initialVelocity;
   const BodyRecord& rec = bodies_[size_t(rb.body_)];
-  b2Vec2 v = rec.body ? rec.body->GetLinearVelocity() : rec.velocity;
+  b2Vec2 v = rec.kind == Kind::World ? rec.body->GetLinearVelocity() : rec.velocity;
   return {v.x, v.y};
 }
 
 bool PhysicsWorld::setVelocity(Rigidbody2D& rb, Vec2 v) {
   if (rb.body_ < 0) return false;
   BodyRecord& rec = bodies_[size_t(rb.body_)];
-  if (rec.body)
+  if (rec.kind == Kind::World)
     rec.body->SetLinearVelocity(bounded(v.x, v.y, kMaxSpeed));
   else
     rec.velocity = bounded(v.x, v.y, kMaxSpeed);
@@ -474,14 +483,18 @@ bool PhysicsWorld::setVelocity(Rigidbody2D& rb, Vec2 v) {
 
 void PhysicsWorld::applyBodyType(Rigidbody2D& rb) {
   if (rb.body_ < 0) return;
-  if (bodies_[size_t(rb.body_)].mover) {
-    if (movesOnItsOwn(rb)) return;
-    enterWorld(rb.body_);
-  }
   BodyRecord& rec = bodies_[size_t(rb.body_)];
-  b2Body* body = rec.body;
-  body->SetType(rb.bodyType == BodyType::Static ? b2_staticBody : b2_dynamicBody);
-  body->SetGravityScale(
+  const Kind kind = kindFor(&rb, triggersOnly(rec));
+  const bool wasDynamic = rec.body && rec.body->GetType() == b2_dynamicBody;
+  const bool dynamic = kind == Kind::World && rb.bodyType != BodyType::Static;
+  // A new kind, or a world body turning static or dynamic: built anew, as Box2D would start
+  // its contacts anew.
+  if (kind != rec.kind || wasDynamic != dynamic) {
+    rebuild(rb.body_, kind);
+    return;
+  }
+  if (kind != Kind::World) return;
+  rec.body->SetGravityScale(
       rb.bodyType == BodyType::Dynamic ? bounded(rb.gravityScale, kMaxGravityScale) : 0.0f);
   resetMass(rec);
 }

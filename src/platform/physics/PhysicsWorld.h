@@ -11,13 +11,15 @@
 
 namespace kh {
 
-// The Box2D world behind the physics components. Box2D only pairs bodies when one is
-// dynamic, so a kinematic body with a solid collider is a dynamic Box2D body without gravity
-// (and without a physical response except against dynamic bodies, where it acts as if of
-// infinite mass). A kinematic (or weightless dynamic) body that carries only triggers (a
-// "mover": projectiles, pickups on the move, enemies, collectors) stays out of the world: the
-// trigger tree finds its overlaps with everything, and its velocity is integrated here. Contacts
-// are gathered during the step and handed out after it.
+// The Box2D world behind the physics components. Box2D only pairs bodies when one is dynamic,
+// and every island it solves costs clock reads, so only dynamic bodies are dynamic Box2D
+// bodies. A kinematic (or weightless dynamic) body that carries only triggers (a "mover":
+// projectiles, pickups on the move, enemies, collectors) stays out of the world; a kinematic
+// body with a solid collider is a static Box2D body that follows its transform, so it pushes
+// dynamic bodies as if of infinite mass. The trigger tree finds every overlap the world does
+// not: those of movers with anything, and of kinematic bodies with static and kinematic ones.
+// Velocities of both are integrated here. Contacts are gathered during the step and handed
+// out after it.
 class PhysicsWorld : private b2ContactListener {
  public:
   using Contact = Contact2D;
@@ -53,12 +55,18 @@ class PhysicsWorld : private b2ContactListener {
   void applyBodyType(Rigidbody2D& rb);
 
  private:
+  // How a body is simulated. World: a Box2D body (static, dynamic, or a kinematic one with a
+  // solid collider as a dynamic body of great mass). Mover: only in the trigger tree.
+  // Anchored: a kinematic body with a solid collider, a static Box2D body that this class
+  // moves; the world pairs it with dynamic bodies, the trigger tree with everything else.
+  enum class Kind : uint8_t { World, Mover, Anchored };
+
   struct BodyRecord {
     b2Body* body = nullptr;            // null for a mover
     Object* owner = nullptr;           // the object whose transform the body follows
     Rigidbody2D* rigidbody = nullptr;  // null for the static body of a collider-only object
     bool dirty = false;
-    bool mover = false;
+    Kind kind = Kind::World;
     bool enabled = true;
     b2Transform xf;                // a mover's transform
     b2Vec2 velocity{0, 0};         // a mover's velocity
@@ -66,12 +74,15 @@ class PhysicsWorld : private b2ContactListener {
   };
 
   void BeginContact(b2Contact* contact) override;
-  void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
-  int32_t createBody(Object& owner, Rigidbody2D* rb, bool mover);
+  int32_t createBody(Object& owner, Rigidbody2D* rb, Kind kind);
+  void createWorldBody(int32_t bodyIndex);
+  static Kind kindFor(const Rigidbody2D* rb, bool triggersOnly);
+  bool triggersOnly(const BodyRecord& rec) const;
   void createFixture(Collider2D& collider, int32_t bodyIndex);
-  // Moves a mover into the world (it got a solid collider or another body type).
-  void enterWorld(int32_t bodyIndex);
+  // Rebuilds a body as another kind (it got a solid collider or another body type).
+  void changeKind(int32_t bodyIndex, Kind kind);
+  void rebuild(int32_t bodyIndex, Kind kind);
   b2Transform transformOf(const BodyRecord& rec) const;
   void syncProxies(BodyRecord& rec, const b2Transform& xf);
   void destroyFixture(Collider2D& collider);
@@ -87,7 +98,7 @@ class PhysicsWorld : private b2ContactListener {
   std::vector<int32_t> freeBodies_;
   std::vector<int32_t> dirty_;
   std::vector<int32_t> moving_;  // bodies that are not static, to write back after a step
-  std::vector<int32_t> movers_;  // movers, integrated by their velocity
+  std::vector<int32_t> movers_;  // movers and anchored bodies, integrated by their velocity
   std::vector<Contact> contacts_;
   std::vector<Collider3D*> colliders3D_;
   std::unordered_set<uint64_t> overlaps3D_;

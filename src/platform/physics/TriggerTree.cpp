@@ -1,6 +1,9 @@
 #include "platform/physics/TriggerTree.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/Physics.h"
 
 namespace kh {
 
@@ -33,12 +36,14 @@ int32_t TriggerTree::add(Collider2D& collider, ObjectId id, int32_t body, Side s
   p.body = body;
   p.side = side;
   p.moved = false;
+  p.trigger = collider.isTrigger;
   p.treeId = -1;
   p.circle = shape.GetType() == b2Shape::e_circle;
   if (p.circle)
     p.round = static_cast<const b2CircleShape&>(shape);
   else
     p.polygon = static_cast<const b2PolygonShape&>(shape);
+  noteBox(p);
   p.xf = xf;
   p.shape().ComputeAABB(&p.aabb, p.xf, 0);
   if (enabled) insert(index);
@@ -88,13 +93,54 @@ void TriggerTree::setTransform(int32_t index, const b2Transform& xf) {
   markMoved(index);
 }
 
+// Box2D's boxes are built corner by corner from the lower left, anticlockwise.
+void TriggerTree::noteBox(Proxy& p) {
+  p.box = false;
+  if (p.circle || p.polygon.m_count != 4) return;
+  const b2Vec2* v = p.polygon.m_vertices;
+  if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x) return;
+  p.box = true;
+  p.boxCenter = 0.5f * (v[0] + v[2]);
+  p.boxHalf = 0.5f * (v[2] - v[0]);
+}
+
+namespace {
+
+// The squared distance between the cores of two unrotated boxes (a circle: no half extents).
+float gapSquared(b2Vec2 centerA, b2Vec2 halfA, b2Vec2 centerB, b2Vec2 halfB) {
+  float dx = std::max(0.0f, std::abs(centerA.x - centerB.x) - halfA.x - halfB.x);
+  float dy = std::max(0.0f, std::abs(centerA.y - centerB.y) - halfA.y - halfB.y);
+  return dx * dx + dy * dy;
+}
+
+bool unrotated(const b2Transform& xf) { return xf.q.s == 0 && xf.q.c == 1; }
+
+}  // namespace
+
 bool TriggerTree::overlap(const Proxy& a, const Proxy& b) const {
   if (!b2TestOverlap(a.aabb, b.aabb)) return false;
-  if (a.circle && b.circle) {
-    // Box2D's test for two circles, without the general distance routine.
-    b2Vec2 d = b2Mul(a.xf, a.round.m_p) - b2Mul(b.xf, b.round.m_p);
-    float reach = a.round.m_radius + b.round.m_radius + 10.0f * b2_epsilon;
-    return d.LengthSquared() < reach * reach;
+  // Box2D's test (shapes with their skins nearer than ten epsilons), without the general
+  // distance routine for circles and unrotated boxes.
+  const bool flatA = a.circle || (a.box && unrotated(a.xf));
+  const bool flatB = b.circle || (b.box && unrotated(b.xf));
+  if (flatA && flatB) {
+    auto core = [](const Proxy& p, b2Vec2& center, b2Vec2& half, float& skin) {
+      if (p.circle) {
+        center = b2Mul(p.xf, p.round.m_p);
+        half.SetZero();
+        skin = p.round.m_radius;
+      } else {
+        center = p.xf.p + p.boxCenter;
+        half = p.boxHalf;
+        skin = p.polygon.m_radius;
+      }
+    };
+    b2Vec2 ca, ha, cb, hb;
+    float ra, rb;
+    core(a, ca, ha, ra);
+    core(b, cb, hb, rb);
+    const float reach = ra + rb + 10.0f * b2_epsilon;
+    return gapSquared(ca, ha, cb, hb) < reach * reach;
   }
   return b2TestOverlap(&a.shape(), 0, &b.shape(), 0, a.xf, b.xf);
 }
@@ -108,13 +154,17 @@ bool TriggerTree::QueryCallback(int32_t treeId) {
 void TriggerTree::addPair(int32_t ia, int32_t ib, std::vector<Contact2D>& began) {
   const Proxy& a = proxies_[size_t(ia)];
   const Proxy& b = proxies_[size_t(ib)];
-  // The world pairs everything without a mover; fixtures of one body never meet.
-  if (a.side != Side::Mover && b.side != Side::Mover) return;
+  // Pairs with a mover are found here, and those of a kinematic body with another non-dynamic
+  // one; the world finds the rest. Fixtures of one body never meet.
+  const bool mover = a.side == Side::Mover || b.side == Side::Mover;
+  const bool anchored = (a.side == Side::Anchored && b.side != Side::Dynamic) ||
+                        (b.side == Side::Anchored && a.side != Side::Dynamic);
+  if (!mover && !anchored) return;
   if (a.body == b.body) return;
   if (!pairKeys_.insert(key(ia, ib)).second) return;
   bool touching = overlap(a, b);
   pairs_.push_back({ia, ib, a.generation, b.generation, touching});
-  if (touching) began.push_back({a.collider, b.collider, a.id, b.id, true});
+  if (touching) began.push_back({a.collider, b.collider, a.id, b.id, a.trigger || b.trigger});
 }
 
 void TriggerTree::update(std::vector<Contact2D>& began) {
@@ -143,7 +193,8 @@ void TriggerTree::update(std::vector<Contact2D>& began) {
       live = b2TestOverlap(tree_.GetFatAABB(a.treeId), tree_.GetFatAABB(b.treeId));
       if (live) {
         bool touching = overlap(a, b);
-        if (touching && !pair.touching) began.push_back({a.collider, b.collider, a.id, b.id, true});
+        if (touching && !pair.touching)
+          began.push_back({a.collider, b.collider, a.id, b.id, a.trigger || b.trigger});
         pair.touching = touching;
       }
     }

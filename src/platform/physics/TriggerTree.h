@@ -20,14 +20,15 @@ struct Contact2D {
   bool trigger;
 };
 
-// Overlaps of the bodies that move only by their transform (or a set velocity) and carry only
-// triggers ("movers"). They live in this tree instead of the Box2D world, so they cost no
-// island, no solver pass and no clock read, and a proxy goes back into the tree only when it
-// leaves its fat box. The tree mirrors the world's fixtures too, so a mover meets every other
-// collider; pairs without a mover are left to the world.
+// Overlaps of the bodies that move only by their transform (or a set velocity): "movers", which
+// carry only triggers and live in this tree instead of the Box2D world, so they cost no
+// island, no solver pass and no clock read; and kinematic bodies with solid colliders, which
+// the world holds as static bodies. A proxy goes back into the tree only when it leaves its
+// fat box. The tree mirrors the world's fixtures too, so a mover meets every other collider;
+// every pair with a dynamic body and no mover is left to the world.
 class TriggerTree {
  public:
-  enum class Side : uint8_t { Mover, Static, Dynamic };
+  enum class Side : uint8_t { Mover, Anchored, Static, Dynamic };
 
   // Adds a collider's shape (in its body's frame) at the body's transform; returns the proxy.
   int32_t add(Collider2D& collider, ObjectId id, int32_t body, Side side, const b2Shape& shape,
@@ -55,6 +56,9 @@ class TriggerTree {
     Side side = Side::Static;
     bool moved = false;
     bool circle = false;
+    bool trigger = false;
+    bool box = false;  // an unrotated box: centre and half extents below, in the body's frame
+    b2Vec2 boxCenter, boxHalf;
     b2Transform xf;
     b2AABB aabb;  // the shape's box at xf
     b2PolygonShape polygon;
@@ -72,6 +76,7 @@ class TriggerTree {
   void markMoved(int32_t proxy);
   void insert(int32_t proxy);
   bool overlap(const Proxy& a, const Proxy& b) const;
+  static void noteBox(Proxy& p);
   void addPair(int32_t a, int32_t b, std::vector<Contact2D>& began);
   static uint64_t key(int32_t a, int32_t b) {
     return a < b ? (uint64_t(uint32_t(a)) << 32) | uint32_t(b)

@@ -243,6 +243,30 @@ TEST_F(Taps, AShownWidgetThatTakesTapsSwallowsThemWhateverItsParent) {
   EXPECT_EQ(kh::desktop::hitTest(layout, 560, 330).kind, Hit::Kind::Swallowed);
 }
 
+TEST_F(Taps, AnInteractableSliderFollowsThePointer) {
+  // A 400×40 slider at the centre: x 440..840.
+  kh::Object* o = test::makeBox(engine, canvas, "slider", {0, 250}, {400, 40});
+  auto* slider = o->addComponent<kh::Slider>();
+  layout.build(engine, {0, 0, 1280, 720});
+  router.down(engine, layout, 1, 540, 110);  // a progress bar takes no taps: the play area's
+  router.up(engine, layout, 1, 540, 110);
+  EXPECT_EQ(slider->value(), 0.0f);
+  EXPECT_TRUE(jumpedNextFrame());
+
+  slider->interactable = true;
+  layout.build(engine, {0, 0, 1280, 720});
+  router.down(engine, layout, 1, 540, 110);
+  EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+  router.move(layout, 1, 740, 300);  // dragged off its row it still follows the x
+  EXPECT_FLOAT_EQ(slider->value(), 0.75f);
+  router.move(layout, 1, 2000, 300);
+  EXPECT_EQ(slider->value(), 1.0f);
+  router.up(engine, layout, 1, 2000, 300);
+  router.move(layout, 1, 440, 110);  // let go: it stays
+  EXPECT_EQ(slider->value(), 1.0f);
+  EXPECT_FALSE(jumpedNextFrame());
+}
+
 TEST_F(Taps, TapsOnTheBarsDoNothing) {
   Rect viewport = kh::desktop::letterbox(1000, 1000);
   layout.build(engine, viewport);

@@ -243,6 +243,44 @@ TEST_F(Render, APartFillWithoutAFillMethodIsASceneErrorLoggedOnce) {
   EXPECT_EQ(logged.size(), 1u);
 }
 
+// Writes a size×size picture: a frame `border` pixels wide around a filled middle.
+void writeFramed(const fs::path& file, int size, int border, SDL_Color frame, SDL_Color middle) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect inner{border, border, size - 2 * border, size - 2 * border};
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, frame.r, frame.g, frame.b, frame.a));
+  SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, middle.r, middle.g, middle.b, middle.a));
+  IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+}
+
+TEST_F(Render, SlicedImagesKeepTheirEdgesAndLargeDrawsTakeTheDenserPicture) {
+  writeFramed(root / "Sprites/frame.png", 64, 16, {255, 0, 0, 255}, {0, 0, 255, 255});
+  std::ofstream(root / "Sprites/frame.slice.json") << R"({"border": [16, 16, 16, 16]})";
+  writeFramed(root / "Sprites/dense.png", 64, 0, {0, 0, 0, 255}, {255, 0, 0, 255});
+  writeFramed(root / "Sprites/dense@2x.png", 128, 0, {0, 0, 0, 255}, {0, 255, 0, 255});
+  open();
+  kh::Object* canvas = test::makeCanvas(engine);
+  // 400×200 at the centre: x 440..840, y 260..460. Stretched whole, the frame would be 100
+  // pixels wide; sliced it stays 16.
+  kh::Image* framed = image(canvas, {400, 200}, kh::FillMethod::None, 1);
+  framed->sprite = kh::loadSprite("Sprites/frame");
+  frame();
+  EXPECT_PIXEL(446, 360, 255, 0, 0);
+  EXPECT_PIXEL(470, 360, 0, 0, 255);
+  EXPECT_PIXEL(640, 266, 255, 0, 0);
+  EXPECT_PIXEL(640, 290, 0, 0, 255);
+  EXPECT_PIXEL(834, 454, 255, 0, 0);  // the corners too
+  // A picture drawn at its size takes the 1x file; drawn twice as large, the 2x one.
+  framed->object().setActive(false);
+  kh::Image* dense = image(canvas, {64, 64}, kh::FillMethod::None, 1);
+  dense->sprite = kh::loadSprite("Sprites/dense");
+  frame();
+  EXPECT_PIXEL(640, 360, 255, 0, 0);
+  dense->object().getComponent<kh::RectTransform>()->sizeDelta = {128, 128};
+  frame();
+  EXPECT_PIXEL(640, 360, 0, 255, 0);
+}
+
 TEST_F(Render, ASliderWithoutAFillChildDrawsItsOwnBar) {
   open();
   kh::Object* bar = test::makeBox(engine, test::makeCanvas(engine), "bar", {0, 0}, {200, 40});
@@ -436,6 +474,19 @@ TEST_F(Render, ArrowsShowAFocusRingAndEnterClicksTheFocusedButtonInsteadOfTheGam
   EXPECT_TRUE(kh::Input::getButtonDown("Jump"));
   window.pushKey(kh::Key::Return, true);
   frame();
+  EXPECT_EQ(counter->clicks, 1);
+  window.pushKey(kh::Key::Return, false);
+  frame();
+
+  // A focus taken while frozen neither shows nor clicks once the run plays.
+  engine.setTimeScale(0);
+  window.pushKey(kh::Key::Down, true);
+  frame();
+  EXPECT_GT(at(640, 360 - 50 - 6)[1], 200);
+  engine.setTimeScale(1);
+  window.pushKey(kh::Key::Return, true);
+  frame();
+  EXPECT_LT(at(640, 360 - 50 - 6)[1], 100) << "no ring while the run plays";
   EXPECT_EQ(counter->clicks, 1);
 }
 

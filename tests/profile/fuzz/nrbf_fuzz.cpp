@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the save decoder. Whatever it accepts must encode again and decode
-// to the same values, and the encoded form must be a fixed point.
+// to the same values, and the encoded form must be a fixed point. The short way through files
+// laid out as the writer lays them out takes nothing the full reader refuses, with its values.
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "profile/Nrbf.h"
+#include "profile/NrbfLayout.h"
 
 namespace {
 
@@ -25,6 +27,10 @@ bool sameRoot(const nrbf::DecodeResult& a, const nrbf::DecodeResult& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  nrbf::DecodeResult exact, full;
+  if (nrbf::detail::decodeExact({data, size}, exact) &&
+      (!nrbf::detail::decodeFull({data, size}, full) || !sameRoot(exact, full)))
+    std::abort();
   const auto first = nrbf::decode({data, size});
   if (!first.ok()) {
     if (first.error.empty()) std::abort();  // a refusal must say why

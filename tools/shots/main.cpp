@@ -1,0 +1,133 @@
+// kagehop-shots OUTDIR [WxH]: plays a fixed tour of the game offscreen and writes a screenshot
+// of each screen into OUTDIR: the menu, each catalogue page, the shop, the settings, a run with
+// coins, kunai, a demon and both abilities in flight, the pause panel, the continue offer and
+// the results. It drives the game by clicking its buttons; for looking at the art at a size.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/Components.h"
+#include "platform/Engine.h"
+#include "platform/Services.h"
+#include "platform/desktop/Desktop.h"
+#include "run/GameplayController.h"
+#include "run/PlayerScript.h"
+
+namespace {
+
+struct Tour {
+  kh::Engine& engine;
+  kh::DesktopBackend& window;
+  std::filesystem::path out;
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine.runFrame(1.0 / 60.0);
+      // Keep the ninja in the middle band by bouncing when it sinks, and clear what would hit
+      // it (the tour shows the screens, not the bot's skill).
+      if (PlayerScript* p = PlayerScript::instance.get()) {
+        kh::Vec3 at = p->transform().position();
+        if (at.y < -1.5f) p->PlayerMoveUp();
+        for (const char* tag : {"Kunai", "DemonShot"})
+          for (kh::Object* o : engine.findAllWithTag(tag)) {
+            kh::Vec3 q = o->transform().position();
+            if (std::abs(q.x - at.x) < 1.5f && std::abs(q.y - at.y) < 1.5f) o->setActive(false);
+          }
+      }
+    }
+  }
+  void click(const char* name) {
+    kh::Object* o = engine.find(name);
+    kh::Button* b = o ? o->getComponent<kh::Button>() : nullptr;
+    if (b)
+      b->click();
+    else
+      std::fprintf(stderr, "kagehop-shots: no button '%s'\n", name);
+  }
+  void shot(const char* name) {
+    window.draw(engine);
+    std::filesystem::path file = out / (std::string(name) + ".png");
+    if (window.saveScreenshot(file)) std::printf("%s\n", file.string().c_str());
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kagehop-shots OUTDIR [WxH]\n");
+    return 2;
+  }
+  kh::DesktopOptions d;
+  d.offscreen = true;
+  d.vsync = false;
+  d.maxFps = 0;
+  if (argc > 2 && std::sscanf(argv[2], "%dx%d", &d.width, &d.height) != 2) return 2;
+  std::filesystem::path out = argv[1];
+  std::filesystem::create_directories(out);
+  kh::setAssetRoot(KAGEHOP_ASSET_DIR);
+  kh::setPersistentDataPath(out / "data");
+  kh::setLogSink([](std::string_view) {});
+  int status = 0;
+  {
+    kh::Engine engine;
+    kh::DesktopBackend window;
+    if (!window.open(d)) {
+      std::fprintf(stderr, "kagehop-shots: %s\n", window.error().c_str());
+      return 1;
+    }
+    Tour t{engine, window, out};
+    engine.loadSceneNow("Loading");
+    t.frames(20);
+    t.shot("loading");
+    engine.loadSceneNow("MainMenu");
+    t.frames(30);
+    t.shot("help");
+    t.click("CloseHelp");
+    t.frames(60);
+    t.shot("menu");
+    const char* pages[][3] = {{"NinjasButton", "NinjaMenuClose", "ninjas"},
+                              {"ShurikensButton", "ShurikenMenuClose", "shurikens"},
+                              {"ShopButton", "ShopMenuClose", "shop"},
+                              {"HomeSettings", "SettingsClose", "settings"}};
+    for (auto& p : pages) {
+      t.click(p[0]);
+      t.frames(60);
+      t.shot(p[2]);
+      t.click(p[1]);
+      t.frames(40);
+    }
+    t.click("HomeAbilities");
+    t.frames(60);
+    t.shot("offense");
+    t.click("DefenseTab");
+    t.frames(40);
+    t.shot("defense");
+    engine.loadSceneNow("gameplay");
+    t.frames(200);
+    t.shot("run_start");
+    // Until the first demon is on screen, then both abilities and a shuriken.
+    for (int k = 0; k < 1800 && !engine.findWithTag("Demon"); ++k) t.frames(1);
+    t.frames(150);
+    t.click("OffenseButton");
+    t.frames(12);
+    t.click("DefenseButton");
+    t.click("ShurikenButton");
+    t.frames(20);
+    t.shot("run");
+    t.click("PauseButton");
+    t.frames(40);
+    t.shot("pause");
+    t.click("Resume");
+    t.frames(40);
+    if (GameplayController* g = GameplayController::instance.get()) g->AdPanel();
+    t.frames(40);
+    t.shot("continue");
+    t.click("NoThanks");
+    t.frames(180);
+    t.shot("results");
+  }
+  kh::DesktopBackend::shutdownSdl();
+  return status;
+}
