@@ -19,3 +19,6 @@ foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer)
     target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)
   endif()
 endforeach()
+
+# pkg-config answers for static linking: a library brings the libraries it needs along.
+set(PKG_CONFIG_ARGN --static)

@@ -41,15 +41,23 @@ bench_packages=(
   xvfb
 )
 # The browser build: its compiler, the tools that unpack Debian's source packages, the JSON
-# headers and the font it packs, and the browser its test drives (npm below).
+# headers, what makes the assets (pictures, music) and the fonts it packs, and the browser its
+# test drives (npm below).
 web_packages=(
   emscripten
   cmake
   make
+  pkg-config
   bzip2
   xz-utils
   nlohmann-json3-dev
+  librsvg2-bin
+  python3
+  fluidsynth
+  timgm6mb-soundfont
+  vorbis-tools
   fonts-dejavu-core
+  fonts-bebas-neue
   chromium
 )
 # Installed without their recommendations (a synthesiser front-end and a 140 MB soundfont).

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build (SDL2, SDL2_image with libpng and zlib, SDL2_ttf with
-# FreeType, SDL2_mixer, Box2D) for WebAssembly from Debian's source packages, into one prefix
+# FreeType, SDL2_mixer, libvorbis with libogg, Box2D) for WebAssembly from Debian's source packages, into one prefix
 # that the game's CMake build reads. Done once: a finished prefix is reused until this script
 # changes.
 #   bash scripts/web/deps-build.sh PREFIX
-set -euo pipefail
+set -Eeuo pipefail
 prefix=$(realpath -m "${1:?usage: deps-build.sh PREFIX}")
 recipe=$(sha256sum "$0" | cut -d' ' -f1)
 if [ "$(cat "$prefix/.complete" 2>/dev/null)" = "$recipe" ]; then
@@ -14,6 +14,9 @@ work="$prefix.work"
 jobs=$(( $(nproc) > 6 ? 6 : $(nproc) ))
 export NODE_PATH=/usr/share/nodejs   # emcc's own JavaScript modules
 export EM_FROZEN_CACHE=1
+# Configure checks run what they compile under Node.js, which runs this Emscripten's output only
+# without its own fetch.
+export NODE_OPTIONS=--no-experimental-fetch
 started=$(date +%s)
 
 # Debian's source packages need deb-src lines; add them once beside the machine's own sources.
@@ -34,7 +37,8 @@ cd "$work"
 trap 'echo "web deps: failed; the build log: $(ls -t "$work"/*.log 2>/dev/null | head -n 1)" >&2' ERR
 # The bookworm suite names the versions its pool holds (the security suite's index may not).
 # As root apt downloads without its sandbox user, and says so each time: that is left out.
-for pkg in zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer box2d; do
+for pkg in zlib libpng1.6 freetype libogg libvorbis libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer \
+  box2d; do
   apt-get source -q --download-only "$pkg/bookworm" 2>&1 >/dev/null | grep -v 'unsandboxed' >&2 || true
   ls "$pkg"_*.dsc >/dev/null
 done
@@ -73,6 +77,22 @@ dir=$(unpack freetype)
 cmake_build "$dir" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" \
   -DFT_DISABLE_BROTLI=ON
+
+configure_build() {  # folder, then configure options (for the libraries whose CMake build
+  local dir=$1        # cannot size its types under Emscripten)
+  shift
+  (cd "$dir" && emconfigure ./configure --prefix="$prefix" --disable-shared --enable-static "$@" &&
+    emmake make -j "$jobs" && emmake make install) >"$dir.log" 2>&1
+}
+
+step libogg
+dir=$(unpack libogg)
+configure_build "$dir"
+
+step libvorbis
+dir=$(unpack libvorbis)
+PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" configure_build "$dir" --with-ogg="$prefix" \
+  --disable-docs --disable-examples --disable-oggtest
 
 step SDL2
 dir=$(unpack libsdl2)
