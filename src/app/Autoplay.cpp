@@ -36,11 +36,13 @@ void AutoplayBot::update() {
   counted_ = false;
   // A run opens under its start prompt; the bot's first bounce starts it.
   if (StartPrompt* prompt = StartPrompt::instance.get(); prompt && prompt->waiting()) {
+    recordBotAction(BotAction::Start);
     prompt->Begin();
     return;
   }
   if (run->offerOpen()) {
     if (kh::engine().timeScale() == 0 && !run->hasSeenRewardedAd) {
+      recordBotAction(watchAds ? BotAction::WatchAd : BotAction::Decline);
       if (watchAds)
         run->PlayAd();
       else

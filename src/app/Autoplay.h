@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ struct Seen {
   kh::Vec3 position;
   const kh::Object* object;
 };
+// What the bot does in a run, as a replay repeats it.
+// Draw is one value the bot takes from the shared random generator (its stream is the game's).
+// Start: the run's start prompt is passed.
+enum class BotAction { Bounce, Fire, Offense, Defense, WatchAd, Decline, Draw, Start };
+// Hears each call the bot makes, just before it is made (the run recorder); empty: none.
+inline std::function<void(BotAction)> onBotAction;
+inline void recordBotAction(BotAction a) {
+  if (onBotAction) onBotAction(a);
+}
 
 // One finished run as the bot saw it at game over.
 struct RunResult {

@@ -60,15 +60,18 @@ void AutoplayBot::fight() {
   if (!canThrow && now < gNextAbility) return;
   if (!targetAhead(seen(), player->transform().position())) return;
   if (canThrow) {
+    recordBotAction(BotAction::Fire);
     shoot->Fire();
     gNextThrow = now + kThrowPause;
   }
   if (now < gNextAbility) return;
   findLocks();
   if (buttonFree(offenseLock_)) {
+    recordBotAction(BotAction::Offense);
     shoot->AbilityShot();
     gNextAbility = now + kAbilityPause;
   } else if (buttonFree(defenseLock_)) {
+    recordBotAction(BotAction::Defense);
     shoot->DefenseShot();
     gNextAbility = now + kAbilityPause;
   }

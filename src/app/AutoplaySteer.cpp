@@ -124,8 +124,12 @@ void AutoplayBot::steer() {
     }
   }
   if (!p->didUp && pos.y < bestFloor && vy < 0.5f) {
+    recordBotAction(BotAction::Bounce);
     p->PlayerMoveUp();
-    if (bestFloor == threshold_) threshold_ = kh::random::range(bandLow, bandHigh);
+    if (bestFloor == threshold_) {
+      recordBotAction(BotAction::Draw);
+      threshold_ = kh::random::range(bandLow, bandHigh);
+    }
   }
 }
 

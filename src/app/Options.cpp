@@ -17,7 +17,7 @@ const char* usage() {
   return "usage: kagehop [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
          "               [--scene NAME] [--screenshot FILE] [--fullscreen] [--size WxH]\n"
          "               [--autoplay [--runs N] [--continue watch|decline]] [--version]\n"
-         "               [--frame-log FILE] [--max-fps N]\n"
+         "               [--frame-log FILE] [--max-fps N] [--replay FILE]\n"
          "  --headless      run without a window or sound, at a fixed frame time\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed the random generator\n"
@@ -38,6 +38,8 @@ const char* usage() {
          "  --version       print the game's version\n"
          "  --frame-log F   in a window: write each frame's work and interval (ms) to F, and\n"
          "                  print the worst frame and the 99th percentile at the end\n"
+         "  --replay F      play the recorded run F back (last_run.replay and best_run.replay\n"
+         "                  are kept beside the saves); with --headless it prints the results\n"
          "  --max-fps N     in a window: at most N frames per second (default: the display's\n"
          "                  refresh with vsync, else its rate or settings.json's frameCap)\n";
 }
@@ -98,6 +100,9 @@ std::string parseOptions(int argc, char** argv, Options& out) {
       if (!value(v)) return "--input needs FRAME:WHAT";
       if (std::string e = parseScriptedPress(v, press); !e.empty()) return e;
       out.presses.push_back(press);
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return "--replay needs a replay file";
+      out.replay = v;
     } else if (a == "--frame-log") {
       if (!value(v) || v.empty()) return "--frame-log needs a file name";
       out.frameLog = v;

@@ -8,6 +8,8 @@
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/ReplayPlayer.h"
+#include "app/RunRecorder.h"
 #include "app/WindowLoop.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -19,6 +21,7 @@
 #include "platform/headless/Headless.h"
 #include "profile/Settings.h"
 #include "profile/SaveFile.h"
+#include "run/WatchReplayButton.h"
 
 namespace {
 
@@ -60,6 +63,13 @@ app::AutoplayBot* startBot(kh::Engine& engine, const app::Options& options) {
   bot->watchAds = options.watchAds;
   bot->runsWanted = options.runs > 0 ? options.runs : (options.headless ? 1 : 1 << 30);
   return bot;
+}
+
+// Every run is recorded (after the bot, so that the bot's calls land in the frame they are made).
+void startRecorder(kh::Engine& engine) {
+  kh::Object* o = engine.createObject("RunRecorder");
+  engine.keepAcrossLoads(*o);
+  o->addComponent<app::RunRecorder>();
 }
 
 void printRun(size_t index, const app::RunResult& r) {
@@ -162,14 +172,17 @@ int run(const app::Options& options) {
     return 1;
   }
   kh::setAssetRoot(assets);
-  if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
   kh::setCultureFromEnvironment();
+  if (!options.replay.empty()) return app::playReplay(options);
+  if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
   if (options.seed) kh::random::seed(*options.seed);
   settings::load();
   // In a window, saves are written off the frame; headless they are written at once.
   kh::setBackgroundWrites(!options.headless);
 
-  kh::ads::configureFromEnvironment();
+  // The local video service, seen by the run recorder.
+  kh::ads::setService(std::make_unique<app::RecordingAds>(
+      std::make_unique<kh::ads::LocalAdService>(kh::ads::optionsFromEnvironment())));
   kh::Engine engine;
   // Sound only with a window; without a device the sources keep their states silently.
   if (!options.headless) engine.audio().setDevice(kh::createMixerDevice());
@@ -179,6 +192,9 @@ int run(const app::Options& options) {
     return 1;
   }
   app::AutoplayBot* bot = startBot(engine, options);
+  startRecorder(engine);
+  if (!options.headless)
+    WatchReplayButton::viewer = [] { app::launchReplayViewer(app::RunRecorder::lastFile()); };
   if (options.headless && options.screenshot.empty()) return runHeadless(engine, options, bot);
   return runDesktop(engine, options);
 }

@@ -29,6 +29,7 @@ void SettingsMenuSelectScript::start() {
   const Settings& s = settings::current();
   if (kh::Slider* m = musicVolumeSlider.get()) m->setValue(s.musicGain());
   if (kh::Slider* e = effectsVolumeSlider.get()) e->setValue(s.effectsGain());
+  showVolumes();
   setActive(controlsBg, false);
   // Each toggle flips its switch, so two in a row leave it as it was, with the icon and the
   // sounds brought in line with it.
@@ -104,6 +105,7 @@ void SettingsMenuSelectScript::keepSwitches() {
 void SettingsMenuSelectScript::MusicVolumeChanged(float value) {
   Settings& s = settings::current();
   s.musicVolume = percent(value);
+  showVolumes();
   applyVolumes();
   settings::saveSoon();
 }
@@ -111,8 +113,15 @@ void SettingsMenuSelectScript::MusicVolumeChanged(float value) {
 void SettingsMenuSelectScript::EffectsVolumeChanged(float value) {
   Settings& s = settings::current();
   s.effectsVolume = percent(value);
+  showVolumes();
   applyVolumes();
   settings::saveSoon();
+}
+
+void SettingsMenuSelectScript::showVolumes() {
+  const Settings& s = settings::current();
+  setText(musicVolumeText, std::to_string(s.musicVolume) + "%");
+  setText(effectsVolumeText, std::to_string(s.effectsVolume) + "%");
 }
 
 void SettingsMenuSelectScript::ActivateControls() {
@@ -161,6 +170,8 @@ const kh::Registration<S> kSettings("SettingsMenuSelectScript", [](auto& c) {
       .field("SettingsPanel", &S::SettingsPanel)
       .field("musicVolumeSlider", &S::musicVolumeSlider)
       .field("effectsVolumeSlider", &S::effectsVolumeSlider)
+      .field("musicVolumeText", &S::musicVolumeText)
+      .field("effectsVolumeText", &S::effectsVolumeText)
       .op("MusicVolumeChanged", &S::MusicVolumeChanged)
       .op("EffectsVolumeChanged", &S::EffectsVolumeChanged)
       .op("MusicButton", &S::MusicButton)

@@ -24,6 +24,8 @@ class SettingsMenuSelectScript : public kh::Behaviour {
   kh::Ref<kh::Object> SettingsPanel;
   kh::Ref<kh::Slider> musicVolumeSlider;
   kh::Ref<kh::Slider> effectsVolumeSlider;
+  kh::Ref<kh::Text> musicVolumeText;  // "80%"
+  kh::Ref<kh::Text> effectsVolumeText;
 
   void awake() override;
   void start() override;
@@ -46,5 +48,6 @@ class SettingsMenuSelectScript : public kh::Behaviour {
 
  private:
   void keepSwitches();
+  void showVolumes();
   int currentIndex = 0;
 };

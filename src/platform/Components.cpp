@@ -48,8 +48,20 @@ void Slider::notify() const {
   for (const ValueCall& c : calls) c.call(v);
 }
 
+namespace {
+std::function<void(Button&)>& clickObserver() {
+  static std::function<void(Button&)> observer;
+  return observer;
+}
+}  // namespace
+
+void Button::setClickObserver(std::function<void(Button&)> observer) {
+  clickObserver() = std::move(observer);
+}
+
 void Button::click() {
   if (!interactable || !object().activeInHierarchy()) return;
+  if (clickObserver()) clickObserver()(*this);
   callAll(onClick);
 }
 

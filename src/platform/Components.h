@@ -5,6 +5,7 @@
 // backend keeps their state so tests can see it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,8 @@ class Button : public Component {
   Color pressedColor{0.8f, 0.8f, 0.8f, 1};
   // Calls every bound operation (what a tap does), if interactable and its object is active.
   void click();
+  // Hears every click that goes through (a recorder of the player's taps); empty: none.
+  static void setClickObserver(std::function<void(Button&)> observer);
 };
 
 // Calls operations when a named input button goes down ("Pause" for Escape, P, gamepad Start).

@@ -566,10 +566,19 @@ void Engine::notifyApplicationPause(bool paused) {
   processDestroys();
 }
 
+void Engine::restoreClock(const ClockState& c) {
+  time_ = c.time;
+  realTime_ = c.realTime;
+  accumulator_ = c.accumulator;
+  setTimeScale(c.timeScale);
+}
+
 void Engine::runFrame(double realElapsedSeconds) {
   ++frame_;
+  inFrame_ = true;
   input_.beginFrame();
   double real = std::clamp(realElapsedSeconds, 0.0, double(options_.maxRealFrameTime));
+  lastReal_ = real;
   unscaledDelta_ = float(real);
   realTime_ += real;
   delta_ = float(real * timeScale_);
@@ -608,6 +617,7 @@ void Engine::runFrame(double realElapsedSeconds) {
     if (!error.empty()) log(error);
   }
   compact();
+  inFrame_ = false;
 }
 
 }  // namespace kh

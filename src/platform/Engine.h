@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,23 @@ class Engine {
   // Runs one frame: input, clocks, physics steps, updates, routines, repeating calls,
   // animation, destroys and a pending scene load.
   void runFrame(double realElapsedSeconds);
+
+  // The clocks as they stand between two frames (a replay starts from the same).
+  struct ClockState {
+    double time = 0, realTime = 0, accumulator = 0;
+    float timeScale = 1;
+  };
+  ClockState clockState() const { return {time_, realTime_, accumulator_, timeScale_}; }
+  void restoreClock(const ClockState& c);
+  // The real elapsed time the last frame ran with (after the cap).
+  double lastRealElapsed() const { return lastReal_; }
+  // True while runFrame runs.
+  bool inFrame() const { return inFrame_; }
+  // Called with the scene's name as a scene is about to replace the world (before its objects
+  // wake up), so that a recorder can note where a run starts.
+  void setSceneReplaceHook(std::function<void(const std::string&)> hook) {
+    sceneHook_ = std::move(hook);
+  }
 
   // Tells every active behaviour that the application went to the background (or came back).
   void notifyApplicationPause(bool paused);
@@ -187,6 +205,9 @@ class Engine {
   int lastSteps_ = 0;
   uint64_t stepSerial_ = 0;
   uint64_t sceneSerial_ = 0;
+  double lastReal_ = 0;
+  bool inFrame_ = false;
+  std::function<void(const std::string&)> sceneHook_;
   bool inStep_ = false;
 
   std::string sceneName_;

@@ -165,7 +165,37 @@ void Input::setBindings(std::vector<ActionBinding> bindings) {
   bindings_ = std::move(bindings);
 }
 
+InputFrame Input::frameState() const {
+  InputFrame f;
+  for (const Named& n : named_) {
+    if (n.down) f.down.push_back(n.name);
+    if (n.held) f.held.push_back(n.name);
+  }
+  f.keysDown = uint32_t(down_.to_ulong());
+  f.keysHeld = uint32_t(held_.to_ulong());
+  f.keyName = keyDown_;
+  f.padName = padDown_;
+  return f;
+}
+
+void Input::replayNext(InputFrame frame) { replay_ = std::move(frame); }
+
 void Input::beginFrame() {
+  if (replay_) {
+    InputFrame f = std::move(*replay_);
+    replay_.reset();
+    for (Named& n : named_) n.down = n.held = n.pendingDown = n.pendingHeld = false;
+    for (const std::string& s : f.held) named(s).held = true;
+    for (const std::string& s : f.down) named(s).down = true;
+    down_ = decltype(down_)(f.keysDown);
+    held_ = decltype(held_)(f.keysHeld);
+    pendingDown_.reset();
+    keyDown_ = f.keyName;
+    padDown_ = f.padName;
+    pendingKeyDown_.clear();
+    pendingPadDown_.clear();
+    return;
+  }
   down_ = pendingDown_;
   held_ = pendingHeld_ | pendingDown_;
   pendingDown_.reset();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,19 @@ std::vector<ActionBinding> defaultBindings();
 // The player's name for a key or pad button ("Up", "Esc", "A", "Start", "RB").
 std::string displayKey(std::string_view key);
 std::string displayPad(std::string_view pad);
+
+// What the input said in one frame: the named buttons and keys that went down and that are
+// held, and the key and pad button names that went down (a replay feeds it back).
+struct InputFrame {
+  std::vector<std::string> down, held;  // named buttons
+  uint32_t keysDown = 0, keysHeld = 0;  // bit per Key
+  std::string keyName, padName;
+  bool empty() const {
+    return down.empty() && held.empty() && !keysDown && !keysHeld && keyName.empty() &&
+           padName.empty();
+  }
+  friend bool operator==(const InputFrame&, const InputFrame&) = default;
+};
 
 // Keyboard keys and named buttons with "went down in this frame" flags. The backends report
 // presses; the frame loop turns them into flags that hold for exactly one frame.
@@ -50,6 +65,11 @@ class Input {
   void beginFrame();
   void clear();
 
+  // This frame's input.
+  InputFrame frameState() const;
+  // The next frame takes this input instead of the events reported (a replay).
+  void replayNext(InputFrame frame);
+
   const std::vector<ActionBinding>& bindings() const { return bindings_; }
   // Replaces the bindings; a key held now is let go first.
   void setBindings(std::vector<ActionBinding> bindings);
@@ -71,6 +91,7 @@ class Input {
   std::vector<ActionBinding> bindings_;
   std::vector<std::string> heldSources_;  // "key:Up", "pad:a"
   std::string keyDown_, padDown_, pendingKeyDown_, pendingPadDown_;
+  std::optional<InputFrame> replay_;
 };
 
 }  // namespace kh

@@ -42,6 +42,7 @@ struct AsyncState {
 
 void Engine::replaceScene(PreparedScene& scene) {
   ++sceneSerial_;
+  if (sceneHook_) sceneHook_(scene.name);
   processDestroys();
   std::vector<Object*> old = roots_;
   for (Object* root : old)

@@ -39,13 +39,41 @@ void setLogSink(std::function<void(std::string_view)> sink) { logSink() = std::m
 
 namespace random {
 namespace {
-std::mt19937_64& generator() {
-  static std::mt19937_64 g(0x6b61676568ull);
+// The generator, counting its draws so that a state can be told as a seed and a count.
+struct Counted {
+  using result_type = std::mt19937_64::result_type;
+  static constexpr result_type min() { return std::mt19937_64::min(); }
+  static constexpr result_type max() { return std::mt19937_64::max(); }
+  result_type operator()() {
+    ++draws;
+    return engine();
+  }
+  std::mt19937_64 engine{kDefaultSeed};
+  uint64_t seed = kDefaultSeed;
+  uint64_t draws = 0;
+  static constexpr uint64_t kDefaultSeed = 0x6b61676568ull;
+};
+
+Counted& generator() {
+  static Counted g;
   return g;
 }
 }  // namespace
 
-void seed(uint64_t s) { generator().seed(s); }
+void seed(uint64_t s) {
+  Counted& g = generator();
+  g.engine.seed(s);
+  g.seed = s;
+  g.draws = 0;
+}
+
+State state() { return {generator().seed, generator().draws}; }
+
+void restore(State s) {
+  seed(s.seed);
+  generator().engine.discard(s.draws);
+  generator().draws = s.draws;
+}
 
 int range(int a, int b) {
   if (b <= a) return a;

@@ -19,6 +19,13 @@ void setLogSink(std::function<void(std::string_view)> sink);
 namespace random {
 // Reseeds the generator.
 void seed(uint64_t seed);
+// Where the generator stands: its last seed and the draws made since (a replay restores it).
+struct State {
+  uint64_t seed = 0;
+  uint64_t draws = 0;
+};
+State state();
+void restore(State state);
 // An integer in [a, b); a when b <= a.
 int range(int a, int b);
 // A float between the two bounds, in either order, both included.

@@ -82,7 +82,7 @@ bool parseSettings(const std::string& text, Settings& out) {
   if (auto it = j.find("frameCap"); it != j.end() && it->is_number_integer())
     out.frameCap = std::clamp(it->get<int>(), 0, 1000);
   for (auto& item : j.items()) {
-    const std::string& key = item.key();  // a named variable: lambdas may capture it
+    const std::string& key = item.key();
     if (std::find_if(std::begin(kKnownKeys), std::end(kKnownKeys),
                      [&](const char* k) { return key == k; }) == std::end(kKnownKeys))
       out.unknown[key] = item.value();

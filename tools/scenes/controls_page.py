@@ -1,7 +1,9 @@
 """The settings panel's controls page: each action's keys and gamepad button, rebound by
 selecting one and pressing the new key or button."""
 
-from widgets import DARK, GOLD, WHITE, button, image, text, with_sound
+from widgets import GOLD, WHITE, button, image, text, with_sound
+
+PANEL = [1, 1, 1, 1]  # the panel picture carries its own colours
 
 # The actions in the order of the rows (ControlsPage::kActions).
 ACTIONS = ["Jump", "Pause", "Shuriken", "Offense", "Defense"]
@@ -34,7 +36,7 @@ def page():
 
 def _page():
     rows = [w for i, a in enumerate(ACTIONS) for w in _row(i, a)]
-    return image("SettingsKeys", (0, 0), (880, 470), sprite="Sprites/UI/panel", color=DARK,
+    return image("SettingsKeys", (0, 0), (880, 470), sprite="Sprites/UI/panel", color=PANEL,
                  active=False, children=[
                      text("SettingsKeysTitle", "Controls", (0, 195), (500, 56), font=44,
                           color=GOLD),

@@ -278,16 +278,18 @@ def game_over_panel():
     return modal(image("GameOverPanel", (0, 0), (700, 540), sprite="Sprites/UI/panel",
                        color=PANEL_TINT, active=False, extra_components=[
                            {"type": "Animator", "controller": "Animations/GameOverPanel",
-                            "unscaledTime": True}], children=[
+                            "unscaledTime": True}, {"type": "WatchReplayButton"}], children=[
             text("GameOverTitle", "Game over", (0, 220), font=60, color=RED),
             text("NewBest", "New best!", (0, 172), (300, 44), font=34, color=GOLD),
             text("RunHeader", "This run", (0, 135), (180, 40), font=24),
             text("BestHeader", "Best", (200, 135), (180, 40), font=24, color=GOLD),
             *rows,
             button("OverRestart", "Restart", "Canvas", "GameplayController.RestartGame",
-                   (-150, -190), (240, 70)),
-            button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (150, -190),
-                   (240, 70)),
+                   (-225, -190), (210, 70)),
+            button("OverReplay", "Watch replay", "GameOverPanel", "WatchReplayButton.WatchReplay",
+                   (0, -190), (210, 70), font=26),
+            button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (225, -190),
+                   (210, 70)),
         ]), GAME_SCRIM)
 
 

@@ -172,16 +172,17 @@ def abilities_menu():
 
 
 def volume_row(name, label, y, call, also=()):
-    """A labelled volume slider of the settings page: drag it (0 to 100)."""
-    track = obj(name, [rect((150, y), (300, 28)),
-                       {"type": "Image", "sprite": "Sprites/UI/white", "color": [0.15, 0.15, 0.2, 1]},
+    """A labelled volume slider of the settings page with its value: drag it (0 to 100)."""
+    track = obj(name, [rect((120, y), (260, 28)),
+                       {"type": "Image", "sprite": "Sprites/UI/white", "color": [0.2, 0.2, 0.26, 1]},
                        {"type": "Slider", "value": 1, "interactable": True,
                         "onValueChanged": [*also, {"object": "SettingsMenu",
                                                    "call": "SettingsMenuSelectScript." + call}]}],
                 [obj("Fill", [rect(stretch=True),
                               {"type": "Image", "sprite": "Sprites/UI/white",
                                "color": [0.35, 0.8, 0.45, 1], "raycastTarget": False}])])
-    return [text(name + "Label", label, (-160, y), (300, 56), align="left"), track]
+    return [text(name + "Label", label, (-160, y), (300, 56), align="left"), track,
+            text(name + "Value", "100%", (310, y), (100, 48), font=26, align="right")]
 
 
 def settings_menu():
@@ -242,7 +243,9 @@ def settings_menu():
               "controlSprites": ["SettingsHelp%d" % i for i in range(len(pages))],
               "controlsBg": "SettingsControls", "SettingsPanel": "SettingsPage",
               "musicVolumeSlider": "SettingsMusicVolume",
-              "effectsVolumeSlider": "SettingsEffectsVolume"}
+              "effectsVolumeSlider": "SettingsEffectsVolume",
+              "musicVolumeText": "SettingsMusicVolumeValue",
+              "effectsVolumeText": "SettingsEffectsVolumeValue"}
     return image("SettingsMenu", (0, -30), (760, 500), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/SettingsPanel",

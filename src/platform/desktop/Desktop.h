@@ -81,6 +81,8 @@ class DesktopBackend {
   // Queues a key press or release as if it came from the keyboard (seen by the next
   // pumpEvents): scripted presses go the same way as the player's.
   void pushKey(Key key, bool down);
+  // Off: keys, pointers and gamepads reach nothing (a replay viewer); window events still do.
+  void setInputEnabled(bool on) { inputEnabled_ = on; }
   // True once the window was closed (or the application was asked to quit).
   bool quitRequested() const { return quit_; }
   // True once after the window came back (focus regained, restored): the frame loop starts
@@ -128,6 +130,7 @@ class DesktopBackend {
   bool noDisplay_ = false;
   bool quit_ = false;
   bool timeJump_ = false;
+  bool inputEnabled_ = true;
 };
 
 }  // namespace kh

@@ -108,6 +108,7 @@ void DesktopBackend::pumpEvents(Engine& engine) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     float x = 0, y = 0;
+    if (!inputEnabled_ && e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) continue;
     switch (e.type) {
       case SDL_QUIT:
         quit_ = true;

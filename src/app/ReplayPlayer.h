@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "app/Options.h"
+
+namespace app {
+
+// Plays the replay file options.replay back, in a window or headless (--headless), in a data
+// folder of its own that is removed afterwards, so that the player's profile and progress
+// never change. Prints the results; the status is 0 when they are the recorded ones, 1 when
+// they differ or the file cannot be played (a damaged or foreign file: a clear message).
+int playReplay(const Options& options);
+
+// Starts a window that plays the replay file (the results panel's "Watch replay").
+void launchReplayViewer(const std::string& file);
+
+}  // namespace app

@@ -1,0 +1,151 @@
+#include "app/RunRecorder.h"
+
+#include "platform/Components.h"
+#include "platform/Services.h"
+#include "profile/Nrbf.h"
+#include "profile/SaveManager.h"
+#include "run/GameplayController.h"
+
+namespace app {
+
+namespace {
+
+// The level and experience in the progress file, as the run's avatar will start with them.
+std::optional<std::pair<int, std::pair<float, float>>> savedProgress() {
+  std::string bytes;
+  if (!kh::readFile(SaveManager::filePath(), bytes)) return std::nullopt;
+  nrbf::DecodeResult r =
+      nrbf::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  const SaveData* d = r.saveData();
+  if (!d || !d->MyPlayerData()) return std::nullopt;
+  const PlayerData& p = *d->MyPlayerData();
+  return std::make_pair(p.MyLevel(), std::make_pair(p.MyXp(), p.MyMaxXp()));
+}
+
+int bestDistance() {
+  std::string text;
+  Replay best;
+  if (!kh::readFile(RunRecorder::bestFile(), text) || !parseReplay(text, best).empty()) return -1;
+  return best.distance;
+}
+
+}  // namespace
+
+std::filesystem::path RunRecorder::lastFile() {
+  return kh::persistentDataPath() / "last_run.replay";
+}
+std::filesystem::path RunRecorder::bestFile() {
+  return kh::persistentDataPath() / "best_run.replay";
+}
+
+void RunRecorder::awake() {
+  kh::registerOrDestroy(instance, this);
+  if (instance.get() != this) return;
+  kh::engine().setSceneReplaceHook([this](const std::string& name) { sceneReplacing(name); });
+  onBotAction = [](BotAction a) {
+    if (RunRecorder* r = instance.get()) r->botAction(a);
+  };
+  kh::Button::setClickObserver([this](kh::Button& b) {
+    // Taps come between frames; clicks inside a frame follow from recorded input or calls.
+    if (!replay_ || done_ || kh::engine().inFrame()) return;
+    if (ReplayFrame* f = frame(kh::engine().frameCount() + 1 - base_))
+      f->clicks.push_back(objectPath(b.object()));
+  });
+}
+
+RunRecorder::~RunRecorder() {
+  if (instance.get() != this) return;
+  kh::Button::setClickObserver({});
+  onBotAction = {};
+  if (kh::Engine* e = kh::Engine::current()) e->setSceneReplaceHook({});
+}
+
+void RunRecorder::sceneReplacing(const std::string& name) {
+  kh::Engine& e = kh::engine();
+  Replay r;
+  r.scene = name;
+  r.random = kh::random::state();
+  r.clock = e.clockState();
+  r.profile = captureProfile();
+  r.progress = savedProgress();
+  r.statics = captureStatics();
+  replay_ = std::move(r);
+  started_ = false;
+  done_ = false;
+  base_ = e.frameCount();
+}
+
+ReplayFrame* RunRecorder::frame(uint64_t k) {
+  if (!replay_ || k < 1 || k > 10'000'000) return nullptr;
+  if (replay_->frames.size() < k) replay_->frames.resize(k);
+  return &replay_->frames[k - 1];
+}
+
+void RunRecorder::update() {
+  if (!replay_ || done_) return;
+  GameplayController* run = GameplayController::instance.get();
+  if (!started_) {
+    if (!run) {  // not a run's scene
+      replay_.reset();
+      return;
+    }
+    started_ = true;
+  }
+  const uint64_t k = kh::engine().frameCount() - base_;
+  if (ReplayFrame* f = frame(k)) {
+    f->dt = kh::engine().lastRealElapsed();
+    f->input = kh::engine().input().frameState();
+  }
+  if (run && run->isOver()) finish();
+}
+
+void RunRecorder::finish() {
+  done_ = true;
+  GameplayController* run = GameplayController::instance.get();
+  if (!run) return;
+  replay_->distance = run->score_Count;
+  replay_->coins = run->coin_Score_Count;
+  replay_->rubies = run->ruby_Score_Count;
+  const std::string text = replayText(*replay_);
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  const bool best = replay_->distance > bestDistance();
+  if (best) kh::writeFileAtomicAsync(bestFile(), bytes);
+  kh::writeFileAtomicAsync(lastFile(), std::move(bytes), [](bool ok, const std::string& why) {
+    if (!ok) kh::log("Cannot write the replay " + lastFile().string() + " (" + why + ")");
+  });
+}
+
+void RunRecorder::botAction(BotAction action) {
+  if (!replay_ || done_) return;
+  if (ReplayFrame* f = frame(kh::engine().frameCount() - base_)) f->actions.push_back(action);
+}
+
+void RunRecorder::adsReady(bool ready) {
+  if (replay_ && !done_) replay_->adsReady.push_back(ready);
+}
+
+void RunRecorder::adResult(int result) {
+  if (!replay_ || done_) return;
+  if (ReplayFrame* f = frame(kh::engine().frameCount() - base_)) f->adResult = result;
+}
+
+bool RecordingAds::isReady(std::string_view placement) {
+  bool ready = inner_->isReady(placement);
+  if (RunRecorder* r = RunRecorder::instance.get()) r->adsReady(ready);
+  return ready;
+}
+
+void RecordingAds::show(std::string_view placement, kh::ads::ShowOptions options) {
+  auto callback = std::move(options.resultCallback);
+  options.resultCallback = [callback](kh::ads::ShowResult result) {
+    if (RunRecorder* r = RunRecorder::instance.get()) r->adResult(int(result));
+    if (callback) callback(result);
+  };
+  inner_->show(placement, std::move(options));
+}
+
+namespace {
+const kh::Registration<RunRecorder> kRecorder("RunRecorder", [](auto&) {});
+}  // namespace
+
+}  // namespace app

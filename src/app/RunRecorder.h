@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/Replay.h"
+#include "platform/Ads.h"
+#include "platform/Behaviour.h"
+
+namespace app {
+
+// Records every run as a replay: at the scene load that starts it, where the random
+// generator, the clocks, the profile, the progress and the shared counters stand; then each
+// frame's time, input, taps, the bot's calls and the video results. At game over the run is
+// written beside the saves as "last_run.replay", and as "best_run.replay" when it went
+// further than the best one kept. Recording changes nothing in the run.
+class RunRecorder : public kh::Behaviour {
+ public:
+  static inline kh::Ref<RunRecorder> instance;
+
+  ~RunRecorder() override;
+  void awake() override;
+  void update() override;
+
+  // The bot made a call in this frame.
+  void botAction(BotAction action);
+  // The video service answered is-ready / delivered a result (from the recording service).
+  void adsReady(bool ready);
+  void adResult(int result);
+
+  static std::filesystem::path lastFile();
+  static std::filesystem::path bestFile();
+
+ private:
+  void sceneReplacing(const std::string& name);
+  void finish();
+  ReplayFrame* frame(uint64_t k);
+
+  std::optional<Replay> replay_;  // the run being recorded
+  bool started_ = false;          // its scene is in and holds a run
+  bool done_ = false;
+  uint64_t base_ = 0;  // the engine's frame count at the run's scene load
+};
+
+// The video service seen by the recorder: answers and results pass through unchanged.
+class RecordingAds : public kh::ads::Service {
+ public:
+  explicit RecordingAds(std::unique_ptr<kh::ads::Service> inner) : inner_(std::move(inner)) {}
+  bool isReady(std::string_view placement) override;
+  void show(std::string_view placement, kh::ads::ShowOptions options) override;
+  void tick(kh::Engine& engine) override { inner_->tick(engine); }
+  void engineClosing(kh::Engine& engine) override { inner_->engineClosing(engine); }
+
+ private:
+  std::unique_ptr<kh::ads::Service> inner_;
+};
+
+}  // namespace app
