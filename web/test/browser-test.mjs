@@ -183,22 +183,23 @@ async function alive(page) {
     beginRun(page);
 }
 
-// The profile as IndexedDB holds it (the bytes of GameData.dat), as a hex string or null.
-function storedProfile(page) {
-  return page.evaluate(() => new Promise((done) => {
+// A file of the data folder as IndexedDB holds it (GameData.dat by default), as a hex string,
+// or null when it is not there.
+function storedProfile(page, name = 'GameData.dat') {
+  return page.evaluate((name) => new Promise((done) => {
     const open = indexedDB.open('/kagehop');
     open.onerror = () => done(null);
     open.onsuccess = () => {
       const db = open.result;
       if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/kagehop/GameData.dat');
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(`/kagehop/${name}`);
       get.onerror = () => done(null);
       get.onsuccess = () => {
         const c = get.result && get.result.contents;
         done(c ? Array.from(c, (b) => b.toString(16).padStart(2, '0')).join('') : null);
       };
     };
-  }));
+  }), name);
 }
 
 async function loadGame(page, url) {
@@ -403,7 +404,9 @@ async function main() {
 
     // Pause and resume through the pause button.
     await attempt(page, 'the pause button stops the run and its panel goes on', async () => {
-      if (!(await tapButton(page, 'PauseButton'))) return [false, 'no pause button'];
+      const pause = (await buttons(page)).find((b) => b.name === 'PauseButton');
+      if (!pause) return [false, 'no pause button'];  // the run has just ended
+      await page.touchscreen.tap(pause.x, pause.y);
       await settle(page, 300, 3);
       const p0 = await ninja(page);
       await settle(page, 600, 6);
@@ -442,6 +445,11 @@ async function main() {
     if (!(await loadGame(page, url))) return;
     const kept = await page.evaluate(() => window.kagehop.bestDistance());
     check(kept === best, 'a reload keeps the best distance', `${best} saved, ${kept} after reload`);
+    const files = ['GameData.dat', 'SaveTest.dat', 'last_run.replay'];
+    const stored = [];
+    for (const f of files) if ((await storedProfile(page, f)) !== null) stored.push(f);
+    check(stored.length === files.length, 'the profile, the progress and the run\'s replay are stored',
+      `stored: ${stored.join(', ')}`);
     await waitFor(page, 'the main menu shows after the reload',
       () => window.kagehop.buttons().some((b) => b.name === 'Play' || b.name === 'CloseHelp'));
     await page.screenshot({ path: join(shots, 'menu-after-reload.png') });

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/RunRecorder.h"
 #include "app/WindowLoop.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -121,7 +122,9 @@ int main() {
   kh::setPersistentDataPath(kDataDir);
   kh::setCultureFromEnvironment();
   settings::load();
-  kh::ads::configureFromEnvironment();
+  // The local video service, seen by the run recorder.
+  kh::ads::setService(std::make_unique<app::RecordingAds>(
+      std::make_unique<kh::ads::LocalAdService>(kh::ads::optionsFromEnvironment())));
   kh::setFileSavedHook([](const std::filesystem::path&) { kagehop_persist(); });
 
   game = new Game;
@@ -131,6 +134,10 @@ int main() {
     kagehop_failed(error.c_str());
     return 1;
   }
+  // Every run is recorded into the data folder (last and best run), as in a window.
+  kh::Object* recorder = game->engine.createObject("RunRecorder");
+  game->engine.keepAcrossLoads(*recorder);
+  recorder->addComponent<app::RunRecorder>();
   kh::DesktopOptions options;
   options.vsync = false;  // the animation frame paces the loop
   options.maxFps = 0;     // and nothing may sleep in it
