@@ -134,6 +134,16 @@ int runHeadless(kh::Engine& engine, const app::Options& options, app::AutoplayBo
   return 0;
 }
 
+// The command as it was typed, for examples that run as written.
+const char* program = "kagehop";
+
+void noDisplay() {
+  std::fprintf(stderr,
+               "kagehop: no display found; use --headless to run without a window, for example: "
+               "%s --headless --autoplay\n",
+               program);
+}
+
 // In a window (or offscreen for a headless screenshot), until the window closes or the frames
 // asked for have run.
 int runDesktop(kh::Engine& engine, const app::Options& options) {
@@ -150,9 +160,7 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
   kh::DesktopBackend window;
   if (!window.open(d)) {
     if (window.noDisplay())
-      std::fprintf(stderr,
-                   "kagehop: no display found; use --headless to run without a window, for "
-                   "example: kagehop --headless --autoplay\n");
+      noDisplay();
     else
       std::fprintf(stderr, "kagehop: %s\n", window.error().c_str());
     return 1;
@@ -184,6 +192,11 @@ int run(const app::Options& options) {
   kh::ads::setService(std::make_unique<app::RecordingAds>(
       std::make_unique<kh::ads::LocalAdService>(kh::ads::optionsFromEnvironment())));
   kh::Engine engine;
+  // A window only where it is seen, said before anything else is started.
+  if (!options.headless && !kh::DesktopBackend::hasDisplay()) {
+    noDisplay();
+    return 1;
+  }
   // Sound only with a window; without a device the sources keep their states silently.
   if (!options.headless) engine.audio().setDevice(kh::createMixerDevice());
   settings::applyBindings();
@@ -202,6 +215,7 @@ int run(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 0 && argv[0] && *argv[0]) program = argv[0];
   app::Options options;
   if (std::string error = app::parseOptions(argc, argv, options); !error.empty()) {
     std::fprintf(stderr, "kagehop: %s\n%s", error.c_str(), app::usage());

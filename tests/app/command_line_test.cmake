@@ -16,7 +16,7 @@ expect("--version" 0 "^kagehop ${VERSION}\n$" ${GAME} --version)
 file(MAKE_DIRECTORY ${WORK}/empty)
 expect("--assets without a game" 1 "is not an asset folder"
        ${GAME} --headless --assets ${WORK}/empty --data-dir ${WORK}/data)
-expect("no display" 1 "no display found; use --headless"
+expect("no display" 1 "^kagehop: no display found; use --headless[^\n]*\n$"
        ${no_display} ${GAME} --data-dir ${WORK}/data)
 # The dummy driver, asked for, is honoured.
 expect("asked-for dummy driver" 0 "" ${no_display} SDL_VIDEODRIVER=dummy

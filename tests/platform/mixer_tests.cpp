@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "../Scratch.h"
 #include "Wav.h"
 #include "platform/Audio.h"
+#include "platform/Resources.h"
 #include "platform/Services.h"
 #include "platform/audio/Limiter.h"
 #include "platform/audio/MixerDevice.h"
@@ -127,6 +129,32 @@ TEST(MixerDevice, MusicDecodedLaterHonoursPauseResumeAndStop) {
   ASSERT_GT(samples, at450ms + 2 * 44100 / 5);
   EXPECT_LT(rmsOf(pcm, at450ms), 1e-4) << "music before it was resumed";
   EXPECT_GT(rmsOf(pcm + samples - 2 * 44100 / 5, 2 * 44100 / 5), 0.01) << "no music after it";
+}
+
+// Without a sound device (headless) a clip's length comes from its file: the Ogg music's
+// from its last page, a damaged file's falls back to a second.
+TEST(ClipLength, OggMusicFromItsFileAndADamagedOneFallsBack) {
+  test::ScratchFolder scratch("clip-length");
+  std::filesystem::create_directories(scratch.path / "Sounds");
+  const std::filesystem::path menu = KAGEHOP_ASSET_DIR "/Sounds/music_menu.ogg";
+  const bool rendered = std::filesystem::exists(menu);
+  if (rendered) std::filesystem::copy_file(menu, scratch.path / "Sounds/theme.ogg");
+  std::ofstream(scratch.path / "Sounds/damaged.ogg") << "OggS not really";
+  const auto previous = kh::assetRoot();
+  kh::setAssetRoot(scratch.path);
+  kh::clearResourceCache();
+  kh::setLogSink([](std::string_view) {});
+  if (rendered) {
+    auto theme = kh::loadClip("Sounds/theme");
+    ASSERT_TRUE(theme);
+    EXPECT_NEAR(theme->length, 64.0f, 0.01f);
+  }
+  auto damaged = kh::loadClip("Sounds/damaged");
+  ASSERT_TRUE(damaged);
+  EXPECT_FLOAT_EQ(damaged->length, 1.0f);
+  kh::setLogSink({});
+  kh::setAssetRoot(previous);
+  kh::clearResourceCache();
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 final mix (16-bit stereo, 44.1 kHz) to a file in real time, and counts how often that mix
 reaches full scale.
 
-usage: mix_clipping.py GAME [SECONDS] [--scene NAME]
+usage: mix_clipping.py GAME [SECONDS] [--scene NAME] [--check]
 
 Prints the samples at full scale per minute, the clipped stretches (runs of such samples) per
-minute and the mix's peak. Needs no display: the game runs on SDL's dummy video driver.
+minute and the mix's peak; with --check it exits 1 when the mix reached full scale at all.
+Needs no display: the game runs on SDL's dummy video driver.
 """
 
 import argparse
@@ -22,6 +23,7 @@ def main():
     p.add_argument("game")
     p.add_argument("seconds", type=float, nargs="?", default=60)
     p.add_argument("--scene", default="gameplay")
+    p.add_argument("--check", action="store_true")
     a = p.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
         mix = os.path.join(tmp, "mix.raw")
@@ -52,6 +54,8 @@ def main():
     peak = max(max(pcm), -min(pcm)) if pcm else 0
     print(f"{minutes * 60:.1f} s of mix: {full / minutes:.0f} samples at full scale a minute, "
           f"{stretches / minutes:.0f} clipped stretches a minute, peak {peak / 32767:.3f}")
+    if a.check and (full or not pcm):
+        sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -43,10 +43,7 @@ bool DesktopBackend::open(const DesktopOptions& options) {
   }
   // Without a display SDL falls back to a driver that shows nothing: a window that nobody sees
   // is refused unless those drivers were asked for.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (!options.offscreen && !(asked && *asked) && driver &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+  if (!options.offscreen && !hasDisplay()) {
     noDisplay_ = true;
     error_ = "no display found";
     close();
@@ -231,6 +228,16 @@ bool DesktopBackend::saveScreenshot(const std::filesystem::path& file) {
   if (!ok) log("Cannot write the screenshot " + file.string() + ": " + SDL_GetError());
   if (s) SDL_FreeSurface(s);
   return ok;
+}
+
+bool DesktopBackend::hasDisplay() {
+  if (const char* asked = SDL_getenv("SDL_VIDEODRIVER"); asked && *asked) return true;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    QuietStderr quiet;                                        // the display probing's own messages
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return true;  // open() tells why
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
 }
 
 double DesktopBackend::seconds() {

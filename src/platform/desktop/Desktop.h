@@ -119,6 +119,9 @@ class DesktopBackend {
   int outputHeight() const;
   DesktopStats stats() const;
   // A steady clock in seconds (SDL's performance counter), for the frame loop's real time.
+  // Whether a window would be seen: false when SDL finds no display and falls back to a driver
+  // that shows nothing, unless SDL_VIDEODRIVER asked for it. Leaves SDL's video started.
+  static bool hasDisplay();
   static double seconds();
   // Shuts all of SDL down, at the end of the program once windows and sound are closed.
   static void shutdownSdl();
