@@ -62,6 +62,12 @@ const server = createServer(async (req, res) => {
   }
 });
 
+server.on('error', (e) => {
+  console.error(e.code === 'EADDRINUSE'
+    ? `Port ${port} is taken; bash scripts/web.sh --port N serves on another.`
+    : `Cannot serve the game: ${e.message}`);
+  process.exit(1);
+});
 server.listen(port, '127.0.0.1', () => {
   console.log(`Kagehop is served at http://127.0.0.1:${server.address().port}/`);
 });

@@ -47,8 +47,12 @@ Module.preRun.push(function () {
     });
   };
 
-  // Whatever was written without a save call is copied when the page goes away.
+  // Whatever was written without a save call is copied when the page is hidden or goes away
+  // (a phone's browser may never come back to it).
   window.addEventListener('pagehide', function () {
     Module.kagehopPersist();
+  });
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) Module.kagehopPersist();
   });
 });
