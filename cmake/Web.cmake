@@ -11,6 +11,11 @@ set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE
     "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
+if(NOT EXISTS ${PROJECT_SOURCE_DIR}/build/web-deps/.complete)
+  message(FATAL_ERROR "The browser build's libraries are not built yet: bash scripts/web.sh "
+                      "builds them into build/web-deps first (once), then the game.")
+endif()
+
 # The libraries are built static only; their static targets stand in under the usual names.
 foreach(lib SDL2 SDL2_image SDL2_ttf SDL2_mixer)
   find_package(${lib} REQUIRED)
