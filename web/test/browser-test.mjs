@@ -1,10 +1,12 @@
 // Plays the browser build by touch in headless Chromium, as a player on a phone would:
 //   node web/test/browser-test.mjs SITE_DIR NODE_MODULES_DIR
-// Serves SITE_DIR on 127.0.0.1, loads the page in a fresh browser profile, starts a run,
-// bounces (one finger, two fingers at once, a second finger while one is held), pauses and
-// resumes, plays to game over, reloads and checks the best distance was kept, then checks that
-// a save the browser's storage refuses is reported and leaves the stored profile as it was.
-// Prints a line per check, the frame rate, and "N passed, N failed".
+// Serves SITE_DIR on 127.0.0.1 and loads the page in a fresh browser profile: the page itself
+// (title, icon, full-screen canvas, no scrolling, the prompt to turn an upright phone), then a
+// run by touch: the start tap (which also starts the sound), a bounce, a second finger while one
+// is held, pause and resume, a run to game over; a reload keeps the best distance and the saved
+// files, and a save the browser's storage refuses is reported and leaves the stored profile as
+// it was. Then a desktop browser (density, mouse, keyboard) and browsers without WebGL or
+// WebAssembly. Prints a line per check, the frame rate, and "N passed, N failed".
 import { spawn } from 'node:child_process';
 import { accessSync, constants, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
