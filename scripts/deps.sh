@@ -40,7 +40,25 @@ bench_packages=(
   godot3-server
   xvfb
 )
+# The browser build: its compiler, the tools that unpack Debian's source packages, the JSON
+# headers, what makes the assets (pictures, music) and the fonts it packs, and the browser its
+# test drives (npm below).
 web_packages=(
+  emscripten
+  cmake
+  make
+  pkg-config
+  bzip2
+  xz-utils
+  nlohmann-json3-dev
+  librsvg2-bin
+  python3
+  fluidsynth
+  timgm6mb-soundfont
+  vorbis-tools
+  fonts-dejavu-core
+  fonts-bebas-neue
+  chromium
 )
 # Installed without their recommendations (a synthesiser front-end and a 140 MB soundfont).
 bare_packages=(
@@ -56,7 +74,11 @@ for g in "${groups[@]}"; do
     play) wanted+=("${play_packages[@]}") ;;
     test) wanted+=("${play_packages[@]}" "${test_packages[@]}") ;;
     bench) wanted+=("${play_packages[@]}" "${bench_packages[@]}") ;;
-    web) wanted+=("${web_packages[@]}") ;;
+    web)
+      wanted+=("${web_packages[@]}")
+      # Some Node.js builds bring npm along; Debian's Node.js has it as a package of its own.
+      command -v npm >/dev/null 2>&1 || wanted+=(npm)
+      ;;
     *)
       echo "deps.sh: unknown group '$g' (play, test, bench or web)" >&2
       exit 2

@@ -186,7 +186,16 @@ std::function<int(const std::filesystem::path&)>& writeFaultHook() {
   static std::function<int(const std::filesystem::path&)> hook;
   return hook;
 }
+
+std::function<void(const std::filesystem::path&)>& fileSavedHook() {
+  static std::function<void(const std::filesystem::path&)> hook;
+  return hook;
+}
 }  // namespace
+
+void setFileSavedHook(std::function<void(const std::filesystem::path&)> hook) {
+  fileSavedHook() = std::move(hook);
+}
 
 void setWriteFaultHook(std::function<int(const std::filesystem::path&)> hook) {
   writeFaultHook() = std::move(hook);
@@ -232,6 +241,7 @@ bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t>
     ::fsync(dfd);
     ::close(dfd);
   }
+  if (auto& hook = fileSavedHook()) hook(file);
   return true;
 }
 

@@ -66,6 +66,9 @@ bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t>
 // Tests: asked before each atomic write; a non-zero errno it returns makes that write fail as
 // the system would (ENOSPC for a full disk, EROFS for a read-only one). Empty for none.
 void setWriteFaultHook(std::function<int(const std::filesystem::path&)> hook);
+// Called with each file writeFileAtomic has replaced (the browser build copies its saves to the
+// browser's storage from here); none by default.
+void setFileSavedHook(std::function<void(const std::filesystem::path&)> hook);
 // Reads a whole file; false if it cannot be opened or read.
 bool readFile(const std::filesystem::path& file, std::string& out);
 

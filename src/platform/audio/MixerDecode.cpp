@@ -68,7 +68,12 @@ Mix_Chunk* decodeVorbis(const std::string& file, int frequency, int channels, st
 }  // namespace
 
 bool MixerDevice::decodesLater(const std::string& file) {
+#ifdef __EMSCRIPTEN__
+  (void)file;
+  return false;  // the browser build has no worker threads: everything is decoded at once
+#else
   return file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+#endif
 }
 
 Mix_Chunk* MixerDevice::chunk(const ClipAsset& clip) {

@@ -1,0 +1,13 @@
+// The page's side of the game's calls into it (see src/app/web/WebMain.cpp).
+mergeInto(LibraryManager.library, {
+  // A save was written: copy the data folder to the browser's storage (storage.js).
+  // Static SDL2's sound needs these helpers to resume the sound on the first touch or key.
+  kagehop_persist__deps: ['$autoResumeAudioContext', '$dynCall'],
+  kagehop_persist: function () {
+    Module.kagehopPersist();
+  },
+  // The game cannot run: the page says why.
+  kagehop_failed: function (text) {
+    Module.kagehopFailed(UTF8ToString(text));
+  },
+});
