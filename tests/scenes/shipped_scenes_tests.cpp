@@ -271,6 +271,24 @@ TEST_F(ShippedScenes, TheExperienceBarFillsInProportionToTheExperience) {
   EXPECT_TRUE(unfilled.empty()) << unfilled.front();
 }
 
+// A tap on the start prompt itself, routed as the window routes it, starts the run.
+TEST_F(ShippedScenes, ATapOnTheStartPromptStartsTheRun) {
+  kh::Engine engine;
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  kh::HeadlessRunner run(engine);
+  run.frames(2);
+  ASSERT_EQ(engine.timeScale(), 0.0f);
+  kh::desktop::WidgetLayout layout;
+  kh::desktop::PointerRouter router;
+  layout.build(engine, {0, 0, 1280, 720});
+  router.down(engine, layout, 1, 640, 360);  // the middle of the prompt
+  run.frame();
+  router.up(engine, layout, 1, 640, 360);
+  run.frames(3);
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+  EXPECT_EQ(engine.find("TapToStart"), nullptr);
+}
+
 // Taps on the shipped HUD, routed as the desktop window routes them.
 TEST_F(ShippedScenes, AnAbilityButtonFiresOnlyWhileItsLockIsGone) {
   struct Row {

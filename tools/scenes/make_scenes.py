@@ -199,8 +199,9 @@ def hud():
 
 
 def prompts():
-    """The start prompt and the get-ready banner over the frozen run."""
-    return [
+    """The start prompt and the get-ready banner over the frozen run. Neither takes taps: a tap
+    on the prompt is a tap on the play area, the first bounce."""
+    return [no_taps(o) for o in [
         image("TapToStart", (0, 0), (560, 110), sprite="Sprites/UI/white",
               color=[0.02, 0.02, 0.06, 0.8], extra_components=[], children=[
                   text("TapToStartText", "Tap to start", (0, 8), (540, 70), font=52, color=GOLD),
@@ -209,7 +210,7 @@ def prompts():
         image("GetReady", (0, 0), (420, 100), sprite="Sprites/UI/white",
               color=[0.02, 0.02, 0.06, 0.8], active=False, children=[
                   text("GetReadyText", "Get ready", (0, 0), (400, 80), font=52, color=GOLD)]),
-    ]
+    ]]
 
 
 def feedback_widgets():
