@@ -4,6 +4,6 @@
 
 namespace {
 const kh::Registration<WatchReplayButton> kWatchReplay("WatchReplayButton", [](auto& c) {
-  c.op("WatchReplay", &WatchReplayButton::WatchReplay);
+  c.field("button", &WatchReplayButton::button).op("WatchReplay", &WatchReplayButton::WatchReplay);
 });
 }  // namespace

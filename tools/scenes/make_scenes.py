@@ -281,7 +281,7 @@ def game_over_panel():
     return modal(image("GameOverPanel", (0, 0), (700, 540), sprite="Sprites/UI/panel",
                        color=PANEL_TINT, active=False, extra_components=[
                            {"type": "Animator", "controller": "Animations/GameOverPanel",
-                            "unscaledTime": True}, {"type": "WatchReplayButton"}], children=[
+                            "unscaledTime": True}, {"type": "WatchReplayButton", "button": "OverReplay"}], children=[
             text("GameOverTitle", "Game over", (0, 210), font=60, color=RED),
             text("NewBest", "New best!", (0, 167), (300, 44), font=34, color=GOLD),
             text("RunHeader", "This run", (0, 135), (180, 40), font=24),
