@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 
 namespace app {
@@ -17,7 +18,7 @@ double percentile(std::vector<double> v, double p) {
 
 std::string FrameLog::summary(const std::vector<Frame>& frames) {
   if (frames.empty()) return {};
-  std::vector<double> work, interval;
+  std::vector<double> work, cpu, interval;
   double total = 0, worstLoad = 0;
   long steps = 0;
   int loads = 0;
@@ -27,32 +28,43 @@ std::string FrameLog::summary(const std::vector<Frame>& frames) {
       worstLoad = std::max(worstLoad, f.work * 1000);
     } else {
       work.push_back(f.work * 1000);
+      cpu.push_back(f.cpu * 1000);
     }
     interval.push_back(f.interval * 1000);
     total += f.interval;
     steps += f.steps;
   }
   if (work.empty()) work.push_back(0);
-  char line[400];
+  if (cpu.empty()) cpu.push_back(0);
+  char line[480];
   std::snprintf(line, sizeof line,
-                "frames %zu, work ms: worst %.3f, 99th percentile %.3f, median %.3f; frame "
+                "frames %zu, work ms: worst %.3f, 99th percentile %.3f, median %.3f; processor "
+                "ms: worst %.3f, 99th percentile %.3f; frame "
                 "interval ms: median %.3f, 99th percentile %.3f; %.1f frames/s, %.1f steps/s; "
                 "%d scene loads, worst %.1f ms",
                 frames.size(), *std::max_element(work.begin(), work.end()), percentile(work, 0.99),
-                percentile(work, 0.5), percentile(interval, 0.5), percentile(interval, 0.99),
+                percentile(work, 0.5), *std::max_element(cpu.begin(), cpu.end()),
+                percentile(cpu, 0.99), percentile(interval, 0.5), percentile(interval, 0.99),
                 total > 0 ? double(frames.size()) / total : 0.0,
                 total > 0 ? double(steps) / total : 0.0, loads, worstLoad);
   return line;
 }
 
+double FrameLog::threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 std::string FrameLog::close() {
   if (frames_.empty()) return {};
   std::ofstream out(file_);
-  out << "# frame work_ms interval_ms steps scene_load\n";
-  char line[96];
+  out << "# frame work_ms interval_ms steps scene_load cpu_ms\n";
+  char line[120];
   for (size_t i = 0; i < frames_.size(); ++i) {
-    std::snprintf(line, sizeof line, "%zu %.3f %.3f %d %d\n", i + 1, frames_[i].work * 1000,
-                  frames_[i].interval * 1000, frames_[i].steps, frames_[i].load ? 1 : 0);
+    std::snprintf(line, sizeof line, "%zu %.3f %.3f %d %d %.3f\n", i + 1, frames_[i].work * 1000,
+                  frames_[i].interval * 1000, frames_[i].steps, frames_[i].load ? 1 : 0,
+                  frames_[i].cpu * 1000);
     out << line;
   }
   std::string s = summary(frames_);

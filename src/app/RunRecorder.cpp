@@ -1,5 +1,10 @@
 #include "app/RunRecorder.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <span>
+
 #include "platform/Components.h"
 #include "platform/Services.h"
 #include "profile/Nrbf.h"
@@ -22,10 +27,14 @@ std::optional<std::pair<int, std::pair<float, float>>> savedProgress() {
   return std::make_pair(p.MyLevel(), std::make_pair(p.MyXp(), p.MyMaxXp()));
 }
 
-int bestDistance() {
-  std::string text;
+// The distance of the best replay kept, or -1 without a readable one (on the worker: the
+// replay's own reading, not the saves' waiting one).
+int bestDistance(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Replay best;
-  if (!kh::readFile(RunRecorder::bestFile(), text) || !parseReplay(text, best).empty()) return -1;
+  if (!in.good() && !in.eof()) return -1;
+  if (!parseReplay(text, best).empty()) return -1;
   return best.distance;
 }
 
@@ -76,7 +85,13 @@ void RunRecorder::sceneReplacing(const std::string& name) {
 }
 
 ReplayFrame* RunRecorder::frame(uint64_t k) {
-  if (!replay_ || k < 1 || k > 10'000'000) return nullptr;
+  // An hour at 240 frames a second at most; a longer run is not kept.
+  constexpr uint64_t kMaxFrames = 60 * 60 * 240;
+  if (replay_ && k > kMaxFrames) {
+    kh::log("This run is too long to keep as a replay");
+    replay_.reset();
+  }
+  if (!replay_ || k < 1) return nullptr;
   if (replay_->frames.size() < k) replay_->frames.resize(k);
   return &replay_->frames[k - 1];
 }
@@ -106,12 +121,16 @@ void RunRecorder::finish() {
   replay_->distance = run->score_Count;
   replay_->coins = run->coin_Score_Count;
   replay_->rubies = run->ruby_Score_Count;
-  const std::string text = replayText(*replay_);
-  std::vector<uint8_t> bytes(text.begin(), text.end());
-  const bool best = replay_->distance > bestDistance();
-  if (best) kh::writeFileAtomicAsync(bestFile(), bytes);
-  kh::writeFileAtomicAsync(lastFile(), std::move(bytes), [](bool ok) {
-    if (!ok) kh::log("Cannot write the replay " + lastFile().string());
+  // Written off the frame: a long run's file is a few hundred kilobytes of text.
+  auto replay = std::make_shared<Replay>(std::move(*replay_));
+  replay_.reset();
+  const std::filesystem::path last = lastFile(), best = bestFile();
+  kh::runInBackground([replay, last, best] {
+    const std::string text = replayText(*replay);
+    std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (replay->distance > bestDistance(best)) kh::writeFileAtomic(best, bytes);
+    if (!kh::writeFileAtomic(last, bytes))
+      std::fprintf(stderr, "Cannot write the replay %s\n", last.c_str());
   });
 }
 

@@ -43,6 +43,7 @@ bool WindowLoop::tick() {
   if (window_.quitRequested()) return false;
   ++frame_;
   double begin = kh::DesktopBackend::seconds();
+  const double cpuBegin = log_ ? FrameLog::threadSeconds() : 0;
   window_.pumpEvents(engine_);
   if (window_.quitRequested()) return false;
   keepDisplaySettings();
@@ -55,8 +56,8 @@ bool WindowLoop::tick() {
   last_ = now;
   window_.draw(engine_);
   if (log_)
-    log_->add({kh::DesktopBackend::seconds() - begin, interval, engine_.lastFrameSteps(),
-               scene != engine_.sceneSerial()});
+    log_->add({kh::DesktopBackend::seconds() - begin, FrameLog::threadSeconds() - cpuBegin,
+               interval, engine_.lastFrameSteps(), scene != engine_.sceneSerial()});
   if (!options_.screenshot.empty() && frame_ >= lastFrame_) {
     status_ = window_.saveScreenshot(options_.screenshot) ? 0 : 1;
     return false;

@@ -16,6 +16,7 @@ struct Job {
   std::vector<uint8_t> bytes;
   std::vector<std::function<void(bool)>> done;  // a replaced job's calls come along
   bool ok = false;
+  std::function<void()> work;  // a task in place of a write (it does its own writing)
 };
 
 class Writer {
@@ -28,7 +29,7 @@ class Writer {
     // A newer write of a file that is still waiting takes its place (the worker writes in
     // queue order, so writes of one file never overtake each other).
     for (Job& queued : queue_)
-      if (queued.file == job.file) {
+      if (!job.work && !queued.work && queued.file == job.file) {
         queued.bytes = std::move(job.bytes);
         for (auto& d : job.done) queued.done.push_back(std::move(d));
         return;
@@ -66,7 +67,10 @@ class Writer {
       queue_.pop_front();
       busy_ = true;
       lock.unlock();
-      job.ok = writeFileAtomic(job.file, job.bytes);
+      if (job.work)
+        job.work();
+      else
+        job.ok = writeFileAtomic(job.file, job.bytes);
       lock.lock();
       busy_ = false;
       finished_.push_back(std::move(job));
@@ -102,8 +106,20 @@ void writeFileAtomicAsync(const std::filesystem::path& file, std::vector<uint8_t
     if (done) done(ok);
     return;
   }
-  Job job{file, std::move(bytes), {}};
+  Job job;
+  job.file = file;
+  job.bytes = std::move(bytes);
   if (done) job.done.push_back(std::move(done));
+  writer().push(std::move(job));
+}
+
+void runInBackground(std::function<void()> task) {
+  if (!backgroundOn()) {
+    task();
+    return;
+  }
+  Job job;
+  job.work = std::move(task);
   writer().push(std::move(job));
 }
 

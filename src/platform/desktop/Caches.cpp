@@ -135,12 +135,23 @@ const TextureInfo& TextCache::get(const std::string& text, int pixelSize, TextAl
   return it->second.info;
 }
 
+void TextCache::pin(const std::string& text, int pixelSize, TextAlign align) {
+  if (text.empty() || pixelSize <= 0) return;
+  get(text, pixelSize, align);
+  auto it = entries_.find(Key{text, std::min(pixelSize, 512), int(align)});
+  if (it != entries_.end()) it->second.pinned = true;
+}
+
+void TextCache::unpinAll() {
+  for (auto& [key, e] : entries_) e.pinned = false;
+}
+
 void TextCache::endFrame() {
   ++frame_;
   bool full = entries_.size() > kMaxEntries;
   for (auto it = entries_.begin(); it != entries_.end();) {
     uint64_t idle = frame_ - it->second.lastUsed;
-    if (idle > kKeepFrames || (full && idle > 1)) {
+    if (!it->second.pinned && (idle > kKeepFrames || (full && idle > 1))) {
       if (it->second.info.texture) SDL_DestroyTexture(it->second.info.texture);
       it = entries_.erase(it);
     } else {

@@ -60,7 +60,11 @@ class TextCache {
   bool available() const { return !fontFile_.empty(); }
   // The texture of a string at a pixel size, lines aligned as asked; empty for "".
   const TextureInfo& get(const std::string& text, int pixelSize, TextAlign align);
-  // Ends a drawn frame: drops the entries not used for kKeepFrames frames.
+  // Renders a text ahead of its first showing and keeps it until unpinAll (a scene's texts,
+  // rendered at its load, so that a panel opening later renders nothing).
+  void pin(const std::string& text, int pixelSize, TextAlign align);
+  void unpinAll();
+  // Ends a drawn frame: drops the entries not used for kKeepFrames frames (unless pinned).
   void endFrame();
 
   int builds() const { return builds_; }              // textures rendered so far
@@ -74,6 +78,7 @@ class TextCache {
   struct Entry {
     TextureInfo info;
     uint64_t lastUsed = 0;
+    bool pinned = false;
   };
   using Key = std::tuple<std::string, int, int>;
   TTF_Font* font(int pixelSize);
