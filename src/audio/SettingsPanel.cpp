@@ -102,21 +102,18 @@ void SettingsMenuSelectScript::keepSwitches() {
   settings::save();
 }
 
-void SettingsMenuSelectScript::MusicVolumeChanged() {
+// Both sliders: the volumes follow them, at once and in settings.json.
+void SettingsMenuSelectScript::volumesChanged() {
   Settings& s = settings::current();
   s.musicVolume = percent(musicVolumeSlider, s.musicVolume);
-  showVolumes();
-  applyVolumes();
-  settings::saveSoon();
-}
-
-void SettingsMenuSelectScript::EffectsVolumeChanged() {
-  Settings& s = settings::current();
   s.effectsVolume = percent(effectsVolumeSlider, s.effectsVolume);
   showVolumes();
   applyVolumes();
   settings::saveSoon();
 }
+
+void SettingsMenuSelectScript::MusicVolumeChanged() { volumesChanged(); }
+void SettingsMenuSelectScript::EffectsVolumeChanged() { volumesChanged(); }
 
 void SettingsMenuSelectScript::showVolumes() {
   const Settings& s = settings::current();

@@ -48,5 +48,6 @@ class SettingsMenuSelectScript : public kh::Behaviour {
  private:
   void keepSwitches();
   void showVolumes();
+  void volumesChanged();
   int currentIndex = 0;
 };

@@ -142,6 +142,21 @@ void TextCache::pin(const std::string& text, int pixelSize, TextAlign align) {
   if (it != entries_.end()) it->second.pinned = true;
 }
 
+namespace {
+void warmTexture(SDL_Renderer* renderer, SDL_Texture* texture) {
+  SDL_Rect corner{0, 0, 1, 1};
+  if (texture) SDL_RenderCopy(renderer, texture, nullptr, &corner);
+}
+}  // namespace
+
+void TextureCache::warm() {
+  for (const auto& [file, info] : textures_) warmTexture(renderer_, info.texture);
+}
+
+void TextCache::warm() {
+  for (const auto& [key, e] : entries_) warmTexture(renderer_, e.info.texture);
+}
+
 void TextCache::unpinAll() {
   for (auto& [key, e] : entries_) e.pinned = false;
 }

@@ -34,6 +34,9 @@ class TextureCache {
   const TextureInfo& get(const SpriteRef& sprite);
   // Files read so far (each file is read at most once).
   int loads() const { return loads_; }
+  // Draws every texture once into a corner (the frame's clear covers it), so that a driver
+  // that sends pictures to the display's memory at their first use does it now.
+  void warm();
 
  private:
   SDL_Renderer* renderer_;
@@ -64,6 +67,8 @@ class TextCache {
   // rendered at its load, so that a panel opening later renders nothing).
   void pin(const std::string& text, int pixelSize, TextAlign align);
   void unpinAll();
+  // Draws the kept texts once into a corner (see TextureCache::warm).
+  void warm();
   // Ends a drawn frame: drops the entries not used for kKeepFrames frames (unless pinned).
   void endFrame();
 

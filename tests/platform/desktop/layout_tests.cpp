@@ -242,3 +242,33 @@ TEST_F(Taps, TapsOnTheBarsDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slider with a listener follows the pointer from where it went down; one without (a
+// loading bar) takes no taps.
+TEST_F(Taps, ASliderWithAListenerFollowsTheDrag) {
+  // 300×20 at the centre: x 490..790, y 350..370.
+  kh::Object* bar = test::makeBox(engine, canvas, "volume", {0, 0}, {300, 20});
+  bar->addComponent<test::ClickCounter>();
+  auto* slider = bar->addComponent<kh::Slider>();
+  slider->onValueChanged.push_back(
+      kh::OperationCall{kh::Ref<kh::Object>(bar), "ClickCounter", "Click"});
+  test::makeBox(engine, bar, "Fill", {0, 0}, {1, 1});
+  layout.build(engine, {0, 0, 1280, 720});
+  router.down(engine, layout, 1, 565, 360);
+  EXPECT_NEAR(slider->value(), 0.25f, 1e-4);
+  router.move(layout, 1, 2000, 360);  // past the end: full
+  EXPECT_EQ(slider->value(), 1.0f);
+  router.move(layout, 1, 2100, 360);  // no change, no call
+  router.up(engine, layout, 1, 2100, 360);
+  EXPECT_EQ(bar->getComponent<test::ClickCounter>()->clicks, 2);
+  EXPECT_FALSE(jumpedNextFrame());
+
+  slider->onValueChanged.clear();  // a display: the tap goes to the play area
+  tap(770, 360);                   // (right of the centre button)
+  EXPECT_TRUE(jumpedNextFrame());
+  EXPECT_EQ(slider->value(), 1.0f);
+}
+
+}  // namespace
