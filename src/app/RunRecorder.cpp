@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "profile/Nrbf.h"
 #include "profile/SaveManager.h"
+#include "profile/Settings.h"
 #include "run/GameplayController.h"
 
 namespace app {
@@ -132,6 +133,13 @@ void RunRecorder::finish() {
     if (!kh::writeFileAtomic(last, bytes))
       std::fprintf(stderr, "Cannot write the replay %s\n", last.c_str());
   });
+}
+
+void RunRecorder::onApplicationPause(bool paused) {
+  if (!paused || !replay_ || done_ || kh::engine().inFrame()) return;
+  if (!settings::current().pauseOnFocusLoss) return;  // nothing happened to the run
+  if (ReplayFrame* f = frame(kh::engine().frameCount() + 1 - base_))
+    f->clicks.push_back(kApplicationPause);
 }
 
 void RunRecorder::botAction(BotAction action) {

@@ -196,12 +196,12 @@ float AudioSystem::lengthOf(const ClipAsset& clip) const {
   return l > 0 ? l : clip.length;
 }
 
+void AudioSystem::sceneReplaced(Engine&) {
+  if (!device_) return;
+  for (const ClipRef& clip : loadedClips()) device_->preload(*clip);
+}
+
 void AudioSystem::tick(Engine& engine) {
-  // The sounds of a new scene (and of its templates) are decoded now, not at their first play.
-  if (device_ && preloadedScene_ != engine.sceneSerial()) {
-    preloadedScene_ = engine.sceneSerial();
-    for (const ClipRef& clip : loadedClips()) device_->preload(*clip);
-  }
   float dt = engine.unscaledDeltaTime();
   uint64_t frame = engine.frameCount();
   for (size_t i = 0; i < sources_.size(); ++i) {

@@ -44,6 +44,9 @@ class AudioSystem : public Engine::System {
   AudioDevice* device() const { return device_.get(); }
   // Advances every source by the frame's real time.
   void tick(Engine& engine) override;
+  // Decodes the clips of the new scene (and of its templates), so that none waits for its
+  // first play.
+  void sceneReplaced(Engine& engine) override;
   // Sources of the world, for tests.
   size_t sourceCount() const;
 
@@ -59,7 +62,6 @@ class AudioSystem : public Engine::System {
   std::unique_ptr<AudioDevice> device_;
   std::vector<AudioSource*> sources_;  // null where a source went away
   size_t holes_ = 0;
-  uint64_t preloadedScene_ = 0;
 };
 
 }  // namespace kh

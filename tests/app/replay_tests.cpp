@@ -30,8 +30,8 @@ struct Played {
   bool watched = false;
 };
 
-// Plays one run: a bounce now and then with the Up key, 45 XP from X, a pause and a resume by
-// the buttons, and the continue offer answered by the button (watched or declined).
+// Plays one run: bounces with the Up key, 45 XP from X, a pause and a resume by the buttons, a
+// pause on focus loss, and the continue offer answered by the button (watched or declined).
 Played play(kh::Engine& engine, bool watch) {
   kh::HeadlessRunner run(engine);
   run.runUntil([] { return MenuController::instance.get() != nullptr; }, 60 * 10);
@@ -59,6 +59,8 @@ Played play(kh::Engine& engine, bool watch) {
     if (f == 91) engine.input().keyEvent(kh::Key::X, false);
     if (f == 150) tap(engine, "Canvas/PauseButton");
     if (f == 200) tap(engine, "Canvas/PausePanel/Resume");
+    if (f == 300) engine.notifyApplicationPause(true);  // the window lost the focus
+    if (f == 360) tap(engine, "Canvas/PausePanel/Resume");
     if (gc->offerOpen() && kh::engine().timeScale() == 0 && !gc->hasSeenRewardedAd)
       tap(engine, watch ? "Canvas/AdPanel/Watch" : "Canvas/AdPanel/NoThanks");
     run.frame();
