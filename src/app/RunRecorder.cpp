@@ -48,23 +48,32 @@ std::filesystem::path RunRecorder::bestFile() {
   return kh::persistentDataPath() / "best_run.replay";
 }
 
+namespace {
+RunRecorder* gListening = nullptr;  // the recorder the hooks lead to
+}  // namespace
+
 void RunRecorder::awake() {
   kh::registerOrDestroy(instance, this);
   if (instance.get() != this) return;
-  kh::engine().setSceneReplaceHook([this](const std::string& name) { sceneReplacing(name); });
+  gListening = this;
+  kh::engine().setSceneReplaceHook([](const std::string& name) {
+    if (gListening) gListening->sceneReplacing(name);
+  });
   onBotAction = [](BotAction a) {
-    if (RunRecorder* r = instance.get()) r->botAction(a);
+    if (gListening) gListening->botAction(a);
   };
-  kh::Button::setClickObserver([this](kh::Button& b) {
+  kh::Button::setClickObserver([](kh::Button& b) {
+    RunRecorder* r = gListening;
     // Taps come between frames; clicks inside a frame follow from recorded input or calls.
-    if (!replay_ || done_ || kh::engine().inFrame()) return;
-    if (ReplayFrame* f = frame(kh::engine().frameCount() + 1 - base_))
+    if (!r || !r->replay_ || r->done_ || kh::engine().inFrame()) return;
+    if (ReplayFrame* f = r->frame(kh::engine().frameCount() + 1 - r->base_))
       f->clicks.push_back(objectPath(b.object()));
   });
 }
 
 RunRecorder::~RunRecorder() {
-  if (instance.get() != this) return;
+  if (gListening != this) return;
+  gListening = nullptr;
   kh::Button::setClickObserver({});
   onBotAction = {};
   if (kh::Engine* e = kh::Engine::current()) e->setSceneReplaceHook({});
@@ -158,14 +167,14 @@ void RunRecorder::adResult(int result) {
 
 bool RecordingAds::isReady(std::string_view placement) {
   bool ready = inner_->isReady(placement);
-  if (RunRecorder* r = RunRecorder::instance.get()) r->adsReady(ready);
+  if (RunRecorder* r = gListening) r->adsReady(ready);
   return ready;
 }
 
 void RecordingAds::show(std::string_view placement, kh::ads::ShowOptions options) {
   auto callback = std::move(options.resultCallback);
   options.resultCallback = [callback](kh::ads::ShowResult result) {
-    if (RunRecorder* r = RunRecorder::instance.get()) r->adResult(int(result));
+    if (RunRecorder* r = gListening) r->adResult(int(result));
     if (callback) callback(result);
   };
   inner_->show(placement, std::move(options));
