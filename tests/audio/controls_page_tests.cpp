@@ -92,3 +92,53 @@ TEST(Rebinding, ThePageWaitsForAKeyAndEscapeCancels) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string textOf(kh::Engine& engine, const char* path) {
+  for (kh::Object* root : engine.rootObjects())
+    if (kh::Object* o = root->findChild(path))
+      if (auto* t = o->getComponent<kh::Text>()) return t->text;
+  return "<missing>";
+}
+
+// The shipped menu: the controls page shows the bindings, and a rebinding there reaches the
+// page, the input and settings.json.
+TEST(Rebinding, TheMenusControlsPageShowsAndRebinds) {
+  auto dir = std::filesystem::temp_directory_path() / "kagehop-rebinding-menu";
+  std::filesystem::remove_all(dir);
+  kh::setPersistentDataPath(dir);
+  kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
+  kh::setLogSink([](std::string_view) {});
+  {
+    kh::Engine engine;
+    ASSERT_EQ(engine.loadSceneNow("MainMenu"), "");
+    engine.runFrame(0.02);
+    for (kh::Object* root : engine.rootObjects())  // the settings panel opens
+      if (kh::Object* panel = root->findChild("SettingsMenu")) panel->setActive(true);
+    engine.runFrame(0.02);
+    ControlsPage* page = ControlsPage::instance.get();
+    ASSERT_TRUE(page);
+    page->Open();
+    EXPECT_EQ(textOf(engine, "SettingsMenu/SettingsKeys/ControlsJumpKeys/ControlsJumpKeysLabel"),
+              "Up / W");
+    EXPECT_EQ(textOf(engine, "SettingsMenu/SettingsKeys/ControlsPausePad/ControlsPausePadLabel"),
+              "Start");
+    page->SelectKey<4>();  // Defense
+    engine.runFrame(0.02);
+    engine.input().keyEvent(kh::Key::W, true);  // taken from Jump
+    engine.runFrame(0.02);
+    EXPECT_EQ(
+        textOf(engine, "SettingsMenu/SettingsKeys/ControlsDefenseKeys/ControlsDefenseKeysLabel"),
+        "W");
+    EXPECT_EQ(textOf(engine, "SettingsMenu/SettingsKeys/ControlsJumpKeys/ControlsJumpKeysLabel"),
+              "Up");
+  }
+  EXPECT_EQ(of(settings::load().bindings, "Defense").keys, (std::vector<std::string>{"W"}));
+  ControlsPage::instance.reset();
+  kh::setLogSink({});
+  kh::setAssetRoot("assets");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
