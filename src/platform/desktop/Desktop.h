@@ -74,7 +74,8 @@ class DesktopBackend {
 
   // Handles the pending window, keyboard, mouse, touch and gamepad events for this engine.
   void pumpEvents(Engine& engine);
-  // Off: keys, pointers and gamepads reach nothing (a replay viewer); window events still do.
+  // Off: keys, pointers and gamepads reach nothing, and losing the focus pauses nothing (a
+  // replay viewer); closing the window or Esc quits.
   void setInputEnabled(bool on) { inputEnabled_ = on; }
   // True once the window was closed (or the application was asked to quit).
   bool quitRequested() const { return quit_; }
