@@ -1,5 +1,7 @@
 #include "audio/SettingsPanel.h"
 
+#include <algorithm>
+
 #include "audio/MenuSoundManager.h"
 #include "audio/SoundManagerScript.h"
 #include "platform/RefCalls.h"
@@ -112,6 +114,16 @@ void SettingsMenuSelectScript::volumesChanged() {
   settings::saveSoon();
 }
 
+void SettingsMenuSelectScript::stepVolume(const kh::Ref<kh::Slider>& slider, int step) {
+  kh::Slider* s = slider.get();
+  if (!s) return;
+  // To the next multiple of ten in that direction, within 0..100.
+  int now = percent(slider, 0);
+  int next = step > 0 ? (now / 10 + 1) * 10 : ((now + 9) / 10 - 1) * 10;
+  s->setValue(float(std::clamp(next, 0, 100)) / 100.0f);
+  volumesChanged();
+}
+
 void SettingsMenuSelectScript::MusicVolumeChanged() { volumesChanged(); }
 void SettingsMenuSelectScript::EffectsVolumeChanged() { volumesChanged(); }
 
@@ -170,6 +182,10 @@ const kh::Registration<S> kSettings("SettingsMenuSelectScript", [](auto& c) {
       .field("musicVolumeText", &S::musicVolumeText)
       .field("effectsVolumeText", &S::effectsVolumeText)
       .op("MusicVolumeChanged", &S::MusicVolumeChanged)
+      .op("MusicVolumeDown", &S::MusicVolumeDown)
+      .op("MusicVolumeUp", &S::MusicVolumeUp)
+      .op("EffectsVolumeDown", &S::EffectsVolumeDown)
+      .op("EffectsVolumeUp", &S::EffectsVolumeUp)
       .op("EffectsVolumeChanged", &S::EffectsVolumeChanged)
       .op("MusicButton", &S::MusicButton)
       .op("SFXButton", &S::SFXButton)

@@ -42,6 +42,11 @@ class SettingsMenuSelectScript : public kh::Behaviour {
   // The sliders moved: the volumes follow at once and are kept.
   void MusicVolumeChanged();
   void EffectsVolumeChanged();
+  // The - and + buttons beside the sliders: ten steps down or up.
+  void MusicVolumeDown() { stepVolume(musicVolumeSlider, -10); }
+  void MusicVolumeUp() { stepVolume(musicVolumeSlider, 10); }
+  void EffectsVolumeDown() { stepVolume(effectsVolumeSlider, -10); }
+  void EffectsVolumeUp() { stepVolume(effectsVolumeSlider, 10); }
 
   int page() const { return currentIndex; }
 
@@ -49,5 +54,6 @@ class SettingsMenuSelectScript : public kh::Behaviour {
   void keepSwitches();
   void showVolumes();
   void volumesChanged();
+  void stepVolume(const kh::Ref<kh::Slider>& slider, int percent);
   int currentIndex = 0;
 };

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "audio/ControlsPage.h"
+#include "audio/MenuSoundManager.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Services.h"
@@ -136,6 +138,49 @@ TEST(Rebinding, TheMenusControlsPageShowsAndRebinds) {
   }
   EXPECT_EQ(of(settings::load().bindings, "Defense").keys, (std::vector<std::string>{"W"}));
   ControlsPage::instance.reset();
+  kh::setLogSink({});
+  kh::setAssetRoot("assets");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped menu's volume row: the - button steps the music volume down by ten; the value
+// shows, the menu music follows through its sound manager, and settings.json keeps it.
+TEST(VolumeRow, StepsShowsAppliesAndKeeps) {
+  auto dir = std::filesystem::temp_directory_path() / "kagehop-volume-row";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "settings.json") << R"({"musicVolume": 45})";
+  kh::setPersistentDataPath(dir);
+  kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
+  kh::setLogSink([](std::string_view) {});
+  {
+    kh::Engine engine;
+    ASSERT_EQ(engine.loadSceneNow("MainMenu"), "");
+    engine.runFrame(0.02);
+    kh::Object* panel = nullptr;
+    for (kh::Object* root : engine.rootObjects())
+      if (kh::Object* p = root->findChild("SettingsMenu")) panel = p;
+    ASSERT_TRUE(panel);
+    panel->setActive(true);
+    engine.runFrame(0.02);
+    const char* value = "SettingsMenu/SettingsPage/SettingsMusicVolumeValue";
+    EXPECT_EQ(textOf(engine, value), "45%");
+    kh::AudioSource* music = MenuSoundManager::instance->mainMenu_Audio.get();
+    ASSERT_TRUE(music);
+    const float atFortyFive = music->volume;
+    auto* down =
+        panel->findChild("SettingsPage/SettingsMusicVolumeDown")->getComponent<kh::Button>();
+    down->click();
+    EXPECT_EQ(textOf(engine, value), "40%");
+    EXPECT_NEAR(music->volume, atFortyFive * 40 / 45, 1e-4);
+    for (int i = 0; i < 6; ++i) down->click();
+    EXPECT_EQ(textOf(engine, value), "0%");
+  }
+  EXPECT_EQ(settings::load().musicVolume, 0);
   kh::setLogSink({});
   kh::setAssetRoot("assets");
   std::filesystem::remove_all(dir);
