@@ -39,7 +39,8 @@ const char* usage() {
          "  --frame-log F   in a window: write each frame's work and interval (ms) to F, and\n"
          "                  print the worst frame and the 99th percentile at the end\n"
          "  --replay F      play the recorded run F back (last_run.replay and best_run.replay\n"
-         "                  are kept beside the saves); with --headless it prints the results\n"
+         "                  are kept beside the saves), without a window with --headless;\n"
+         "                  prints the results and exits 1 if they are not the recorded ones\n"
          "  --max-fps N     in a window: at most N frames per second (default: the display's\n"
          "                  refresh with vsync, else its rate or settings.json's frameCap)\n";
 }

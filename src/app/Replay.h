@@ -15,7 +15,11 @@ namespace app {
 
 const char* botActionName(BotAction a);
 
+// Among a frame's taps: the application went to the background (the run paused itself).
+inline constexpr const char* kApplicationPause = "@pause";
+
 // One frame of a recorded run, numbered from 1 (the first frame after the run's scene load).
+// Its taps come before it, in order, with kApplicationPause among them.
 struct ReplayFrame {
   double dt = 0;                    // the real elapsed time the frame ran with
   kh::InputFrame input;             // what the input said

@@ -146,7 +146,9 @@ std::string setUp(kh::Engine& engine, const Replay& r) {
 void prepareFrame(kh::Engine& engine, const ReplayFrame& f) {
   engine.input().replayNext(f.input);
   for (const std::string& path : f.clicks)
-    if (kh::Object* o = findByPath(engine, path))
+    if (path == kApplicationPause)
+      engine.notifyApplicationPause(true);
+    else if (kh::Object* o = findByPath(engine, path))
       if (kh::Button* b = o->getComponent<kh::Button>()) b->click();
 }
 

@@ -1,9 +1,15 @@
 #include "app/RunRecorder.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <span>
+
 #include "platform/Components.h"
 #include "platform/Services.h"
 #include "profile/Nrbf.h"
 #include "profile/SaveManager.h"
+#include "profile/Settings.h"
 #include "run/GameplayController.h"
 
 namespace app {
@@ -22,27 +28,15 @@ std::optional<std::pair<int, std::pair<float, float>>> savedProgress() {
   return std::make_pair(p.MyLevel(), std::make_pair(p.MyXp(), p.MyMaxXp()));
 }
 
-// The distance of the best replay, read from its file once per folder and then kept as the
-// recorder writes new bests (reading and parsing a whole replay at every run's end shows).
-struct BestKnown {
-  std::filesystem::path file;
-  int distance = -1;
-};
-BestKnown& bestKnown() {
-  static BestKnown known;
-  return known;
-}
-
-int bestDistance() {
-  BestKnown& known = bestKnown();
-  const std::filesystem::path file = RunRecorder::bestFile();
-  if (known.file == file) return known.distance;  // also while its write is still pending
-  std::string text;
+// The distance of the best replay kept, or -1 without a readable one (on the worker: the
+// replay's own reading, not the saves' waiting one).
+int bestDistance(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Replay best;
-  known.file = file;
-  known.distance =
-      !kh::readFile(file, text) || !parseReplay(text, best).empty() ? -1 : best.distance;
-  return known.distance;
+  if (!in.good() && !in.eof()) return -1;
+  if (!parseReplay(text, best).empty()) return -1;
+  return best.distance;
 }
 
 }  // namespace
@@ -54,23 +48,32 @@ std::filesystem::path RunRecorder::bestFile() {
   return kh::persistentDataPath() / "best_run.replay";
 }
 
+namespace {
+RunRecorder* gListening = nullptr;  // the recorder the hooks lead to
+}  // namespace
+
 void RunRecorder::awake() {
   kh::registerOrDestroy(instance, this);
   if (instance.get() != this) return;
-  kh::engine().setSceneReplaceHook([this](const std::string& name) { sceneReplacing(name); });
+  gListening = this;
+  kh::engine().setSceneReplaceHook([](const std::string& name) {
+    if (gListening) gListening->sceneReplacing(name);
+  });
   onBotAction = [](BotAction a) {
-    if (RunRecorder* r = instance.get()) r->botAction(a);
+    if (gListening) gListening->botAction(a);
   };
-  kh::Button::setClickObserver([this](kh::Button& b) {
+  kh::Button::setClickObserver([](kh::Button& b) {
+    RunRecorder* r = gListening;
     // Taps come between frames; clicks inside a frame follow from recorded input or calls.
-    if (!replay_ || done_ || kh::engine().inFrame()) return;
-    if (ReplayFrame* f = frame(kh::engine().frameCount() + 1 - base_))
+    if (!r || !r->replay_ || r->done_ || kh::engine().inFrame()) return;
+    if (ReplayFrame* f = r->frame(kh::engine().frameCount() + 1 - r->base_))
       f->clicks.push_back(objectPath(b.object()));
   });
 }
 
 RunRecorder::~RunRecorder() {
-  if (instance.get() != this) return;
+  if (gListening != this) return;
+  gListening = nullptr;
   kh::Button::setClickObserver({});
   onBotAction = {};
   if (kh::Engine* e = kh::Engine::current()) e->setSceneReplaceHook({});
@@ -92,7 +95,13 @@ void RunRecorder::sceneReplacing(const std::string& name) {
 }
 
 ReplayFrame* RunRecorder::frame(uint64_t k) {
-  if (!replay_ || k < 1 || k > 10'000'000) return nullptr;
+  // An hour at 240 frames a second at most; a longer run is not kept.
+  constexpr uint64_t kMaxFrames = 60 * 60 * 240;
+  if (replay_ && k > kMaxFrames) {
+    kh::log("This run is too long to keep as a replay");
+    replay_.reset();
+  }
+  if (!replay_ || k < 1) return nullptr;
   if (replay_->frames.size() < k) replay_->frames.resize(k);
   return &replay_->frames[k - 1];
 }
@@ -122,16 +131,24 @@ void RunRecorder::finish() {
   replay_->distance = run->score_Count;
   replay_->coins = run->coin_Score_Count;
   replay_->rubies = run->ruby_Score_Count;
-  const std::string text = replayText(*replay_);
-  std::vector<uint8_t> bytes(text.begin(), text.end());
-  const bool best = replay_->distance > bestDistance();
-  if (best) {
-    kh::writeFileAtomicAsync(bestFile(), bytes);
-    bestKnown() = {bestFile(), replay_->distance};
-  }
-  kh::writeFileAtomicAsync(lastFile(), std::move(bytes), [](bool ok, const std::string& why) {
-    if (!ok) kh::log("Cannot write the replay " + lastFile().string() + " (" + why + ")");
+  // Written off the frame: a long run's file is a few hundred kilobytes of text.
+  auto replay = std::make_shared<Replay>(std::move(*replay_));
+  replay_.reset();
+  const std::filesystem::path last = lastFile(), best = bestFile();
+  kh::runInBackground([replay, last, best] {
+    const std::string text = replayText(*replay);
+    std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (replay->distance > bestDistance(best)) kh::writeFileAtomic(best, bytes);
+    if (!kh::writeFileAtomic(last, bytes))
+      std::fprintf(stderr, "Cannot write the replay %s\n", last.c_str());
   });
+}
+
+void RunRecorder::onApplicationPause(bool paused) {
+  if (!paused || !replay_ || done_ || kh::engine().inFrame()) return;
+  if (!settings::current().pauseOnFocusLoss) return;  // nothing happened to the run
+  if (ReplayFrame* f = frame(kh::engine().frameCount() + 1 - base_))
+    f->clicks.push_back(kApplicationPause);
 }
 
 void RunRecorder::botAction(BotAction action) {
@@ -150,14 +167,14 @@ void RunRecorder::adResult(int result) {
 
 bool RecordingAds::isReady(std::string_view placement) {
   bool ready = inner_->isReady(placement);
-  if (RunRecorder* r = RunRecorder::instance.get()) r->adsReady(ready);
+  if (RunRecorder* r = gListening) r->adsReady(ready);
   return ready;
 }
 
 void RecordingAds::show(std::string_view placement, kh::ads::ShowOptions options) {
   auto callback = std::move(options.resultCallback);
   options.resultCallback = [callback](kh::ads::ShowResult result) {
-    if (RunRecorder* r = RunRecorder::instance.get()) r->adResult(int(result));
+    if (RunRecorder* r = gListening) r->adResult(int(result));
     if (callback) callback(result);
   };
   inner_->show(placement, std::move(options));

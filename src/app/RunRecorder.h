@@ -22,6 +22,8 @@ class RunRecorder : public kh::Behaviour {
   ~RunRecorder() override;
   void awake() override;
   void update() override;
+  // The application went to the background: the run pauses itself (kept for the replay).
+  void onApplicationPause(bool paused) override;
 
   // The bot made a call in this frame.
   void botAction(BotAction action);

@@ -26,6 +26,7 @@ int percent(float value) { return int(std::clamp(value, 0.0f, 1.0f) * 100.0f + 0
 }  // namespace
 
 void SettingsMenuSelectScript::start() {
+  showing_ = true;
   const Settings& s = settings::current();
   if (kh::Slider* m = musicVolumeSlider.get()) m->setValue(s.musicGain());
   if (kh::Slider* e = effectsVolumeSlider.get()) e->setValue(s.effectsGain());
@@ -102,7 +103,13 @@ void SettingsMenuSelectScript::keepSwitches() {
   settings::save();
 }
 
+// Until the panel first shows, a slider holds the scene's value, not the player's (the scene
+// tells what a slider drives at its load): the player's volume goes back into the slider.
 void SettingsMenuSelectScript::MusicVolumeChanged(float value) {
+  if (!showing_) {
+    if (kh::Slider* m = musicVolumeSlider.get()) m->setValue(settings::current().musicGain());
+    return;
+  }
   Settings& s = settings::current();
   s.musicVolume = percent(value);
   showVolumes();
@@ -111,11 +118,25 @@ void SettingsMenuSelectScript::MusicVolumeChanged(float value) {
 }
 
 void SettingsMenuSelectScript::EffectsVolumeChanged(float value) {
+  if (!showing_) {
+    if (kh::Slider* e = effectsVolumeSlider.get()) e->setValue(settings::current().effectsGain());
+    return;
+  }
   Settings& s = settings::current();
   s.effectsVolume = percent(value);
   showVolumes();
   applyVolumes();
   settings::saveSoon();
+}
+
+void SettingsMenuSelectScript::stepVolume(const kh::Ref<kh::Slider>& slider, int step) {
+  kh::Slider* s = slider.get();
+  if (!s) return;
+  // To the next multiple of ten in that direction, within 0..100; the slider's change event
+  // does the rest.
+  int now = percent(s->value());
+  int next = step > 0 ? (now / 10 + 1) * 10 : ((now + 9) / 10 - 1) * 10;
+  s->setValue(float(std::clamp(next, 0, 100)) / 100.0f);
 }
 
 void SettingsMenuSelectScript::showVolumes() {
@@ -173,6 +194,10 @@ const kh::Registration<S> kSettings("SettingsMenuSelectScript", [](auto& c) {
       .field("musicVolumeText", &S::musicVolumeText)
       .field("effectsVolumeText", &S::effectsVolumeText)
       .op("MusicVolumeChanged", &S::MusicVolumeChanged)
+      .op("MusicVolumeDown", &S::MusicVolumeDown)
+      .op("MusicVolumeUp", &S::MusicVolumeUp)
+      .op("EffectsVolumeDown", &S::EffectsVolumeDown)
+      .op("EffectsVolumeUp", &S::EffectsVolumeUp)
       .op("EffectsVolumeChanged", &S::EffectsVolumeChanged)
       .op("MusicButton", &S::MusicButton)
       .op("SFXButton", &S::SFXButton)

@@ -39,15 +39,22 @@ class SettingsMenuSelectScript : public kh::Behaviour {
   void NextControlSprite();
   void PreviousControlSprite();
   void InitializeControlSprites();
-  // The sliders moved: the volumes follow at once and are kept.
-  // The volume sliders' change events (0..1), kept in the settings file as 0..100.
+  // The volume sliders' change events (0..1): the volumes follow at once and are kept in the
+  // settings file as 0..100.
   void MusicVolumeChanged(float value);
   void EffectsVolumeChanged(float value);
+  // The - and + buttons beside the sliders: ten steps down or up.
+  void MusicVolumeDown() { stepVolume(musicVolumeSlider, -10); }
+  void MusicVolumeUp() { stepVolume(musicVolumeSlider, 10); }
+  void EffectsVolumeDown() { stepVolume(effectsVolumeSlider, -10); }
+  void EffectsVolumeUp() { stepVolume(effectsVolumeSlider, 10); }
 
   int page() const { return currentIndex; }
 
  private:
   void keepSwitches();
   void showVolumes();
+  void stepVolume(const kh::Ref<kh::Slider>& slider, int percent);
   int currentIndex = 0;
+  bool showing_ = false;  // started: the sliders show the player's volumes
 };

@@ -1,9 +1,13 @@
 #include "audio/SourceVolumes.h"
 
+#include "audio/VolumeControlScript.h"
 #include "profile/Settings.h"
 
 void SourceVolumes::add(const kh::Ref<kh::AudioSource>& source, bool music) {
-  if (kh::AudioSource* s = source.get()) entries_.push_back({source, s->volume, music});
+  kh::AudioSource* s = source.get();
+  // A source with a volume control of its own follows that control alone.
+  if (!s || s->object().getComponent<VolumeControlScript>()) return;
+  entries_.push_back({source, s->volume, music});
 }
 
 void SourceVolumes::apply() const {

@@ -47,6 +47,7 @@ class AudioSystem : public Engine::System {
   // Decodes the sounds of a scene that just replaced the world (and of its templates), in the
   // frame that loaded it rather than the next, and not at their first play.
   void preloadScene(const Engine& engine);
+  void sceneReplaced(Engine& engine) override { preloadScene(engine); }
   // Sources of the world, for tests.
   size_t sourceCount() const;
 
@@ -62,7 +63,7 @@ class AudioSystem : public Engine::System {
   std::unique_ptr<AudioDevice> device_;
   std::vector<AudioSource*> sources_;  // null where a source went away
   size_t holes_ = 0;
-  uint64_t preloadedScene_ = 0;
+  uint64_t preloadedScene_ = 0;  // the scene whose sounds are decoded
 };
 
 }  // namespace kh

@@ -17,6 +17,7 @@ struct Job {
   std::vector<std::function<void(bool, const std::string&)>> done;  // a replaced job's too
   bool ok = false;
   std::string why;  // what failed
+  std::function<void()> work;  // a task in place of a write (it does its own writing)
 };
 
 class Writer {
@@ -29,7 +30,7 @@ class Writer {
     // A newer write of a file that is still waiting takes its place (the worker writes in
     // queue order, so writes of one file never overtake each other).
     for (Job& queued : queue_)
-      if (queued.file == job.file) {
+      if (!job.work && !queued.work && queued.file == job.file) {
         queued.bytes = std::move(job.bytes);
         for (auto& d : job.done) queued.done.push_back(std::move(d));
         return;
@@ -67,7 +68,10 @@ class Writer {
       queue_.pop_front();
       busy_ = true;
       lock.unlock();
-      job.ok = writeFileAtomic(job.file, job.bytes, &job.why);
+      if (job.work)
+        job.work();
+      else
+        job.ok = writeFileAtomic(job.file, job.bytes, &job.why);
       lock.lock();
       busy_ = false;
       finished_.push_back(std::move(job));
@@ -104,8 +108,20 @@ void writeFileAtomicAsync(const std::filesystem::path& file, std::vector<uint8_t
     if (done) done(ok, why);
     return;
   }
-  Job job{file, std::move(bytes), {}, false, {}};
+  Job job;
+  job.file = file;
+  job.bytes = std::move(bytes);
   if (done) job.done.push_back(std::move(done));
+  writer().push(std::move(job));
+}
+
+void runInBackground(std::function<void()> task) {
+  if (!backgroundOn()) {
+    task();
+    return;
+  }
+  Job job;
+  job.work = std::move(task);
   writer().push(std::move(job));
 }
 

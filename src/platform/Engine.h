@@ -143,6 +143,8 @@ class Engine {
   struct System {
     virtual ~System() = default;
     virtual void tick(Engine& engine) = 0;
+    // A scene has just replaced the world (its resources may be made ready now).
+    virtual void sceneReplaced(Engine& /*engine*/) {}
   };
   void addSystem(System* system) { systems_.push_back(system); }
   void removeSystem(System* system);

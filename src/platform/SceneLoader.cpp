@@ -50,6 +50,7 @@ void Engine::replaceScene(PreparedScene& scene) {
   physics_->contacts().clear();
   commit(scene.objects);
   sceneName_ = scene.name;
+  for (System* s : systems_) s->sceneReplaced(*this);
 }
 
 std::string Engine::loadSceneFromText(std::string_view text, std::string_view fileName) {

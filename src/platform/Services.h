@@ -50,6 +50,9 @@ void setPersistentDataPath(std::filesystem::path path);
 // loop (at once when written at once, else from deliverFinishedWrites).
 void writeFileAtomicAsync(const std::filesystem::path& file, std::vector<uint8_t> bytes,
                           std::function<void(bool ok, const std::string& why)> done = {});
+// Runs a task on the same worker, in order with the writes (at once when they are off). The
+// task must not touch the world; it may write files with writeFileAtomic.
+void runInBackground(std::function<void()> task);
 // Turns background writes on (the windowed game) or off (headless, tests: the default).
 void setBackgroundWrites(bool on);
 // Runs the done calls of the writes finished since the last call (the frame loop).

@@ -181,18 +181,25 @@ def abilities_menu():
                  ])
 
 
-def volume_row(name, label, y, call, also=()):
-    """A labelled volume slider of the settings page with its value: drag it (0 to 100)."""
-    track = obj(name, [rect((120, y), (260, 28)),
+def volume_row(name, label, y, kind, also=()):
+    """A labelled volume slider of the settings page with its value: drag it (0 to 100), or
+    step it by ten with its - and + buttons (which keyboard and gamepad focus reach)."""
+    script = "SettingsMenuSelectScript."
+    track = obj(name, [rect((130, y), (200, 28)),
                        {"type": "Image", "sprite": "Sprites/UI/white", "color": [0.2, 0.2, 0.26, 1]},
                        {"type": "Slider", "value": 1, "interactable": True,
                         "onValueChanged": [*also, {"object": "SettingsMenu",
-                                                   "call": "SettingsMenuSelectScript." + call}]}],
+                                                   "call": script + kind + "VolumeChanged"}]}],
                 [obj("Fill", [rect(stretch=True),
                               {"type": "Image", "sprite": "Sprites/UI/white",
                                "color": [0.35, 0.8, 0.45, 1], "raycastTarget": False}])])
-    return [text(name + "Label", label, (-160, y), (300, 56), align="left"), track,
-            text(name + "Value", "100%", (310, y), (100, 48), font=26, align="right")]
+    return [text(name + "Label", label, (-160, y), (300, 56), align="left"),
+            with_sound(button(name + "Down", "-", "SettingsMenu", script + kind + "VolumeDown",
+                              (0, y), (48, 44), font=28), "PlayTapBtnSfx"),
+            track,
+            with_sound(button(name + "Up", "+", "SettingsMenu", script + kind + "VolumeUp",
+                              (260, y), (48, 44), font=28), "PlayTapBtnSfx"),
+            text(name + "Value", "100%", (330, y), (80, 48), font=24, align="right")]
 
 
 def settings_menu():
@@ -236,10 +243,10 @@ def settings_menu():
                                        (150, 5), SWITCH_ON, (120, 52)), "runMusic"),
                    "PlayTapBtnSfx"),
         # The music's slider drives the menu music's source and is kept in the settings.
-        *volume_row("SettingsMusicVolume", "Music volume", -55, "MusicVolumeChanged",
+        *volume_row("SettingsMusicVolume", "Music volume", -55, "Music",
                     [{"object": "MenuSound/MenuMusicAudio",
                       "call": "VolumeControlScript.SetVolume"}]),
-        *volume_row("SettingsEffectsVolume", "Effects volume", -115, "EffectsVolumeChanged"),
+        *volume_row("SettingsEffectsVolume", "Effects volume", -115, "Effects"),
         with_sound(button("SettingsControlsButton", "Help", "SettingsMenu",
                           "SettingsMenuSelectScript.ActivateControls", (-140, -190), (240, 64)),
                    "PlayTapBtnSfx"),

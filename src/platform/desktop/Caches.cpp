@@ -173,12 +173,38 @@ const TextureInfo& TextCache::get(const std::string& text, int pixelSize, TextAl
   return it->second.info;
 }
 
+void TextCache::pin(const std::string& text, int pixelSize, TextAlign align, TextFont face) {
+  if (text.empty() || pixelSize <= 0) return;
+  get(text, pixelSize, align, face);
+  auto it = entries_.find(Key{text, std::min(pixelSize, 512), int(align), int(face)});
+  if (it != entries_.end()) it->second.pinned = true;
+}
+
+namespace {
+void warmTexture(SDL_Renderer* renderer, SDL_Texture* texture) {
+  SDL_Rect corner{0, 0, 1, 1};
+  if (texture) SDL_RenderCopy(renderer, texture, nullptr, &corner);
+}
+}  // namespace
+
+void TextureCache::warm() {
+  for (const auto& [file, info] : textures_) warmTexture(renderer_, info.texture);
+}
+
+void TextCache::warm() {
+  for (const auto& [key, e] : entries_) warmTexture(renderer_, e.info.texture);
+}
+
+void TextCache::unpinAll() {
+  for (auto& [key, e] : entries_) e.pinned = false;
+}
+
 void TextCache::endFrame() {
   ++frame_;
   bool full = entries_.size() > kMaxEntries;
   for (auto it = entries_.begin(); it != entries_.end();) {
     uint64_t idle = frame_ - it->second.lastUsed;
-    if (idle > kKeepFrames || (full && idle > 1)) {
+    if (!it->second.pinned && (idle > kKeepFrames || (full && idle > 1))) {
       if (it->second.info.texture) SDL_DestroyTexture(it->second.info.texture);
       it = entries_.erase(it);
     } else {

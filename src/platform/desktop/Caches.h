@@ -38,6 +38,9 @@ class TextureCache {
   const TextureInfo& get(const SpriteRef& sprite, float enlarge = 1);
   // Files read so far (each file is read at most once).
   int loads() const { return loads_; }
+  // Draws every texture once into a corner (the frame's clear covers it), so that a driver
+  // that sends pictures to the display's memory at their first use does it now.
+  void warm();
 
  private:
   SDL_Renderer* renderer_;
@@ -70,7 +73,14 @@ class TextCache {
   // The texture of a string at a pixel size, lines aligned as asked; empty for "".
   const TextureInfo& get(const std::string& text, int pixelSize, TextAlign align,
                          TextFont face = TextFont::Body);
-  // Ends a drawn frame: drops the entries not used for kKeepFrames frames.
+  // Renders a text ahead of its first showing and keeps it until unpinAll (a scene's texts,
+  // rendered at its load, so that a panel opening later renders nothing).
+  void pin(const std::string& text, int pixelSize, TextAlign align,
+           TextFont face = TextFont::Body);
+  void unpinAll();
+  // Draws the kept texts once into a corner (see TextureCache::warm).
+  void warm();
+  // Ends a drawn frame: drops the entries not used for kKeepFrames frames (unless pinned).
   void endFrame();
 
   int builds() const { return builds_; }              // textures rendered so far
@@ -84,6 +94,7 @@ class TextCache {
   struct Entry {
     TextureInfo info;
     uint64_t lastUsed = 0;
+    bool pinned = false;
   };
   using Key = std::tuple<std::string, int, int, int>;
   TTF_Font* font(int pixelSize, TextFont face);

@@ -172,6 +172,9 @@ void DesktopBackend::draw(Engine& engine) {
   if (m.preloadedScene != engine.sceneSerial()) {
     m.preloadedScene = engine.sceneSerial();
     for (const SpriteRef& s : loadedSprites()) m.drawer->textures().get(s);
+    m.drawer->pinTexts(engine, desktop::letterbox(w, h));
+    m.drawer->textures().warm();
+    m.drawer->texts().warm();
   }
   // Hover follows the widgets as they are now, even when the mouse stands still.
   if (m.mouseInside) {

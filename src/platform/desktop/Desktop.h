@@ -81,7 +81,8 @@ class DesktopBackend {
   // Queues a key press or release as if it came from the keyboard (seen by the next
   // pumpEvents): scripted presses go the same way as the player's.
   void pushKey(Key key, bool down);
-  // Off: keys, pointers and gamepads reach nothing (a replay viewer); window events still do.
+  // Off: keys, pointers and gamepads reach nothing, and losing the focus pauses nothing (a
+  // replay viewer); closing the window or Esc quits.
   void setInputEnabled(bool on) { inputEnabled_ = on; }
   // True once the window was closed (or the application was asked to quit).
   bool quitRequested() const { return quit_; }

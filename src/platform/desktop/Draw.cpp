@@ -128,6 +128,27 @@ void FrameDrawer::drawNotice(Rect vp) {
   SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
 }
 
+void FrameDrawer::pinTexts(Engine& engine, Rect vp) {
+  texts_.unpinAll();
+  auto walk = [&](auto& self, const Object& o, float scale) -> void {
+    if (const Text* t = o.getComponent<Text>())
+      texts_.pin(t->text, int(std::lround(float(t->fontSize) * scale)), t->alignment, t->font);
+    for (const Object* c : o.children()) self(self, *c, scale);
+  };
+  for (const Object* root : engine.rootObjects()) {
+    auto visit = [&](auto& self, const Object& o) -> void {
+      if (const Canvas* canvas = o.getComponent<Canvas>()) {
+        Vec2 ref = canvas->referenceResolution;
+        if (ref.x <= 0 || ref.y <= 0) ref = {1280, 720};
+        walk(walk, o, std::min(vp.w / ref.x, vp.h / ref.y));
+        return;
+      }
+      for (const Object* c : o.children()) self(self, *c);
+    };
+    visit(visit, *root);
+  }
+}
+
 void FrameDrawer::drawWorld(Engine& engine, Rect vp) {
   // Between physics steps, what the steps move is drawn between its last two states.
   const float fraction = interpolate_ ? engine.stepFraction() : -1;

@@ -27,6 +27,9 @@ class FrameDrawer {
             WidgetLayout& layout, const KeyFocus* focus = nullptr);
 
   TextureCache& textures() { return textures_; }
+  // Renders every text of the canvases, shown or not, at its size on the canvas, and keeps
+  // them until the next call (at each scene load).
+  void pinTexts(Engine& engine, Rect viewport);
   // Draws moving things between their last two physics states (off: where they stand).
   void setInterpolation(bool on) { interpolate_ = on; }
   TextCache& texts() { return texts_; }

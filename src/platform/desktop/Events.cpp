@@ -108,7 +108,10 @@ void DesktopBackend::pumpEvents(Engine& engine) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     float x = 0, y = 0;
-    if (!inputEnabled_ && e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) continue;
+    if (!inputEnabled_ && e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) {
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;  // Esc closes
+      continue;
+    }
     switch (e.type) {
       case SDL_QUIT:
         quit_ = true;
@@ -120,7 +123,8 @@ void DesktopBackend::pumpEvents(Engine& engine) {
             e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           m.pointers.cancelAll(engine);
           m.releaseHeldKeys(engine);
-          engine.notifyApplicationPause(true);
+          // A viewer (input off) plays a recording: only the recorded pauses count there.
+          if (inputEnabled_) engine.notifyApplicationPause(true);
         }
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) m.minimised = true;
         if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
@@ -216,7 +220,7 @@ void DesktopBackend::pumpEvents(Engine& engine) {
           // The pad the player was using went away: the run pauses as on focus loss.
           if (m.padInUse == e.cdevice.which) {
             m.padInUse = -1;
-            engine.notifyApplicationPause(true);
+            if (inputEnabled_) engine.notifyApplicationPause(true);
           }
         }
         break;

@@ -347,6 +347,38 @@ TEST_F(Render, TextIsDrawnAndItsTextureKeptWhileUnchanged) {
   EXPECT_EQ(window.stats().textEntries, 0u);
 }
 
+// A panel growing in scales its text's texture: the text is rendered once, at its size on the
+// canvas, and is drawn as large as the panel is.
+TEST_F(Render, AGrowingPanelRendersItsTextOnce) {
+  if (kh::desktop::findFontFile().empty()) GTEST_SKIP() << "no DejaVu Sans font";
+  open();
+  kh::Object* panel = test::makeBox(engine, test::makeCanvas(engine), "panel", {0, 0}, {400, 100});
+  kh::Object* label = test::makeBox(engine, panel, "label", {0, 0}, {400, 100});
+  auto* text = label->addComponent<kh::Text>();
+  text->text = "Settings";
+  text->fontSize = 60;
+  auto litWidth = [&] {
+    int lo = width, hi = -1;
+    for (int x = 0; x < width; ++x)
+      for (int y = 300; y < 420; ++y)
+        if (at(x, y)[0] > 200) {
+          lo = std::min(lo, x);
+          hi = std::max(hi, x);
+        }
+    return hi - lo;
+  };
+  int widths[2] = {};
+  for (int i = 0; i <= 10; ++i) {
+    float s = 0.5f + 0.05f * float(i);
+    panel->transform().setLocalScale({s, s, 1});
+    frame();
+    if (i == 0) widths[0] = litWidth();
+    if (i == 10) widths[1] = litWidth();
+  }
+  EXPECT_EQ(window.stats().textBuilds, 1);
+  EXPECT_NEAR(double(widths[0]) * 2, double(widths[1]), 6.0);  // half as large at half the scale
+}
+
 TEST_F(Render, ABrokenSpriteDrawsNothingAndIsReadOnce) {
   std::ofstream(root / "Sprites/broken.png") << "not a picture";
   open();
@@ -360,6 +392,41 @@ TEST_F(Render, ABrokenSpriteDrawsNothingAndIsReadOnce) {
   int lines = 0;
   for (const std::string& l : logged) lines += l.find("broken") != std::string::npos;
   EXPECT_EQ(lines, 1);
+}
+
+namespace {
+// Counts the times the application went to the background.
+struct PauseCounter : kh::Behaviour {
+  int pauses = 0;
+  void onApplicationPause(bool paused) override { pauses += paused; }
+};
+}  // namespace
+
+// The window losing the focus or minimised tells the behaviours and lets go of held keys; on
+// its return the frame loop is told to start its clock anew (no burst of steps).
+TEST_F(Render, FocusLossPausesAndReleasesHeldKeys) {
+  open();
+  auto* counter = engine.createObject("Counter")->addComponent<PauseCounter>();
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_w;
+  push(key);
+  frame();
+  EXPECT_TRUE(kh::Input::getButton("Jump"));
+  window.takeTimeJump();
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(w);
+  frame();
+  EXPECT_EQ(counter->pauses, 1);
+  EXPECT_FALSE(kh::Input::getButton("Jump"));  // its release went to another window
+  EXPECT_FALSE(window.takeTimeJump());
+  w.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(w);
+  frame();
+  EXPECT_TRUE(window.takeTimeJump());
+  EXPECT_FALSE(window.takeTimeJump());  // once
 }
 
 TEST_F(Render, KeysPadsTouchAndCloseReachTheEngine) {
