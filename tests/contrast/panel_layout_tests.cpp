@@ -1,5 +1,6 @@
 // Layout of the shipped scenes' modal panels: each panel's backdrop covers the screen even at
 // the size its opening animation starts from, and every shown widget of a panel lies inside it.
+// And the run's prompts let taps through to the play area.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +108,30 @@ class PanelLayout : public ::testing::Test {
 TEST_F(PanelLayout, BackdropsCoverTheScreenAndWidgetsStayInsideTheirPanels) {
   checkScene("MainMenu");
   checkScene("gameplay");
+}
+
+// A first tap lands on the prompt that asks for it: it must reach the play area ("Jump").
+TEST_F(PanelLayout, TapsOnTheStartAndReadyPromptsReachThePlayArea) {
+  kh::Engine engine;
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  kh::HeadlessRunner run(engine);
+  run.frames(2);
+  for (const char* name : {"TapToStart", "GetReady"}) {
+    SCOPED_TRACE(name);
+    kh::Object* prompt = engine.find("Canvas")->findChild(name);
+    ASSERT_NE(prompt, nullptr);
+    prompt->setActive(true);
+    kh::desktop::WidgetLayout layout;
+    layout.build(engine, kScreen);
+    const kh::desktop::Widget* w = layout.find(prompt);
+    ASSERT_NE(w, nullptr);
+    for (float fx : {0.1f, 0.5f, 0.9f})
+      EXPECT_EQ(
+          kh::desktop::hitTest(layout, w->rect.x + w->rect.w * fx, w->rect.y + w->rect.h / 2).kind,
+          kh::desktop::Hit::Kind::PlayArea)
+          << fx;
+    prompt->setActive(false);
+  }
 }
 
 }  // namespace

@@ -199,9 +199,11 @@ def hud():
 
 
 def prompts():
-    """The start prompt and the get-ready banner over the frozen run."""
-    return [
-        image("TapToStart", (0, 0), (560, 110), sprite="Sprites/UI/white",
+    """The start prompt and the get-ready banner over the frozen run. Taps go through them to
+    the play area: a tap on "Tap to start" starts the run."""
+    return [no_taps(o) for o in [
+        # Beside the waiting ninja, not touching it.
+        image("TapToStart", (40, 30), (560, 110), sprite="Sprites/UI/white",
               color=[0.02, 0.02, 0.06, 0.8], extra_components=[], children=[
                   text("TapToStartText", "Tap to start", (0, 8), (540, 70), font=52, color=GOLD),
                   text("TapToStartHint", "Tap, click, W, Up or gamepad A to bounce", (0, -36),
@@ -209,7 +211,7 @@ def prompts():
         image("GetReady", (0, 0), (420, 100), sprite="Sprites/UI/white",
               color=[0.02, 0.02, 0.06, 0.8], active=False, children=[
                   text("GetReadyText", "Get ready", (0, 0), (400, 80), font=52, color=GOLD)]),
-    ]
+    ]]
 
 
 def feedback_widgets():
