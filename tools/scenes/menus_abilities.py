@@ -128,7 +128,7 @@ def upgrades():
         fill,
         # Over the full bar, inside the strip.
         text("UpgradeMaxed", "MAX", (405, -205), (70, 26), font=20, color=INK, active=False),
-        feedback(with_sound(button("UpgradeFillButton", "+10 rubies", "AbilitiesMenu",
+        feedback(with_sound(button("UpgradeFillButton", "Fill: 10 rubies", "AbilitiesMenu",
                                    "AbilitiesTestScript.IncreaseOffenseFill", (405, -245),
                                    (190, 40), font=20), "PlayPurchaseBtnSfx"),
                  "fill", "UpgradeNotice"),
