@@ -9,7 +9,7 @@ lists of widgets and course pieces. Run it after changing it and commit its outp
 import json
 import pathlib
 
-from widgets import (obj, rect, text, image, button, canvas, modal, no_taps, with_sound, WHITE,
+from widgets import (obj, rect, text, image, button, canvas, modal, no_taps, page_count, with_sound, WHITE,
                      DARK, GOLD, RED, OPAQUE)
 import combat
 import menus_shop
@@ -54,14 +54,15 @@ def main_menu():
     help_pages = [
         text("Page%d" % i, s, (0, 20), (900, 200), font=34)
         for i, s in enumerate([
-            "Tap, click, W or Up to bounce. Stay between the edges!",
-            "Collect coins. Shurikens, offense and defense buttons fight demons.",
-            "A fatal hit? Watch a short video once per run to go on.",
+            "Tap, click, W or Up to bounce.\nStay between the edges!",
+            "Collect coins. Shurikens, offense and\ndefense buttons fight demons.",
+            "A fatal hit? Watch a short video\nonce per run to go on.",
         ])
     ]
     help_overlay = image("ControlsHelp", (0, 0), (0, 0), stretch=True, color=OPAQUE, children=[
         text("HelpTitle", "How to play", (0, 200), (800, 80), font=54, color=GOLD),
         obj("Pages", [rect(stretch=True)], help_pages),
+        page_count("HelpPageCount", ["Page%d" % i for i in range(len(help_pages))], (0, -120)),
         with_sound(button("NextHelp", "Next", "Menu", "MainMenuScoreScript.NextControlSprite",
                           (-160, -220), sprite="Sprites/UI/button_Dark"), "PlayTapBtnSfx"),
         with_sound(button("CloseHelp", "Got it", "Menu", "MainMenuScoreScript.ExitControls",
