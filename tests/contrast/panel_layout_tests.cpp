@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../Scratch.h"
+#include "ShippedScene.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/desktop/Layout.h"
@@ -38,19 +38,8 @@ void collect(kh::Object& o, std::vector<kh::Object*>& out) {
   for (kh::Object* c : o.children()) collect(*c, out);
 }
 
-class PanelLayout : public ::testing::Test {
+class PanelLayout : public test::ShippedSceneTest {
  protected:
-  void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
-    kh::clearResourceCache();
-    kh::setPersistentDataPath(data.path);
-    kh::setLogSink([](std::string_view) {});
-  }
-  void TearDown() override {
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-  }
-
   // Every modal panel of a scene (an object with a "<name>Backdrop" child), shown in turn.
   void checkScene(const char* scene) {
     kh::Engine engine;
@@ -101,8 +90,6 @@ class PanelLayout : public ::testing::Test {
     }
     EXPECT_GT(panels, 0) << scene;
   }
-
-  test::ScratchFolder data{"panel-layout"};
 };
 
 TEST_F(PanelLayout, BackdropsCoverTheScreenAndWidgetsStayInsideTheirPanels) {

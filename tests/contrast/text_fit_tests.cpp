@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../Scratch.h"
+#include "ShippedScene.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/desktop/Caches.h"
@@ -20,18 +20,12 @@
 
 namespace {
 
-class TextFit : public ::testing::Test {
+class TextFit : public test::ShippedSceneTest {
  protected:
-  void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
-    kh::clearResourceCache();
-    kh::setPersistentDataPath(data.path);
-    kh::setLogSink([](std::string_view) {});
-  }
   void TearDown() override {
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
+    fonts.clear();
+    ShippedSceneTest::TearDown();
   }
 
   TTF_Font* font(int size, kh::TextFont face) {
@@ -79,13 +73,9 @@ class TextFit : public ::testing::Test {
     kh::HeadlessRunner run(engine);
     run.frames(5);
     checkLayout(engine, scene);
-    if (closed)
-      for (kh::Object* root : engine.rootObjects())
-        if (kh::Object* o = find(*root, closed)) o->setActive(false);
+    if (kh::Object* o = closed ? test::findNamed(engine, closed) : nullptr) o->setActive(false);
     for (const char* name : hidden) {
-      kh::Object* o = nullptr;
-      for (kh::Object* root : engine.rootObjects())
-        if (!o) o = find(*root, name);
+      kh::Object* o = test::findNamed(engine, name);
       ASSERT_NE(o, nullptr) << name;
       for (kh::Object* p = o; p; p = p->parent()) p->setActive(true);
       run.frames(60);  // opening animations end
@@ -94,14 +84,6 @@ class TextFit : public ::testing::Test {
     }
   }
 
-  static kh::Object* find(kh::Object& o, std::string_view name) {
-    if (o.name() == name) return &o;
-    for (kh::Object* c : o.children())
-      if (kh::Object* f = find(*c, name)) return f;
-    return nullptr;
-  }
-
-  test::ScratchFolder data{"text-fit"};
   std::map<std::pair<int, int>, TTF_Font*> fonts;
 };
 
