@@ -286,8 +286,8 @@ def game_over_panel():
                             "unscaledTime": True}, {"type": "WatchReplayButton"}], children=[
             text("GameOverTitle", "Game over", (0, 210), font=60, color=RED),
             text("NewBest", "New best!", (0, 167), (300, 44), font=34, color=GOLD),
-            text("RunHeader", "This run", (0, 135), (180, 40), font=24),
-            text("BestHeader", "Best", (200, 135), (180, 40), font=24, color=GOLD),
+            text("RunHeader", "This run", (0, 128), (180, 40), font=24),
+            text("BestHeader", "Best", (200, 128), (180, 40), font=24, color=GOLD),
             *rows,
             button("OverRestart", "Restart", "Canvas", "GameplayController.RestartGame",
                    (-225, -190), (210, 70)),
