@@ -1,12 +1,13 @@
 // Layout of the shipped scenes' modal panels: each panel's backdrop covers the screen even at
 // the size its opening animation starts from, and every shown widget of a panel lies inside it.
+// And the run's prompts let taps through to the play area.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "../Scratch.h"
+#include "ShippedScene.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/desktop/Layout.h"
@@ -37,19 +38,8 @@ void collect(kh::Object& o, std::vector<kh::Object*>& out) {
   for (kh::Object* c : o.children()) collect(*c, out);
 }
 
-class PanelLayout : public ::testing::Test {
+class PanelLayout : public test::ShippedSceneTest {
  protected:
-  void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
-    kh::clearResourceCache();
-    kh::setPersistentDataPath(data.path);
-    kh::setLogSink([](std::string_view) {});
-  }
-  void TearDown() override {
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-  }
-
   // Every modal panel of a scene (an object with a "<name>Backdrop" child), shown in turn.
   void checkScene(const char* scene) {
     kh::Engine engine;
@@ -100,13 +90,35 @@ class PanelLayout : public ::testing::Test {
     }
     EXPECT_GT(panels, 0) << scene;
   }
-
-  test::ScratchFolder data{"panel-layout"};
 };
 
 TEST_F(PanelLayout, BackdropsCoverTheScreenAndWidgetsStayInsideTheirPanels) {
   checkScene("MainMenu");
   checkScene("gameplay");
+}
+
+// A first tap lands on the prompt that asks for it: it must reach the play area ("Jump").
+TEST_F(PanelLayout, TapsOnTheStartAndReadyPromptsReachThePlayArea) {
+  kh::Engine engine;
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  kh::HeadlessRunner run(engine);
+  run.frames(2);
+  for (const char* name : {"TapToStart", "GetReady"}) {
+    SCOPED_TRACE(name);
+    kh::Object* prompt = engine.find("Canvas")->findChild(name);
+    ASSERT_NE(prompt, nullptr);
+    prompt->setActive(true);
+    kh::desktop::WidgetLayout layout;
+    layout.build(engine, kScreen);
+    const kh::desktop::Widget* w = layout.find(prompt);
+    ASSERT_NE(w, nullptr);
+    for (float fx : {0.1f, 0.5f, 0.9f})
+      EXPECT_EQ(
+          kh::desktop::hitTest(layout, w->rect.x + w->rect.w * fx, w->rect.y + w->rect.h / 2).kind,
+          kh::desktop::Hit::Kind::PlayArea)
+          << fx;
+    prompt->setActive(false);
+  }
 }
 
 }  // namespace

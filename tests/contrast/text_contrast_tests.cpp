@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../Scratch.h"
+#include "ShippedScene.h"
 #include "menus/LabelContrast.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
@@ -181,22 +181,13 @@ class TextContrast : public ::testing::Test {
     run.frames(5);
     EXPECT_GT(checkLayout(engine, scene), 0) << scene;
     for (const char* name : hidden) {
-      kh::Object* o = nullptr;
-      for (kh::Object* root : engine.rootObjects())
-        if ((o = find(*root, name))) break;
+      kh::Object* o = test::findNamed(engine, name);
       ASSERT_NE(o, nullptr) << name;
       for (kh::Object* p = o; p; p = p->parent()) p->setActive(true);
       run.frames(2);
       EXPECT_GT(checkLayout(engine, std::string(scene) + "/" + name), 0) << name;
       o->setActive(false);
     }
-  }
-
-  static kh::Object* find(kh::Object& o, std::string_view name) {
-    if (o.name() == name) return &o;
-    for (kh::Object* c : o.children())
-      if (kh::Object* f = find(*c, name)) return f;
-    return nullptr;
   }
 
   fs::path data;

@@ -136,15 +136,25 @@ def energy_shot(i):
     return p
 
 
+POWER_COL = ["orange", "gold", "sky", "violet"]
+
+
 def power_button(i):
-    kind = OFFENSE[i]
-    col = P[OFFENSE_COL[kind]]
+    """An upgrade's badge: rising chevrons, one more for each upgrade, so it reads as a power
+    level and not as one of the offense abilities."""
+    col = P[POWER_COL[i % 4]]
     p = Picture(64, 64, outline=2.2)
-    face = p.gradient("b", [(0, mix(col, INK, 0.35), 1), (1, mix(col, INK, 0.7), 1)])
+    face = p.gradient("b", [(0, mix(col, INK, 0.45), 1), (1, mix(col, INK, 0.75), 1)])
     p.rect(3, 3, 58, 58, face, r=14)
     p.rect(7, 7, 50, 22, mix(col, P["white"], 0.2), r=10, stroke=False,
-           extra=' fill-opacity="0.25"')
-    glyph(p, kind, (32, 33), 19, mix(col, P["white"], 0.15))
+           extra=' fill-opacity="0.2"')
+    count = i % 4 + 1
+    step = 10
+    bottom = 32 + (count - 1) * step / 2 + 8
+    for k in range(count):
+        y = bottom - k * step
+        p.poly([(32, y - 12), (50, y), (50, y + 6), (32, y - 6), (14, y + 6), (14, y)],
+               mix(col, P["white"], 0.25 + 0.15 * k), width=1.8)
     return p
 
 

@@ -62,7 +62,12 @@ def hud():
     ammo["components"].insert(1, {"type": "Image", "sprite": "Sprites/UI/white",
                                   "color": [0.03, 0.03, 0.06, 0.8], "raycastTarget": False})
     ammo["components"].append({"type": "AmmoText", "text": "AmmoCount"})
-    return [shuriken, offense, defense, ammo]
+    # A faint plate behind each button, so the see-through pictures still read as buttons.
+    plates = [obj(b["name"] + "Plate", [
+        rect(b["components"][0]["anchoredPosition"], (BUTTON + 8, BUTTON + 8), anchor=(1, 0)),
+        {"type": "Image", "sprite": "Sprites/UI/cooldown", "color": [0.04, 0.04, 0.09, 0.35],
+         "raycastTarget": False}]) for b in (shuriken, offense, defense)]
+    return [*plates, shuriken, offense, defense, ammo]
 
 
 # Without the course's spawners, the scene holds its own: demons waiting behind the start

@@ -9,7 +9,7 @@ lists of widgets and course pieces. Run it after changing it and commit its outp
 import json
 import pathlib
 
-from widgets import (obj, rect, text, image, button, canvas, modal, no_taps, with_sound, WHITE,
+from widgets import (obj, rect, text, image, button, canvas, modal, no_taps, page_count, with_sound, WHITE,
                      DARK, GOLD, RED, OPAQUE)
 import combat
 import menus_shop
@@ -54,14 +54,15 @@ def main_menu():
     help_pages = [
         text("Page%d" % i, s, (0, 20), (900, 200), font=34)
         for i, s in enumerate([
-            "Tap, click, W or Up to bounce. Stay between the edges!",
-            "Collect coins. Shurikens, offense and defense buttons fight demons.",
-            "A fatal hit? Watch a short video once per run to go on.",
+            "Tap, click, W or Up to bounce.\nStay between the edges!",
+            "Collect coins. Shurikens, offense and\ndefense buttons fight demons.",
+            "A fatal hit? Watch a short video\nonce per run to go on.",
         ])
     ]
     help_overlay = image("ControlsHelp", (0, 0), (0, 0), stretch=True, color=OPAQUE, children=[
         text("HelpTitle", "How to play", (0, 200), (800, 80), font=54, color=GOLD),
         obj("Pages", [rect(stretch=True)], help_pages),
+        page_count("HelpPageCount", ["Page%d" % i for i in range(len(help_pages))], (0, -120)),
         with_sound(button("NextHelp", "Next", "Menu", "MainMenuScoreScript.NextControlSprite",
                           (-160, -220), sprite="Sprites/UI/button_Dark"), "PlayTapBtnSfx"),
         with_sound(button("CloseHelp", "Got it", "Menu", "MainMenuScoreScript.ExitControls",
@@ -199,10 +200,11 @@ def hud():
 
 
 def prompts():
-    """The start prompt and the get-ready banner over the frozen run. Neither takes taps: a tap
-    on the prompt is a tap on the play area, the first bounce."""
+    """The start prompt and the get-ready banner over the frozen run. Taps go through them to
+    the play area: a tap on "Tap to start" starts the run."""
     return [no_taps(o) for o in [
-        image("TapToStart", (0, 0), (560, 110), sprite="Sprites/UI/white",
+        # Beside the waiting ninja, not touching it.
+        image("TapToStart", (40, 30), (560, 110), sprite="Sprites/UI/white",
               color=[0.02, 0.02, 0.06, 0.8], extra_components=[], children=[
                   text("TapToStartText", "Tap to start", (0, 8), (540, 70), font=52, color=GOLD),
                   text("TapToStartHint", "Tap, click, W, Up or gamepad A to bounce", (0, -36),
@@ -284,8 +286,8 @@ def game_over_panel():
                             "unscaledTime": True}, {"type": "WatchReplayButton", "button": "OverReplay"}], children=[
             text("GameOverTitle", "Game over", (0, 210), font=60, color=RED),
             text("NewBest", "New best!", (0, 167), (300, 44), font=34, color=GOLD),
-            text("RunHeader", "This run", (0, 135), (180, 40), font=24),
-            text("BestHeader", "Best", (200, 135), (180, 40), font=24, color=GOLD),
+            text("RunHeader", "This run", (0, 128), (180, 40), font=24),
+            text("BestHeader", "Best", (200, 128), (180, 40), font=24, color=GOLD),
             *rows,
             button("OverRestart", "Restart", "Canvas", "GameplayController.RestartGame",
                    (-225, -190), (210, 70)),

@@ -1,7 +1,7 @@
 """Main menu panels: the abilities panel (offense and defense catalogues, upgrades), the settings panel, the menu sound manager."""
 
 from widgets import (DARK, GOLD, RED, WHITE, OPAQUE, INK, button, contrast_label, image, no_taps,
-                     obj, rect, text, with_sound)
+                     obj, page_count, rect, text, with_sound)
 from menus_shop import badges, tiles_behaviour, feedback, notice_text, passive, BADGE_ORDER
 import controls_page
 
@@ -128,7 +128,7 @@ def upgrades():
         fill,
         # Over the full bar, inside the strip.
         text("UpgradeMaxed", "MAX", (405, -205), (70, 26), font=20, color=INK, active=False),
-        feedback(with_sound(button("UpgradeFillButton", "+10 rubies", "AbilitiesMenu",
+        feedback(with_sound(button("UpgradeFillButton", "Fill: 10 rubies", "AbilitiesMenu",
                                    "AbilitiesTestScript.IncreaseOffenseFill", (405, -245),
                                    (190, 40), font=20), "PlayPurchaseBtnSfx"),
                  "fill", "UpgradeNotice"),
@@ -205,9 +205,9 @@ def volume_row(name, label, y, kind, also=()):
 def settings_menu():
     pages = [text("SettingsHelp%d" % i, s, (0, 30), (760, 160), font=30)
              for i, s in enumerate([
-                 "Tap, click, W or Up: bounce. Esc or P: pause.",
-                 "Shurikens, the offense and the defense buttons fight demons and their shots.",
-                 "Coins buy offense abilities and upgrades; rubies buy defense abilities.",
+                 "Tap, click, W or Up: bounce.\nEsc or P: pause.",
+                 "Shurikens, the offense and the defense\nbuttons fight demons and their shots.",
+                 "Coins buy offense abilities and upgrades;\nrubies buy defense abilities.",
              ])]
     # The help pages and the controls page each cover the settings page whole.
     controls = image("SettingsControls", (0, 0), (880, 500), sprite="Sprites/UI/panel", color=PANEL_TINT,
@@ -215,6 +215,8 @@ def settings_menu():
                          text("SettingsControlsTitle", "How to play", (0, 195), (500, 60), font=44,
                               color=GOLD),
                          *pages,
+                         page_count("SettingsHelpPageCount",
+                                    ["SettingsHelp%d" % i for i in range(len(pages))], (0, -95)),
                          with_sound(button("SettingsHelpPrev", "<", "SettingsMenu",
                                            "SettingsMenuSelectScript.PreviousControlSprite",
                                            (-300, -170), (90, 60)), "PlayTapBtnSfx"),

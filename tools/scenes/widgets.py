@@ -119,6 +119,13 @@ def modal(panel, scrim=SCRIM):
     return panel
 
 
+def page_count(name, pages, pos):
+    """Where a carousel of help pages stands: "2 / 3"."""
+    t = text(name, "", pos, (200, 36), font=24, color=[0.75, 0.75, 0.8, 1])
+    t["components"].append({"type": "PageCount", "pages": pages, "label": name})
+    return t
+
+
 def canvas(name, children, order=0):
     return obj(name, [{"type": "Canvas", "referenceResolution": [1280, 720],
                        "sortingOrder": order}], children)

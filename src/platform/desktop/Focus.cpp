@@ -15,25 +15,43 @@ bool keyNavigation(Engine& engine) {
 }
 
 bool reachable(const WidgetLayout& layout, const Widget& w) {
+  if (w.rect.w <= 0 || w.rect.h <= 0) return false;
   const Button* b = w.object->getComponent<Button>();
-  if (!b || !b->interactable || w.rect.w <= 0 || w.rect.h <= 0) return false;
-  Hit hit = hitTest(layout, midX(w.rect), midY(w.rect));
-  return hit.kind == Hit::Kind::Button && hit.button == b;
+  const Slider* s = w.object->getComponent<Slider>();
+  if (b && b->interactable) {
+    Hit hit = hitTest(layout, midX(w.rect), midY(w.rect));
+    return hit.kind == Hit::Kind::Button && hit.button == b;
+  }
+  if (s && s->interactable) {
+    Hit hit = hitTest(layout, midX(w.rect), midY(w.rect));
+    return hit.kind == Hit::Kind::Slider && hit.slider == s;
+  }
+  return false;
 }
 
 const Widget* KeyFocus::widget(const WidgetLayout& layout) const {
-  const Button* b = focused_.get();
-  if (!b) return nullptr;
-  const Widget* w = layout.find(&b->object());
+  const Object* o = focused_.get();
+  if (!o) return nullptr;
+  const Widget* w = layout.find(o);
   return w && reachable(layout, *w) ? w : nullptr;
 }
 
 Button* KeyFocus::current(const WidgetLayout& layout) const {
-  return widget(layout) ? focused_.get() : nullptr;
+  const Widget* w = widget(layout);
+  return w ? w->object->getComponent<Button>() : nullptr;
+}
+
+Slider* KeyFocus::slider(const WidgetLayout& layout) const {
+  const Widget* w = widget(layout);
+  return w && !w->object->getComponent<Button>() ? w->object->getComponent<Slider>() : nullptr;
 }
 
 void KeyFocus::move(const WidgetLayout& layout, int dx, int dy) {
   visible = true;
+  if (Slider* s = slider(layout); s && dx != 0 && dy == 0) {
+    s->setValue(s->value() + kSliderStep * float(dx));
+    return;
+  }
   const Widget* from = widget(layout);
   const Widget* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
@@ -54,7 +72,7 @@ void KeyFocus::move(const WidgetLayout& layout, int dx, int dy) {
       best = &w;
     }
   }
-  if (best) focused_ = best->object->getComponent<Button>();
+  if (best) focused_ = Ref<Object>(best->object);
 }
 
 }  // namespace kh::desktop

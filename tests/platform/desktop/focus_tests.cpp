@@ -64,4 +64,28 @@ TEST_F(Focus, AModalBackdropKeepsTheFocusInsideItsPanel) {
   EXPECT_EQ(step(0, 1), grid[1][1]) << "a disabled button is skipped for the nearest one below";
 }
 
+TEST_F(Focus, ArrowsReachAnInteractableSliderAndLeftAndRightMoveIt) {
+  // A slider below the grid's middle column; a progress bar (not interactable) beside it.
+  kh::Object* o = test::makeBox(engine, canvas, "Volume", {0, -250}, {300, 30});
+  auto* slider = o->addComponent<kh::Slider>();
+  slider->interactable = true;
+  slider->setValue(1);
+  kh::Object* bar = test::makeBox(engine, canvas, "Bar", {300, -250}, {200, 30});
+  bar->addComponent<kh::Slider>();
+  step(1, 0);
+  step(1, 0);
+  EXPECT_EQ(step(0, 1), grid[1][1]);
+  EXPECT_EQ(step(0, 1), nullptr) << "a slider has the focus, not a button";
+  ASSERT_EQ(focus.slider(layout), slider);
+  for (float expected : {0.9f, 0.8f, 0.7f}) {
+    step(-1, 0);
+    EXPECT_NEAR(slider->value(), expected, 1e-4f);
+  }
+  step(1, 0);
+  EXPECT_NEAR(slider->value(), 0.8f, 1e-4f);
+  EXPECT_EQ(focus.slider(layout), slider) << "left and right keep the focus on the slider";
+  EXPECT_EQ(step(0, -1), grid[1][1]) << "up leaves it";
+  EXPECT_EQ(focus.slider(layout), nullptr);
+}
+
 }  // namespace
