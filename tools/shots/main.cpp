@@ -82,7 +82,10 @@ int main(int argc, char** argv) {
     engine.loadSceneNow("Loading");
     t.frames(20);
     t.shot("loading");
-    engine.loadSceneNow("MainMenu");
+    if (std::string e = engine.loadSceneNow("MainMenu"); !e.empty()) {
+      std::fprintf(stderr, "kagehop-shots: %s\n", e.c_str());
+      return 1;
+    }
     t.frames(30);
     t.shot("help");
     t.click("CloseHelp");
