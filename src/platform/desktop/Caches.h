@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/Components.h"
+#include "platform/desktop/Prefetch.h"
 
 namespace kh::desktop {
 
@@ -38,6 +39,8 @@ class TextureCache {
   const TextureInfo& get(const SpriteRef& sprite, float enlarge = 1);
   // Files read so far (each file is read at most once).
   int loads() const { return loads_; }
+  // Pictures decoded ahead are taken from here while it is set.
+  void setDecoder(PictureDecoder* decoder) { decoder_ = decoder; }
 
  private:
   SDL_Renderer* renderer_;
@@ -45,6 +48,7 @@ class TextureCache {
   // A quick way from a sprite to its texture; holding the sprite keeps its address unique.
   std::unordered_map<SpriteRef, const TextureInfo*> bySprite_[3];  // by density 1, 2, 4
   int loads_ = 0;
+  PictureDecoder* decoder_ = nullptr;
   const TextureInfo& load(const SpriteAsset& sprite, const std::filesystem::path& file,
                           int density);
 };
