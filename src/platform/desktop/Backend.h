@@ -49,6 +49,8 @@ struct DesktopBackend::Impl {
   // A window point in output pixels (they differ on high-density displays).
   void toOutput(float& x, float& y) const;
   void closeControllers();
+  void startPads();  // the gamepad subsystem, after the first frame
+  bool padsStarted = false;
   // Lets go of every held key (the focus went to another window).
   void releaseHeldKeys(Engine& engine);
 };

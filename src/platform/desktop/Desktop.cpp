@@ -90,12 +90,6 @@ bool DesktopBackend::open(const DesktopOptions& options) {
     close();
     return false;
   }
-  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
-      m.subsystems |= SDL_INIT_GAMECONTROLLER;
-    else
-      log(std::string("No gamepad support: ") + SDL_GetError());
-  }
   if (TTF_Init() != 0) return fail("Cannot start SDL_ttf");
   m.ttf = true;
   IMG_Init(IMG_INIT_PNG);
@@ -136,6 +130,7 @@ bool DesktopBackend::open(const DesktopOptions& options) {
   // Offscreen frames (screenshots, tests) show the state exactly as the steps left it.
   m.drawer->setInterpolation(options.interpolate && !options.offscreen);
   m.lastPresent = SDL_GetPerformanceCounter();
+  m.padsStarted = false;
   error_.clear();
   return true;
 }
@@ -153,6 +148,15 @@ void DesktopBackend::close() {
   m.ttf = false;
   if (m.subsystems) SDL_QuitSubSystem(m.subsystems);
   m.subsystems = 0;
+}
+
+void DesktopBackend::Impl::startPads() {
+  padsStarted = true;
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    subsystems |= SDL_INIT_GAMECONTROLLER;
+  else
+    log(std::string("No gamepad support: ") + SDL_GetError());
 }
 
 void DesktopBackend::Impl::closeControllers() {
@@ -235,6 +239,9 @@ void DesktopBackend::present() {
   Impl& m = *impl_;
   if (!m.renderer) return;
   SDL_RenderPresent(m.renderer);
+  // Gamepads are looked for once the first frame is up: the pads found then arrive as
+  // connections with the next events.
+  if (!m.padsStarted) m.startPads();
   if (m.cap > 0) {
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 minFrame = freq / Uint64(m.cap);
