@@ -15,17 +15,22 @@ SDL_Surface* decodePicture(const std::filesystem::path& file) {
 
 PictureDecoder::~PictureDecoder() {
   finish();
-  if (worker_.joinable()) worker_.join();
+  if (worker_) SDL_WaitThread(worker_, nullptr);
 }
 
 void PictureDecoder::start(std::vector<std::filesystem::path> files) {
-  if (worker_.joinable() || files.empty()) return;
+  if (worker_ || files.empty()) return;
   IMG_Init(IMG_INIT_PNG);  // here, not raced by the worker's first load
   items_.clear();
   for (auto& f : files) items_.push_back(Item{std::move(f), State::Queued, nullptr, {}});
   finished_ = false;
   active_ = true;
-  worker_ = std::thread(&PictureDecoder::run, this);
+  auto run = [](void* self) {
+    static_cast<PictureDecoder*>(self)->run();
+    return 0;
+  };
+  worker_ = SDL_CreateThread(run, "kagehop-decode", this);
+  if (!worker_) active_ = false;  // the frame decodes its pictures itself
 }
 
 void PictureDecoder::run() {

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace kh::desktop {
@@ -58,7 +57,8 @@ class PictureDecoder {
   std::vector<Item> items_;
   bool finished_ = false;
   bool active_ = false;
-  std::thread worker_;
+  // An SDL thread: SDL frees what it keeps per thread (its error text) when it ends.
+  SDL_Thread* worker_ = nullptr;
 };
 
 // A picture file decoded to the renderer's preferred layout (ARGB8888), or null (SDL's error
