@@ -13,6 +13,7 @@
 #include "platform/desktop/Draw.h"
 #include "platform/desktop/Focus.h"
 #include "platform/desktop/Layout.h"
+#include "platform/desktop/Prefetch.h"
 
 namespace kh {
 
@@ -22,6 +23,8 @@ struct DesktopBackend::Impl {
   bool ttf = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  // The first scene's pictures, decoded while the window opens; done after the first frame.
+  std::unique_ptr<desktop::PictureDecoder> decoder;
   std::unique_ptr<desktop::FrameDrawer> drawer;
   desktop::WidgetLayout drawnLayout;  // the widgets of the last drawn frame
   desktop::WidgetLayout eventLayout;  // the widgets as they are when a pointer event comes
@@ -46,6 +49,8 @@ struct DesktopBackend::Impl {
   // A window point in output pixels (they differ on high-density displays).
   void toOutput(float& x, float& y) const;
   void closeControllers();
+  void startPads();  // the gamepad subsystem, after the first frame
+  bool padsStarted = false;
   // Lets go of every held key (the focus went to another window).
   void releaseHeldKeys(Engine& engine);
 };

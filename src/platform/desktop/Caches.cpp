@@ -1,7 +1,5 @@
 #include "platform/desktop/Caches.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -41,23 +39,22 @@ const TextureInfo& TextureCache::load(const SpriteAsset& sprite, const std::file
   TextureInfo info;
   info.density = density;
   ++loads_;
-  if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-    // ARGB8888 is what the software renderer's fast alpha blitter takes.
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (surface) {
-      info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-      info.width = std::max(1, surface->w / density);
-      info.height = std::max(1, surface->h / density);
-      SDL_FreeSurface(surface);
-    }
-    if (info.texture) {
-      SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(info.texture, SDL_ScaleModeLinear);
-    }
+  PictureDecoder::Result ahead = decoder_ ? decoder_->take(file) : PictureDecoder::Result{};
+  std::string error = std::move(ahead.error);
+  SDL_Surface* surface = ahead.taken ? ahead.surface : decodePicture(file);
+  if (surface) {
+    info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    info.width = std::max(1, surface->w / density);
+    info.height = std::max(1, surface->h / density);
+    SDL_FreeSurface(surface);
+  }
+  if (info.texture) {
+    SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(info.texture, SDL_ScaleModeLinear);
   }
   if (!info.texture)
-    log("Cannot load sprite '" + sprite.path + "' from " + file.string() + ": " + SDL_GetError());
+    log("Cannot load sprite '" + sprite.path + "' from " + file.string() + ": " +
+        (surface || error.empty() ? SDL_GetError() : error.c_str()));
   return textures_.emplace(file, info).first->second;
 }
 
@@ -214,11 +211,9 @@ void TextCache::endFrame() {
   // A font size that no kept text uses any more is closed (a window resize, a size seen once).
   if (frame_ % 30 != 0) return;
   for (auto f = fonts_.begin(); f != fonts_.end();) {
-    bool used = std::any_of(entries_.begin(), entries_.end(),
-                            [&](const auto& e) {
-                              return std::get<1>(e.first) == f->first.first &&
-                                     std::get<3>(e.first) == f->first.second;
-                            });
+    bool used = std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) {
+      return std::get<1>(e.first) == f->first.first && std::get<3>(e.first) == f->first.second;
+    });
     if (used) {
       ++f;
     } else {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/Components.h"
+#include "platform/desktop/Prefetch.h"
 
 namespace kh::desktop {
 
@@ -41,6 +42,8 @@ class TextureCache {
   // Draws every texture once into a corner (the frame's clear covers it), so that a driver
   // that sends pictures to the display's memory at their first use does it now.
   void warm();
+  // Pictures decoded ahead are taken from here while it is set.
+  void setDecoder(PictureDecoder* decoder) { decoder_ = decoder; }
 
  private:
   SDL_Renderer* renderer_;
@@ -48,6 +51,7 @@ class TextureCache {
   // A quick way from a sprite to its texture; holding the sprite keeps its address unique.
   std::unordered_map<SpriteRef, const TextureInfo*> bySprite_[3];  // by density 1, 2, 4
   int loads_ = 0;
+  PictureDecoder* decoder_ = nullptr;
   const TextureInfo& load(const SpriteAsset& sprite, const std::filesystem::path& file,
                           int density);
 };

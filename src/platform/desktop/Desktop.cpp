@@ -5,12 +5,50 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "platform/QuietStderr.h"
 #include "platform/Services.h"
 #include "platform/desktop/Backend.h"
 
 namespace kh {
+
+namespace {
+
+// The size a PNG file's header gives, or 0 x 0.
+std::pair<int, int> pngSize(const std::filesystem::path& file) {
+  unsigned char head[24] = {};
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head + 12, "IHDR", 4))
+    return {0, 0};
+  auto at = [&](int i) {
+    return int(head[i]) << 24 | head[i + 1] << 16 | head[i + 2] << 8 | head[i + 3];
+  };
+  return {at(16), at(20)};
+}
+
+// The files of the pictures loaded so far: every 1x one (the frame reads their sizes), then
+// the denser ones, smallest file first, of the pictures that a window of this size may show
+// enlarged (one at least as large as the window is drawn at its 1x density).
+std::vector<std::filesystem::path> picturesAhead(const DesktopOptions& options) {
+  std::vector<std::filesystem::path> files;
+  std::vector<std::pair<uintmax_t, std::filesystem::path>> denser;
+  for (const SpriteRef& s : loadedSprites()) {
+    files.push_back(s->file);
+    if (s->file2x.empty()) continue;
+    auto [w, h] = pngSize(s->file);
+    constexpr float kSlack = 1.05f;  // as the texture cache's
+    bool covers = !options.fullscreen && w * kSlack >= float(options.width) &&
+                  h * kSlack >= float(options.height);
+    std::error_code ec;
+    if (!covers) denser.emplace_back(std::filesystem::file_size(s->file2x, ec), s->file2x);
+  }
+  std::sort(denser.begin(), denser.end());
+  for (auto& [size, file] : denser) files.push_back(std::move(file));
+  return files;
+}
+
+}  // namespace
 
 DesktopBackend::DesktopBackend() : impl_(std::make_unique<Impl>()) {}
 
@@ -31,6 +69,9 @@ bool DesktopBackend::open(const DesktopOptions& options) {
     close();
     return false;
   };
+  // Decoding goes on beside SDL's start, the window and the renderer, which take longer.
+  m.decoder = std::make_unique<desktop::PictureDecoder>();
+  m.decoder->start(picturesAhead(options));
   if (options.offscreen) {
     // Takes effect when this starts SDL's video; a video already running keeps its driver.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -48,12 +89,6 @@ bool DesktopBackend::open(const DesktopOptions& options) {
     error_ = "no display found";
     close();
     return false;
-  }
-  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
-      m.subsystems |= SDL_INIT_GAMECONTROLLER;
-    else
-      log(std::string("No gamepad support: ") + SDL_GetError());
   }
   if (TTF_Init() != 0) return fail("Cannot start SDL_ttf");
   m.ttf = true;
@@ -91,9 +126,11 @@ bool DesktopBackend::open(const DesktopOptions& options) {
   // Smooth scaling where it is cheap; the software renderer keeps nearest-pixel copies.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, software ? "nearest" : "linear");
   m.drawer = std::make_unique<desktop::FrameDrawer>(m.renderer);
+  m.drawer->textures().setDecoder(m.decoder.get());
   // Offscreen frames (screenshots, tests) show the state exactly as the steps left it.
   m.drawer->setInterpolation(options.interpolate && !options.offscreen);
   m.lastPresent = SDL_GetPerformanceCounter();
+  m.padsStarted = false;
   error_.clear();
   return true;
 }
@@ -102,6 +139,7 @@ void DesktopBackend::close() {
   Impl& m = *impl_;
   m.closeControllers();
   m.drawer.reset();
+  m.decoder.reset();
   if (m.renderer) SDL_DestroyRenderer(m.renderer);
   if (m.window) SDL_DestroyWindow(m.window);
   m.renderer = nullptr;
@@ -110,6 +148,15 @@ void DesktopBackend::close() {
   m.ttf = false;
   if (m.subsystems) SDL_QuitSubSystem(m.subsystems);
   m.subsystems = 0;
+}
+
+void DesktopBackend::Impl::startPads() {
+  padsStarted = true;
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    subsystems |= SDL_INIT_GAMECONTROLLER;
+  else
+    log(std::string("No gamepad support: ") + SDL_GetError());
 }
 
 void DesktopBackend::Impl::closeControllers() {
@@ -185,12 +232,19 @@ void DesktopBackend::draw(Engine& engine) {
   }
   m.drawer->draw(engine, w, h, m.pointers, m.drawnLayout,
                  desktop::keyNavigation(engine) ? &m.focus : nullptr);
+  if (m.decoder && m.decoder->active()) {
+    m.decoder->finish();  // later pictures are decoded when they are first needed
+    m.drawer->textures().setDecoder(nullptr);
+  }
 }
 
 void DesktopBackend::present() {
   Impl& m = *impl_;
   if (!m.renderer) return;
   SDL_RenderPresent(m.renderer);
+  // Gamepads are looked for once the first frame is up: the pads found then arrive as
+  // connections with the next events.
+  if (!m.padsStarted) m.startPads();
   if (m.cap > 0) {
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 minFrame = freq / Uint64(m.cap);

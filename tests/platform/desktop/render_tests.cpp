@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "../../Scratch.h"
 #include "Widgets.h"
 #include "platform/Services.h"
 #include "platform/desktop/Caches.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/Prefetch.h"
 
 namespace {
 
@@ -279,6 +281,68 @@ TEST_F(Render, SlicedImagesKeepTheirEdgesAndLargeDrawsTakeTheDenserPicture) {
   dense->object().getComponent<kh::RectTransform>()->sizeDelta = {128, 128};
   frame();
   EXPECT_PIXEL(640, 360, 0, 255, 0);
+}
+
+// The pictures a scene loaded before the window opened are decoded while it opens (or by the
+// frame, where the worker has not reached them yet); the first frame shows them either way:
+// the denser file where it is drawn large, a broken file logged once, each file read once.
+TEST_F(Render, PicturesLoadedBeforeTheWindowOpensShowInTheFirstFrame) {
+  writeFramed(root / "Sprites/dense.png", 64, 0, {0, 0, 0, 255}, {255, 0, 0, 255});
+  writeFramed(root / "Sprites/dense@2x.png", 128, 0, {0, 0, 0, 255}, {0, 255, 0, 255});
+  std::ofstream(root / "Sprites/broken.png") << "not a picture";
+  sprite("Sprites/red", {-4, 0});
+  sprite("Sprites/broken", {4, 0});
+  kh::Object* canvas = test::makeCanvas(engine);
+  image(canvas, {128, 128}, kh::FillMethod::None, 1)->sprite = kh::loadSprite("Sprites/dense");
+  open();
+  frame();
+  EXPECT_PIXEL(448, 360, 255, 0, 0);
+  EXPECT_PIXEL(640, 360, 0, 255, 0);  // drawn twice its size: the 2x picture
+  EXPECT_PIXEL(832, 360, 0, 0, 0);
+  frame();
+  EXPECT_EQ(window.stats().textureLoads, 4);
+  int lines = 0;
+  for (const std::string& l : logged) lines += l.find("broken") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  // A window opened again decodes afresh: the same frame.
+  window.close();
+  open();
+  frame();
+  EXPECT_PIXEL(448, 360, 255, 0, 0);
+  EXPECT_PIXEL(640, 360, 0, 255, 0);
+}
+
+// The decoder hands over what it decoded (once), its error for a broken file, and leaves
+// files it was not given or has not reached to the caller; what is not taken is freed.
+TEST_F(Render, PicturesDecodedAheadAreHandedOverOnce) {
+  std::ofstream(root / "Sprites/broken.png") << "not a picture";
+  kh::desktop::PictureDecoder decoder;
+  decoder.start(
+      {root / "Sprites/halves.png", root / "Sprites/broken.png", root / "Sprites/red.png"});
+  for (int i = 0; i < 1000 && !decoder.done(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(decoder.done());
+  auto halves = decoder.take(root / "Sprites/halves.png");
+  ASSERT_TRUE(halves.taken && halves.surface);
+  EXPECT_EQ(halves.surface->w, 64);
+  EXPECT_EQ(halves.surface->format->format, Uint32(SDL_PIXELFORMAT_ARGB8888));
+  SDL_FreeSurface(halves.surface);
+  EXPECT_FALSE(decoder.take(root / "Sprites/halves.png").taken);
+  auto broken = decoder.take(root / "Sprites/broken.png");
+  EXPECT_TRUE(broken.taken);
+  EXPECT_EQ(broken.surface, nullptr);
+  EXPECT_FALSE(broken.error.empty());
+  EXPECT_FALSE(decoder.take(root / "Sprites/blue.png").taken);
+  decoder.finish();  // red.png is freed here, unused
+  EXPECT_FALSE(decoder.active());
+  EXPECT_FALSE(decoder.take(root / "Sprites/red.png").taken);
+
+  // A file the worker has not reached is left to the caller, not waited for.
+  kh::desktop::PictureDecoder queued;
+  std::vector<fs::path> many(500, root / "Sprites/halves.png");
+  many.push_back(root / "Sprites/blue.png");
+  queued.start(many);
+  EXPECT_FALSE(queued.take(root / "Sprites/blue.png").taken);
 }
 
 TEST_F(Render, ASliderWithoutAFillChildDrawsItsOwnBar) {
