@@ -12,8 +12,16 @@
 
 namespace kh::desktop {
 
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 TextureCache::~TextureCache() {
   for (auto& [file, info] : textures_)
+    if (info.texture) SDL_DestroyTexture(info.texture);
+  for (auto& [key, info] : tinted_)
     if (info.texture) SDL_DestroyTexture(info.texture);
 }
 
@@ -34,6 +42,21 @@ const TextureInfo& TextureCache::get(const SpriteRef& sprite, float enlarge) {
   return *quick.emplace(sprite, info).first->second;
 }
 
+namespace {
+
+// Whether every pixel of an ARGB8888 surface is fully opaque.
+bool opaque(const SDL_Surface& s) {
+  for (int y = 0; y < s.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
+                                                      size_t(y) * size_t(s.pitch));
+    for (int x = 0; x < s.w; ++x)
+      if ((row[x] >> 24) != 0xff) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 const TextureInfo& TextureCache::load(const SpriteAsset& sprite, const std::filesystem::path& file,
                                       int density) {
   auto it = textures_.find(file);
@@ -46,6 +69,7 @@ const TextureInfo& TextureCache::load(const SpriteAsset& sprite, const std::file
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (surface) {
+      info.opaque = opaque(*surface);
       info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       info.width = std::max(1, surface->w / density);
       info.height = std::max(1, surface->h / density);
@@ -58,7 +82,47 @@ const TextureInfo& TextureCache::load(const SpriteAsset& sprite, const std::file
   }
   if (!info.texture)
     log("Cannot load sprite '" + sprite.path + "' from " + file.string() + ": " + SDL_GetError());
-  return textures_.emplace(file, info).first->second;
+  auto added = textures_.emplace(file, info).first;
+  added->second.file = &added->first;
+  return added->second;
+}
+
+const TextureInfo& TextureCache::tinted(const TextureInfo& plain, SDL_Color tint) {
+  if (!software_ || !plain.texture || !plain.file || (tint.r & tint.g & tint.b & tint.a) == 255)
+    return plain;
+  auto key = std::make_tuple(&plain, tint.r, tint.g, tint.b, tint.a);
+  if (auto it = tinted_.find(key); it != tinted_.end()) return it->second;
+  int& made = tints_[&plain];
+  if (made >= kMaxTints) return plain;
+  ++made;
+  TextureInfo info = plain;
+  info.texture = nullptr;
+  info.opaque = plain.opaque && tint.a == 255;
+  if (SDL_Surface* loaded = IMG_Load(plain.file->string().c_str())) {
+    if (SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      // The renderer's own modulation: each channel times the tint over 255.
+      const Uint32 m[4] = {tint.r, tint.g, tint.b, tint.a};
+      for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                              size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < s->w; ++x) {
+          const Uint32 p = row[x];
+          row[x] = (((p >> 24) * m[3] / 255) << 24) | ((((p >> 16) & 0xff) * m[0] / 255) << 16) |
+                   ((((p >> 8) & 0xff) * m[1] / 255) << 8) | ((p & 0xff) * m[2] / 255);
+        }
+      }
+      info.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(loaded);
+  }
+  if (info.texture) {
+    SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(info.texture, SDL_ScaleModeLinear);
+  } else {
+    info = plain;  // drawn tinted by the renderer
+  }
+  return tinted_.emplace(key, info).first->second;
 }
 
 namespace {
@@ -188,11 +252,9 @@ void TextCache::endFrame() {
   // A font size that no kept text uses any more is closed (a window resize, a size seen once).
   if (frame_ % 30 != 0) return;
   for (auto f = fonts_.begin(); f != fonts_.end();) {
-    bool used = std::any_of(entries_.begin(), entries_.end(),
-                            [&](const auto& e) {
-                              return std::get<1>(e.first) == f->first.first &&
-                                     std::get<3>(e.first) == f->first.second;
-                            });
+    bool used = std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) {
+      return std::get<1>(e.first) == f->first.first && std::get<3>(e.first) == f->first.second;
+    });
     if (used) {
       ++f;
     } else {
