@@ -81,10 +81,12 @@ bool parseSettings(const std::string& text, Settings& out) {
   readBool(j, "pauseOnFocusLoss", out.pauseOnFocusLoss);
   if (auto it = j.find("frameCap"); it != j.end() && it->is_number_integer())
     out.frameCap = std::clamp(it->get<int>(), 0, 1000);
-  for (auto& [key, value] : j.items())
+  for (auto& item : j.items()) {
+    const std::string& key = item.key();  // a named reference: lambdas cannot capture bindings
     if (std::find_if(std::begin(kKnownKeys), std::end(kKnownKeys),
                      [&](const char* k) { return key == k; }) == std::end(kKnownKeys))
-      out.unknown[key] = value;
+      out.unknown[key] = item.value();
+  }
   return true;
 }
 
