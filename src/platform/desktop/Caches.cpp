@@ -10,8 +10,16 @@
 
 namespace kh::desktop {
 
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 TextureCache::~TextureCache() {
   for (auto& [file, info] : textures_)
+    if (info.texture) SDL_DestroyTexture(info.texture);
+  for (auto& [key, info] : tinted_)
     if (info.texture) SDL_DestroyTexture(info.texture);
 }
 
@@ -32,6 +40,21 @@ const TextureInfo& TextureCache::get(const SpriteRef& sprite, float enlarge) {
   return *quick.emplace(sprite, info).first->second;
 }
 
+namespace {
+
+// Whether every pixel of an ARGB8888 surface is fully opaque.
+bool opaque(const SDL_Surface& s) {
+  for (int y = 0; y < s.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
+                                                      size_t(y) * size_t(s.pitch));
+    for (int x = 0; x < s.w; ++x)
+      if ((row[x] >> 24) != 0xff) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 const TextureInfo& TextureCache::load(const SpriteAsset& sprite, const std::filesystem::path& file,
                                       int density) {
   auto it = textures_.find(file);
@@ -41,8 +64,15 @@ const TextureInfo& TextureCache::load(const SpriteAsset& sprite, const std::file
   ++loads_;
   PictureDecoder::Result ahead = decoder_ ? decoder_->take(file) : PictureDecoder::Result{};
   std::string error = std::move(ahead.error);
-  SDL_Surface* surface = ahead.taken ? ahead.surface : decodePicture(file);
+  SDL_Surface* loaded = ahead.taken ? ahead.surface : decodePicture(file);
+  SDL_Surface* surface = loaded;
+  if (loaded && loaded->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // ARGB8888 is what the software renderer's fast alpha blitter takes.
+    surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+  }
   if (surface) {
+    info.opaque = opaque(*surface);
     info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     info.width = std::max(1, surface->w / density);
     info.height = std::max(1, surface->h / density);
@@ -54,8 +84,48 @@ const TextureInfo& TextureCache::load(const SpriteAsset& sprite, const std::file
   }
   if (!info.texture)
     log("Cannot load sprite '" + sprite.path + "' from " + file.string() + ": " +
-        (surface || error.empty() ? SDL_GetError() : error.c_str()));
-  return textures_.emplace(file, info).first->second;
+        (error.empty() ? SDL_GetError() : error.c_str()));
+  auto added = textures_.emplace(file, info).first;
+  added->second.file = &added->first;
+  return added->second;
+}
+
+const TextureInfo& TextureCache::tinted(const TextureInfo& plain, SDL_Color tint) {
+  if (!software_ || !plain.texture || !plain.file || (tint.r & tint.g & tint.b & tint.a) == 255)
+    return plain;
+  auto key = std::make_tuple(&plain, tint.r, tint.g, tint.b, tint.a);
+  if (auto it = tinted_.find(key); it != tinted_.end()) return it->second;
+  int& made = tints_[&plain];
+  if (made >= kMaxTints) return plain;
+  ++made;
+  TextureInfo info = plain;
+  info.texture = nullptr;
+  info.opaque = plain.opaque && tint.a == 255;
+  if (SDL_Surface* loaded = decodePicture(*plain.file)) {
+    if (SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      // The renderer's own modulation: each channel times the tint over 255.
+      const Uint32 m[4] = {tint.r, tint.g, tint.b, tint.a};
+      for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                              size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < s->w; ++x) {
+          const Uint32 p = row[x];
+          row[x] = (((p >> 24) * m[3] / 255) << 24) | ((((p >> 16) & 0xff) * m[0] / 255) << 16) |
+                   ((((p >> 8) & 0xff) * m[1] / 255) << 8) | ((p & 0xff) * m[2] / 255);
+        }
+      }
+      info.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(loaded);
+  }
+  if (info.texture) {
+    SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(info.texture, SDL_ScaleModeLinear);
+  } else {
+    info = plain;  // drawn tinted by the renderer
+  }
+  return tinted_.emplace(key, info).first->second;
 }
 
 namespace {

@@ -21,14 +21,16 @@ namespace kh::desktop {
 struct TextureInfo {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
-  int density = 1;  // texture pixels per picture pixel
+  int density = 1;      // texture pixels per picture pixel
+  bool opaque = false;  // no pixel lets anything through: drawn unfaded, it needs no blending
+  const std::filesystem::path* file = nullptr;  // the picture's file (pictures only)
 };
 
 // Pictures loaded once per file; a file that fails to load gives no texture (logged once).
 // Pictures are sampled smoothly, so a picture drawn at another size than its own stays clean.
 class TextureCache {
  public:
-  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit TextureCache(SDL_Renderer* renderer);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -37,6 +39,11 @@ class TextureCache {
   // picture of the lowest density (1, 2 or 4) that covers `enlarge` (screen pixels per 1x
   // picture pixel), or its densest one. A denser file that fails to load falls back.
   const TextureInfo& get(const SpriteRef& sprite, float enlarge = 1);
+  // The picture with a colour (and alpha) multiplied into its pixels, for the software
+  // renderer, which blends a tinted copy several times slower than a plain one; `plain` where the
+  // renderer tints for free, for white, and past a few tints of one picture (a colour that
+  // keeps changing is left to the renderer).
+  const TextureInfo& tinted(const TextureInfo& plain, SDL_Color tint);
   // Files read so far (each file is read at most once).
   int loads() const { return loads_; }
   // Draws every texture once into a corner (the frame's clear covers it), so that a driver
@@ -47,6 +54,10 @@ class TextureCache {
 
  private:
   SDL_Renderer* renderer_;
+  bool software_ = false;
+  std::map<std::tuple<const TextureInfo*, Uint8, Uint8, Uint8, Uint8>, TextureInfo> tinted_;
+  std::map<const TextureInfo*, int> tints_;  // tinted copies made of each picture
+  static constexpr int kMaxTints = 4;
   std::map<std::filesystem::path, TextureInfo> textures_;
   // A quick way from a sprite to its texture; holding the sprite keeps its address unique.
   std::unordered_map<SpriteRef, const TextureInfo*> bySprite_[3];  // by density 1, 2, 4

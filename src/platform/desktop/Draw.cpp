@@ -35,6 +35,17 @@ float enlargement(float screenWidth, float screenHeight, const TextureInfo& tex)
 void setMod(SDL_Texture* t, SDL_Color c) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+// A picture's colour and alpha; an opaque one drawn unfaded is copied without blending, which
+// the software renderer does several times faster (the same pixels either way).
+// (A turned copy leaves corners outside the picture, which need blending.)
+void setMod(const TextureInfo& t, SDL_Color c, bool turned) {
+  SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t.texture, c.a);
+  SDL_SetTextureBlendMode(
+      t.texture, t.opaque && c.a == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 // Sprite renderers of active objects in hierarchy order (parents before children).
@@ -174,15 +185,26 @@ void FrameDrawer::drawWorld(Engine& engine, Rect vp) {
       continue;
     SDL_FRect dst{at.x - w / 2, at.y - h / 2, w, h};
     if (std::fmod(t.rotation(), 360.0f) == 0) {
-      // Whole-pixel edges, so that tiles of a strip meet without a seam.
+      // Whole-pixel edges, so that tiles of a strip meet without a seam. A picture that comes
+      // out a pixel short of its own size is drawn at its size (overlapping its neighbour by
+      // that pixel): a copy at its own size needs no scaling, which the software renderer
+      // would otherwise do over the whole picture every frame.
       float x0 = std::round(dst.x), y0 = std::round(dst.y);
       dst = {x0, y0, std::round(dst.x + w) - x0, std::round(dst.y + h) - y0};
+      const float ownW = float(tex->width * tex->density), ownH = float(tex->height * tex->density);
+      if (dst.w == ownW - 1) dst.w = ownW;
+      if (dst.h == ownH - 1) dst.h = ownH;
     }
-    setMod(tex->texture, c);
     int flip = ((s->flipX != (scale.x < 0)) ? SDL_FLIP_HORIZONTAL : 0) |
                ((s->flipY != (scale.y < 0)) ? SDL_FLIP_VERTICAL : 0);
     float angle = -t.rotation();  // world angles turn anticlockwise; the screen's y points down
-    if (flip == 0 && std::fmod(angle, 360.0f) == 0)
+    const bool plain = flip == 0 && std::fmod(angle, 360.0f) == 0;
+    if (const TextureInfo& t = textures_.tinted(*tex, c); &t != tex) {
+      tex = &t;
+      c = {255, 255, 255, 255};
+    }
+    setMod(*tex, c, !plain);
+    if (plain)
       SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
     else
       SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, angle, nullptr,
@@ -261,7 +283,7 @@ void FrameDrawer::drawImage(const Image& image, const Rect& r, Color color, floa
     fillRect(dst, color);
     return;
   }
-  setMod(tex->texture, c);
+  setMod(*tex, c, false);
   if (image.sprite->sliced()) {
     // A sliced picture fills the filled part whole, its edges kept at their size.
     drawSliced(*tex, image.sprite->border, dst, scale);

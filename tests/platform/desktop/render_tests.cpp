@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,30 @@ TEST_F(Render, SpritesDrawAtTheirPlaceInSortingOrder) {
   tinted->object().setActive(false);
   frame();
   EXPECT_PIXEL(736, 312, 0, 0, 0);
+}
+
+// The software renderer copies opaque pictures unblended and keeps tinted copies of pictures:
+// what is drawn is the same as the renderer's own blending, also for a tint that keeps changing
+// and for an opaque picture that fades.
+TEST_F(Render, TintsAndFadesDrawTheSameWhateverCopyIsTaken) {
+  open();
+  sprite("Sprites/blue", {0, 0}, 0);
+  kh::SpriteRenderer* top = sprite("Sprites/red", {0, 0}, 1);  // opaque
+  frame();
+  EXPECT_PIXEL(640, 360, 255, 0, 0);
+  top->color = {1, 1, 1, 0.5f};
+  frame();
+  EXPECT_PIXEL(640, 360, 128, 0, 127);
+  top->sprite = kh::loadSprite("Sprites/white");
+  for (int k = 0; k < 8; ++k) {  // more tints than the copies kept of one picture
+    float g = float(k + 1) / 8;
+    top->color = {0, g, 0, 1};
+    frame();
+    EXPECT_PIXEL(640, 360, 0, int(std::lround(g * 255)), 0);
+  }
+  top->color = {1, 1, 1, 1};
+  frame();
+  EXPECT_PIXEL(640, 360, 255, 255, 255);
 }
 
 TEST_F(Render, SpritesFlipAndTurnAndTheCameraMoves) {
