@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 // The player's small JSON files in the data folder (settings.json, stats.json): reading with
@@ -23,5 +24,23 @@ void saveSoon(const std::filesystem::path& file, const std::string& text, const 
 nlohmann::json unknownKeys(const nlohmann::json& j, std::initializer_list<const char*> known);
 // `unknown` (an object, else nothing) as the base a file is written onto.
 nlohmann::json base(const nlohmann::json& unknown);
+
+// What was loaded from one data folder; another folder (tests, replays) loads anew.
+template <class T>
+class PerFolder {
+ public:
+  T& set(T value, std::filesystem::path folder) {
+    folder_ = std::move(folder);
+    return value_.emplace(std::move(value));
+  }
+  // The value loaded from this folder, or null.
+  T* get(const std::filesystem::path& folder) {
+    return value_ && folder_ == folder ? &*value_ : nullptr;
+  }
+
+ private:
+  std::optional<T> value_;
+  std::filesystem::path folder_;
+};
 
 }  // namespace jsonfile

@@ -1,7 +1,6 @@
 #include "profile/Settings.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/Engine.h"
 #include "platform/Services.h"
@@ -55,13 +54,9 @@ void readBindings(const json& j, std::vector<kh::ActionBinding>& out) {
 }
 
 // The settings as loaded, and the folder they came from (another folder loads anew).
-std::optional<Settings>& loaded() {
-  static std::optional<Settings> s;
+jsonfile::PerFolder<Settings>& loaded() {
+  static jsonfile::PerFolder<Settings> s;
   return s;
-}
-std::filesystem::path& loadedFrom() {
-  static std::filesystem::path p;
-  return p;
 }
 
 }  // namespace
@@ -112,13 +107,12 @@ Settings& load() {
   Settings s;
   jsonfile::load(filePath(), kWhat,
                  [&](const std::string& text) { return parseSettings(text, s); });
-  loadedFrom() = kh::persistentDataPath();
-  return loaded().emplace(std::move(s));
+  return loaded().set(std::move(s), kh::persistentDataPath());
 }
 
 Settings& current() {
-  if (!loaded() || loadedFrom() != kh::persistentDataPath()) load();
-  return *loaded();
+  Settings* s = loaded().get(kh::persistentDataPath());
+  return s ? *s : load();
 }
 
 bool save() { return jsonfile::save(filePath(), settingsText(current()), kWhat); }

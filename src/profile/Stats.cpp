@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "platform/Services.h"
 #include "profile/JsonFile.h"
@@ -27,13 +26,9 @@ int64_t readCount(const json& j, const char* key) {
   return int64_t(v);
 }
 
-std::optional<Stats>& loaded() {
-  static std::optional<Stats> s;
+jsonfile::PerFolder<Stats>& loaded() {
+  static jsonfile::PerFolder<Stats> s;
   return s;
-}
-std::filesystem::path& loadedFrom() {
-  static std::filesystem::path p;
-  return p;
 }
 
 }  // namespace
@@ -91,13 +86,12 @@ std::filesystem::path filePath() { return kh::persistentDataPath() / kFileName; 
 Stats& load() {
   Stats s;
   jsonfile::load(filePath(), kWhat, [&](const std::string& text) { return parseStats(text, s); });
-  loadedFrom() = kh::persistentDataPath();
-  return loaded().emplace(std::move(s));
+  return loaded().set(std::move(s), kh::persistentDataPath());
 }
 
 Stats& current() {
-  if (!loaded() || loadedFrom() != kh::persistentDataPath()) load();
-  return *loaded();
+  Stats* s = loaded().get(kh::persistentDataPath());
+  return s ? *s : load();
 }
 
 void saveSoon() { jsonfile::saveSoon(filePath(), statsText(current()), kWhat); }
