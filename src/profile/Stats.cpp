@@ -68,7 +68,7 @@ std::string statsText(const Stats& s) {
   j["demonsDefeated"] = s.demonsDefeated;
   j["shotsFired"] = s.shotsFired;
   j["bestLevel"] = s.bestLevel;
-  j["timePlayed"] = s.timePlayed;
+  j["timePlayed"] = std::round(s.timePlayed * 1000) / 1000;  // to the millisecond
   return j.dump(2) + "\n";
 }
 
