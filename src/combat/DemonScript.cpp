@@ -3,6 +3,7 @@
 #include "audio/SoundManagerScript.h"
 #include "platform/Engine.h"
 #include "profile/GameController.h"
+#include "profile/Stats.h"
 #include "run/GameplayController.h"
 #include "run/HudFeedback.h"
 #include "run/PlayerScript.h"
@@ -65,6 +66,7 @@ void DemonScript::onTriggerEnter2D(kh::Collider2D& other) {
 void DemonScript::kill(bool withXp) {
   if (dead_) return;
   dead_ = true;
+  stats::demonDefeated();
   kh::instantiate(dead_Effect, transform().position());
   if (auto* run = GameplayController::instance.get()) run->UpdateRubyScore(rubyAmt);
   HudFeedback::demonKilled(transform().position(), rubyAmt);

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "profile/GameController.h"
+#include "profile/Stats.h"
 
 namespace {
 
@@ -53,17 +54,20 @@ void PlayerShoot::Fire() {
   if (AmmoText::ammoAmount < 1) return;
   if (!launch<ShurikenSwitch>(transform(), fireShuriken)) return;
   --AmmoText::ammoAmount;
+  stats::shotFired();
   playShootSound();
 }
 
 void PlayerShoot::AbilityShot() {
   if (!launch<::AbilityShot>(transform(), abilityOffense)) return;
+  stats::shotFired();
   playShootSound();
   ButtonLockControlScript::locked = false;
 }
 
 void PlayerShoot::DefenseShot() {
   if (!launch<DefenseShotScript>(transform(), abilityDefense)) return;
+  stats::shotFired();
   playShootSound();
   ButtonLockDefenseScript::locked = false;
 }

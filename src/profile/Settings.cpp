@@ -1,19 +1,17 @@
 #include "profile/Settings.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "profile/JsonFile.h"
 
 namespace {
 
 using nlohmann::json;
 
 constexpr const char* kFileName = "settings.json";
-constexpr const char* kKnownKeys[] = {"music",       "effects",          "runMusic",
-                                      "musicVolume", "effectsVolume",    "bindings",
-                                      "fullscreen",  "pauseOnFocusLoss", "frameCap"};
+constexpr const char* kWhat = "the settings";
 
 void readBool(const json& j, const char* key, bool& out) {
   if (auto it = j.find(key); it != j.end() && it->is_boolean()) out = it->get<bool>();
@@ -56,13 +54,9 @@ void readBindings(const json& j, std::vector<kh::ActionBinding>& out) {
 }
 
 // The settings as loaded, and the folder they came from (another folder loads anew).
-std::optional<Settings>& loaded() {
-  static std::optional<Settings> s;
+jsonfile::PerFolder<Settings>& loaded() {
+  static jsonfile::PerFolder<Settings> s;
   return s;
-}
-std::filesystem::path& loadedFrom() {
-  static std::filesystem::path p;
-  return p;
 }
 
 }  // namespace
@@ -82,17 +76,14 @@ bool parseSettings(const std::string& text, Settings& out) {
   if (auto it = j.find("frameCap"); it != j.end() && it->is_number_integer())
     out.frameCap = std::clamp(it->get<int>(), 0, 1000);
   // Keys this build does not know are kept as they were, for a newer build's sake.
-  for (auto& item : j.items()) {
-    const std::string& key = item.key();
-    if (std::find_if(std::begin(kKnownKeys), std::end(kKnownKeys),
-                     [&](const char* k) { return key == k; }) == std::end(kKnownKeys))
-      out.unknown[key] = item.value();
-  }
+  out.unknown =
+      jsonfile::unknownKeys(j, {"music", "effects", "runMusic", "musicVolume", "effectsVolume",
+                                "bindings", "fullscreen", "pauseOnFocusLoss", "frameCap"});
   return true;
 }
 
 std::string settingsText(const Settings& s) {
-  json j = s.unknown.is_object() ? s.unknown : json::object();
+  json j = jsonfile::base(s.unknown);
   j["music"] = s.music;
   j["effects"] = s.effects;
   j["runMusic"] = s.runMusic;
@@ -114,50 +105,19 @@ std::filesystem::path filePath() { return kh::persistentDataPath() / kFileName; 
 
 Settings& load() {
   Settings s;
-  std::filesystem::path file = filePath();
-  std::string text;
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    if (!kh::readFile(file, text)) {
-      kh::log("Cannot read " + file.string() + "; the settings start from their defaults");
-    } else if (!parseSettings(text, s)) {
-      std::filesystem::path bad = file;
-      bad += ".bad";
-      std::filesystem::rename(file, bad, ec);
-      kh::log("The settings file " + file.string() + " is damaged; kept as " + bad.string() +
-              (ec ? " (could not be moved: " + ec.message() + ")" : "") +
-              "; the settings start from their defaults");
-    }
-  }
-  loadedFrom() = kh::persistentDataPath();
-  return loaded().emplace(std::move(s));
+  jsonfile::load(filePath(), kWhat,
+                 [&](const std::string& text) { return parseSettings(text, s); });
+  return loaded().set(std::move(s), kh::persistentDataPath());
 }
 
 Settings& current() {
-  if (!loaded() || loadedFrom() != kh::persistentDataPath()) load();
-  return *loaded();
+  Settings* s = loaded().get(kh::persistentDataPath());
+  return s ? *s : load();
 }
 
-bool save() {
-  const std::string text = settingsText(current());
-  std::filesystem::path file = filePath();
-  std::string why;
-  if (kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
-                          &why))
-    return true;
-  kh::log("Cannot save the settings to " + file.string() + " (" + why + ")");
-  return false;
-}
+bool save() { return jsonfile::save(filePath(), settingsText(current()), kWhat); }
 
-void saveSoon() {
-  const std::string text = settingsText(current());
-  std::filesystem::path file = filePath();
-  kh::writeFileAtomicAsync(file, std::vector<uint8_t>(text.begin(), text.end()),
-                           [file](bool ok, const std::string& why) {
-                             if (!ok) kh::log("Cannot save the settings to " + file.string() +
-                                              " (" + why + ")");
-                           });
-}
+void saveSoon() { jsonfile::saveSoon(filePath(), settingsText(current()), kWhat); }
 
 void applyBindings() {
   if (kh::Engine* e = kh::Engine::current()) e->input().setBindings(current().bindings);

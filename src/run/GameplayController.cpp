@@ -11,6 +11,7 @@
 #include "profile/GameController.h"
 #include "profile/SaveManager.h"
 #include "profile/Settings.h"
+#include "profile/Stats.h"
 #include "run/PlayerScript.h"
 
 using namespace kh::refs;
@@ -46,6 +47,7 @@ void GameplayController::MakeInstance() { kh::registerOrDestroy(instance, this);
 
 void GameplayController::UpdateDistance() {
   distance_Move += kh::Time::deltaTime() * distance_Factor;
+  if (!over_) runTime_ += kh::Time::deltaTime();
   score_Count = roundHalfToEven(distance_Move);
   setText(running_count_text, std::to_string(score_Count));
   setText(pause_count_text, std::to_string(score_Count));
@@ -198,6 +200,9 @@ void GameplayController::GameOver() {
     profile->coinScore = saturatingAdd(profile->coinScore, coin_Score_Count);
     profile->SaveGameData();
   }
+  const PlayerScript* player = PlayerScript::instance.get();
+  stats::runEnded(score_Count, coin_Score_Count, ruby_Score_Count, player ? player->level : 0,
+                  runTime_);
   if (auto* sound = SoundManagerScript::instance.get()) sound->PlayGameOverSound();
   // The profile is saved first: it holds most of what the run earned (coins, rubies, three
   // best results), so a stop between the two saves loses at most the run's level and XP.
@@ -205,11 +210,14 @@ void GameplayController::GameOver() {
 }
 
 void GameplayController::RestartGame() {
+  // A run left from the pause panel keeps its shots and defeated demons in the statistics.
+  if (!over_) stats::saveSoon();
   kh::Time::setTimeScale(1);
   kh::SceneManager::loadScene("gameplay");
 }
 
 void GameplayController::HomeButton() {
+  if (!over_) stats::saveSoon();
   kh::Time::setTimeScale(1);
   kh::SceneManager::loadScene("MainMenu");
 }

@@ -78,6 +78,7 @@ class GameplayController : public kh::Behaviour {
   void FinishedAd();
 
   float distance_Move = 0;
+  double runTime_ = 0;  // scaled seconds of the run, for the statistics
   bool over_ = false;
   bool offerOpen_ = false;  // from the offer until the run goes on again or ends
   bool declined_ = false;   // "No thanks": the offer's slide-out ends in the results

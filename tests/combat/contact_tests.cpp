@@ -3,6 +3,7 @@
 #include "combat/AmmoItem.h"
 #include "combat/DemonScript.h"
 #include "combat/Projectiles.h"
+#include "profile/Stats.h"
 
 namespace {
 
@@ -42,8 +43,11 @@ TEST_P(Contacts, TheTargetsHandlerDecides) {
     rubyAmt = demon->rubyAmt;
     demonXp = demon->demonXp;
   }
+  const bool demon = target->getComponent<DemonScript>() != nullptr;
+  const int64_t defeated = stats::current().demonsDefeated;
   kh::Ref<kh::Object> projectile = spawn(c.projectile);
   run.frames(2);
+  EXPECT_EQ(stats::current().demonsDefeated - defeated, demon && c.targetDies ? 1 : 0);
 
   EXPECT_EQ(!target, c.targetDies);
   switch (c.projectileAfter) {
@@ -91,6 +95,7 @@ TEST_F(CombatScene, ADemonHitTwiceInOneStepDiesAndPaysOnce) {
   auto* script = demon->getComponent<DemonScript>();
   script->fowardSpeed = script->moveSpeed = 0;
   const int rubyAmt = script->rubyAmt, demonXp = script->demonXp;
+  const int64_t defeated = stats::current().demonsDefeated;
   kh::Ref<kh::Object> first = spawn(kShuriken), second = spawn(kShuriken),
                       ability = spawn(kOffense);
   run.frames(2);
@@ -98,6 +103,7 @@ TEST_F(CombatScene, ADemonHitTwiceInOneStepDiesAndPaysOnce) {
   EXPECT_EQ(GameplayController::instance->ruby_Score_Count, rubyAmt);
   EXPECT_EQ(PlayerScript::instance->Xpscirpt->MyCurrentValue(), float(demonXp));
   EXPECT_EQ(countNamed("Death"), 1);
+  EXPECT_EQ(stats::current().demonsDefeated, defeated + 1);
   // At most the weapon that killed it was taken out of the game; the later hits were ignored.
   ASSERT_TRUE(first && second && ability);
   EXPECT_GE(int(first->activeSelf()) + int(second->activeSelf()), 1);

@@ -198,7 +198,7 @@ TEST_F(TextContrast, EveryTextOfTheShippedScenesReadsOnWhatLiesUnderIt) {
   ASSERT_EQ(SDL_Init(0), 0);
   checkScene("Loading", {});
   checkScene("MainMenu", {"NinjaMenu", "ShurikenMenu", "ShopMenu", "AbilitiesMenu", "DefenseMenu",
-                          "SettingsMenu", "SettingsControls"});
+                          "SettingsMenu", "SettingsControls", "SettingsKeys", "SettingsStats"});
   checkScene("gameplay", {"PausePanel", "AdPanel", "GameOverPanel", "GetReady"});
   IMG_Quit();
   SDL_Quit();

@@ -1,6 +1,6 @@
 # Records headless bot runs (several seeds, loadouts and both answers to the continue offer),
 # plays each replay back headless and compares the results; the replay leaves the profile and
-# the progress untouched; damaged and foreign replay files are refused with a clear message.
+# the progress and the statistics untouched (the bot's own runs count in them); damaged and foreign replay files are refused with a clear message.
 file(REMOVE_RECURSE ${WORK})
 set(cases "1 decline 0 0" "5 watch 0 0" "9 decline 3 2" "4 watch 4 6")
 foreach(case IN LISTS cases)
@@ -37,8 +37,13 @@ foreach(case IN LISTS cases)
   string(REGEX REPLACE "grade [^,]+, " "" last "${last}")
   file(SHA256 ${data}/GameData.dat profile_before)
   file(SHA256 ${data}/SaveTest.dat progress_before)
+  file(READ ${data}/stats.json stats_before)
+  string(JSON runs_counted GET "${stats_before}" runsPlayed)
+  if(NOT runs_counted EQUAL 2)
+    message(FATAL_ERROR "the bot's two runs of ${case} counted ${runs_counted} in stats.json")
+  endif()
   foreach(name last_run best_run)
-    execute_process(COMMAND ${GAME} --headless --replay ${data}/${name}.replay
+    execute_process(COMMAND ${GAME} --headless --replay ${data}/${name}.replay --data-dir ${data}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE replayed ERROR_VARIABLE err)
     if(NOT rc EQUAL 0 OR NOT replayed MATCHES "as recorded")
       message(FATAL_ERROR "replay ${name} of ${case} exited ${rc}:\n${replayed}\n${err}")
@@ -51,7 +56,9 @@ foreach(case IN LISTS cases)
   endif()
   file(SHA256 ${data}/GameData.dat profile_after)
   file(SHA256 ${data}/SaveTest.dat progress_after)
-  if(NOT profile_before STREQUAL profile_after OR NOT progress_before STREQUAL progress_after)
+  file(READ ${data}/stats.json stats_after)
+  if(NOT profile_before STREQUAL profile_after OR NOT progress_before STREQUAL progress_after
+     OR NOT stats_before STREQUAL stats_after)
     message(FATAL_ERROR "a replay changed the saves of ${case}")
   endif()
   message(STATUS "${case}: ${last}")

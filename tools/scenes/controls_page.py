@@ -1,7 +1,7 @@
 """The settings panel's controls page: each action's keys and gamepad button, rebound by
 selecting one and pressing the new key or button."""
 
-from widgets import GOLD, WHITE, button, image, text, with_sound
+from widgets import GOLD, WHITE, button, image, text, with_sounds
 
 PANEL = [1, 1, 1, 1]  # the panel picture carries its own colours
 
@@ -21,17 +21,9 @@ def _row(i, action):
     ]
 
 
-def _clicks(o):
-    """Every button of the page makes the menu's tap."""
-    if any(c["type"] == "Button" for c in o["components"]):
-        with_sound(o, "PlayTapBtnSfx")
-    for c in o.get("children", []):
-        _clicks(c)
-    return o
-
-
 def page():
-    return _clicks(_page())
+    """Every button of the page makes the menu's tap."""
+    return with_sounds(_page(), "PlayTapBtnSfx")
 
 
 def _page():

@@ -4,6 +4,7 @@ from widgets import (DARK, GOLD, RED, WHITE, OPAQUE, INK, button, contrast_label
                      obj, page_count, rect, text, with_sound)
 from menus_shop import badges, tiles_behaviour, feedback, notice_text, passive, BADGE_ORDER
 import controls_page
+import stats_page
 
 LIGHT = "Sprites/UI/button_Light"
 DARK_BTN = "Sprites/UI/button_Dark"
@@ -250,10 +251,12 @@ def settings_menu():
                       "call": "VolumeControlScript.SetVolume"}]),
         *volume_row("SettingsEffectsVolume", "Effects volume", -115, "Effects"),
         with_sound(button("SettingsControlsButton", "Help", "SettingsMenu",
-                          "SettingsMenuSelectScript.ActivateControls", (-140, -190), (240, 64)),
+                          "SettingsMenuSelectScript.ActivateControls", (-235, -190), (210, 64)),
                    "PlayTapBtnSfx"),
         with_sound(button("SettingsKeysButton", "Controls", "SettingsMenu", "ControlsPage.Open",
-                          (140, -190), (240, 64)), "PlayTapBtnSfx"),
+                          (0, -190), (210, 64)), "PlayTapBtnSfx"),
+        with_sound(button("SettingsStatsButton", "Statistics", "SettingsMenu", "StatsPage.Open",
+                          (235, -190), (210, 64)), "PlayTapBtnSfx"),
         with_sound(button("SettingsClose", "X", "Menu", "MenuController.SettingsMenuClose",
                           (320, 195), (70, 56)), "PlayExitBtnSfx"),
     ])
@@ -269,8 +272,9 @@ def settings_menu():
     return image("SettingsMenu", (0, -30), (760, 500), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/SettingsPanel",
-                      "unscaledTime": True}, script, controls_page.script()],
-                 children=[page, controls, controls_page.page()])
+                      "unscaledTime": True}, script, controls_page.script(),
+                     stats_page.script()],
+                 children=[page, controls, controls_page.page(), stats_page.page()])
 
 
 def panels():

@@ -93,6 +93,15 @@ def with_sound(b, call):
     return b
 
 
+def with_sounds(o, call):
+    """Adds a menu sound to every button in a widget tree (a whole page)."""
+    if any(c["type"] == "Button" for c in o["components"]):
+        with_sound(o, call)
+    for c in o.get("children", []):
+        with_sounds(c, call)
+    return o
+
+
 def contrast_label(b, label_name=None):
     """Keeps a button's label readable while its picture swaps between light and dark."""
     b["components"].append({"type": "LabelContrast", "image": b["name"],
