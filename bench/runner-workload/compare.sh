@@ -7,8 +7,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 ours=${KAGEHOP_RUNNER_WORKLOAD:-$root/build/release/bench/runner_workload}
-ref=${KAGEHOP_REFERENCE_DIR:-$root/../../shared/bench/runner-workload/godot}
-[ -d "$ref" ] || ref=/work/shared/bench/runner-workload/godot
+# The reference lies in the shared folder beside the project's.
+ref=${KAGEHOP_REFERENCE_DIR:-$root/../shared/bench/runner-workload/godot}
 rounds=${1:-3}
 [ -x "$ours" ] || { echo "compare.sh: build first: $ours is missing" >&2; exit 1; }
 [ -x "$ref/run.sh" ] || { echo "compare.sh: no reference workload at $ref" >&2; exit 1; }

@@ -70,9 +70,9 @@ def add(a, b):
 
 
 class Figure:
-    def __init__(self, spec, pose_name):
+    def __init__(self, outfit, pose_name):
         (self.name, cloth, accent, self.build, self.head, self.mask, self.scarf,
-         self.weapon) = spec
+         self.weapon) = outfit
         self.cloth, self.accent = P[cloth], P[accent]
         self.shade = mix(self.cloth, INK, 0.35)
         self.pose = POSES[pose_name]

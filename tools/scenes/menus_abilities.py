@@ -2,7 +2,7 @@
 
 from widgets import (DARK, GOLD, RED, WHITE, OPAQUE, INK, button, contrast_label, image, no_taps,
                      obj, page_count, rect, text, with_sound)
-from menus_shop import badges, tiles_behaviour, feedback, notice_text, passive, BADGE_ORDER
+from menus_shop import badges, tiles_behaviour, feedback, notice_text, BADGE_ORDER
 import controls_page
 import stats_page
 

@@ -38,14 +38,6 @@ def panel(name, title, close_call, children, behaviour, animation, tiles=None):
                  extra_components=extra, active=False)
 
 
-def passive(o):
-    """A decoration that lets taps through to the button below it."""
-    for c in o["components"]:
-        if c["type"] == "Image":
-            c["raycastTarget"] = False
-    return o
-
-
 STRIP = [0.03, 0.03, 0.06, 0.9]
 
 
@@ -62,18 +54,18 @@ def badges(name, cell, lock=None):
     asked for, price with its currency icon. `lock` replaces the padlock with a given one."""
     h = cell / 2
     parts = {
-        "frame": passive(image(name + "Frame", (0, 0), (cell + 6, cell + 6),
+        "frame": no_taps(image(name + "Frame", (0, 0), (cell + 6, cell + 6),
                                sprite="Sprites/UI/focus_ring", color=GOLD)),
         "mark": pill(name + "Mark", "Owned", (0, -h + 11), (cell - 4, 22), 15, WHITE),
-        "lock": lock or passive(image(name + "Lock", (h - 14, h - 14), (26, 26),
+        "lock": lock or no_taps(image(name + "Lock", (h - 14, h - 14), (26, 26),
                                       sprite="Sprites/UI/lock")),
         "level": pill(name + "Level", "Lv1", (-h + 20, h - 11), (40, 20), 14, GOLD),
         "price": pill(name + "Price", "0", (9, -h + 11), (cell - 22, 22), 14, WHITE),
-        "icon": passive(image(name + "PriceIcon", (-h + 13, -h + 11), (18, 18),
+        "icon": no_taps(image(name + "PriceIcon", (-h + 13, -h + 11), (18, 18),
                               sprite="Sprites/UI/coin_icon")),
     }
     for k in ("mark", "level", "price"):
-        passive(parts[k])
+        no_taps(parts[k])
     return parts
 
 
@@ -104,7 +96,7 @@ def tile_grid(prefix, count, columns, cell, origin, sprite, target, ops, picture
             rect((x, y), (cell - 10, cell - 10)),
             {"type": "Image", "sprite": DARK_BUTTON, "color": TILE_COLOR},
             {"type": "Button", "onClick": [{"object": target, "call": ops[i]}]},
-        ], [passive(image("%sTileIcon%d" % (prefix, i), (0, 6), (picture, picture),
+        ], [no_taps(image("%sTileIcon%d" % (prefix, i), (0, 6), (picture, picture),
                           sprite=sprite(i)))] + [b[k] for k in BADGE_ORDER]), "PlayTapBtnSfx"))
     return tiles, all_badges
 
@@ -128,7 +120,7 @@ def feedback(b, catalogue, notice):
 
 def notice_text(name, pos, size=(420, 44)):
     """Where a buy button says how the press went."""
-    return passive(pill(name, "", pos, size, 26, WHITE))
+    return no_taps(pill(name, "", pos, size, 26, WHITE))
 
 
 def select_button(prefix, target, call, icon_name, icon_sprite, catalogue):
@@ -203,7 +195,7 @@ def shop_panel():
     celebration = {"type": "RewardCelebration", "banner": "ShopReward", "burst": "ShopBurst",
                    "audio": MENU_AUDIO, "clip": "Sounds/purchase"}
     return panel("ShopMenu", "Shop", "MenuController.ShopMenuClose", [
-        passive(image("ShopBurst", (0, 70), (160, 160), sprite="Sprites/Effects/levelup",
+        no_taps(image("ShopBurst", (0, 70), (160, 160), sprite="Sprites/Effects/levelup",
                       active=False)),
         image("ShopOfferCoin", (0, 70), (110, 110), sprite="Sprites/UI/coin_icon"),
         text("ShopOffer", "Watch a short video and earn 400 coins", (0, -20), (900, 60),
@@ -212,7 +204,7 @@ def shop_panel():
                           (0, -120), (340, 84), font=34), "PlayTapBtnSfx"),
         text("ShopNote", "One video, one reward. Come back any time.", (0, -200), (900, 50),
              font=24, color=[0.75, 0.75, 0.8, 1]),
-        passive(pill("ShopReward", "+400 coins!", (0, 166), (420, 56), 40, GOLD)),
+        no_taps(pill("ShopReward", "+400 coins!", (0, 166), (420, 56), 40, GOLD)),
     ], behaviour, "ShopPanel", celebration)
 
 
