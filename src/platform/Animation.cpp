@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Presentation.h"
 #include "platform/Services.h"
 #include "platform/animation/AnimationFile.h"
 
@@ -45,6 +46,78 @@ void setFrame(Object& o, const AnimTrack& t, float time) {
     if (const SpriteRef& p = framePicture(t, time, s->spriteSet)) s->sprite = p;
   if (auto* i = o.getComponent<Image>())
     if (const SpriteRef& p = framePicture(t, time, std::string())) i->sprite = p;
+}
+
+// ---- reduced motion ----
+
+// The ring that stands for a blink under reduced motion.
+constexpr Color kHighlight{1, 1, 1, 1};
+
+bool isMotion(AnimProperty p) {
+  return p == AnimProperty::Position || p == AnimProperty::Scale || p == AnimProperty::Rotation ||
+         p == AnimProperty::AnchoredPosition;
+}
+
+// Whether a motion track brings its target in (+1: it ends nearer its place, or larger), takes
+// it out (-1) or ends where it began (0: a shake, a pulse).
+int direction(const AnimTrack& t) {
+  const AnimKey &a = t.keys.front(), &b = t.keys.back();
+  float from = std::hypot(a.value[0], t.values > 1 ? a.value[1] : 0.0f);
+  float to = std::hypot(b.value[0], t.values > 1 ? b.value[1] : 0.0f);
+  if (t.property == AnimProperty::Scale) std::swap(from, to);  // larger is nearer
+  return to < from ? 1 : to > from ? -1 : 0;
+}
+
+// An alpha track that goes down and up again more than once: a blink.
+bool blinks(const AnimTrack& t) {
+  if (t.property != AnimProperty::Alpha) return false;
+  int turns = 0, last = 0;
+  for (size_t k = 1; k < t.keys.size(); ++k) {
+    float d = t.keys[k].value[0] - t.keys[k - 1].value[0];
+    int dir = d > 0 ? 1 : d < 0 ? -1 : 0;
+    if (dir != 0 && last != 0 && dir != last) ++turns;
+    if (dir != 0) last = dir;
+  }
+  return turns >= 2;
+}
+
+float highest(const AnimTrack& t) {
+  float m = t.keys.front().value[0];
+  for (const AnimKey& k : t.keys) m = std::max(m, k.value[0]);
+  return m;
+}
+
+Object* targetOf(Animator& a, const AnimTrack& t) {
+  return t.target.empty() ? &a.object() : a.object().findChild(t.target);
+}
+
+// The direction in which a state moves a widget (its first motion track on one), or none.
+bool widgetMotion(Animator& a, const AnimState& s, int* dir = nullptr) {
+  if (s.loop) return false;
+  for (const AnimTrack& t : s.tracks) {
+    if (!isMotion(t.property)) continue;
+    const Object* target = targetOf(a, t);
+    if (!target || !target->getComponent<RectTransform>()) continue;
+    if (dir) *dir = direction(t);
+    return true;
+  }
+  return false;
+}
+
+// Under reduced motion a motion state takes a short fade's time at most.
+float pace(Animator& a, const AnimState& s) {
+  if (!presentation::reducedMotion() || s.length <= presentation::kFadeSeconds ||
+      !widgetMotion(a, s))
+    return 1;
+  return s.length / presentation::kFadeSeconds;
+}
+
+void clearHighlights(Animator& a, const AnimState& s) {
+  for (const AnimTrack& t : s.tracks)
+    if (blinks(t))
+      if (Object* o = targetOf(a, t))
+        if (auto* r = o->getComponent<SpriteRenderer>(); r && r->outline == kHighlight)
+          r->outline = {0, 0, 0, 0};
 }
 
 }  // namespace
@@ -141,6 +214,7 @@ const AnimationController* AnimationSystem::data(Animator& a) {
 }
 
 void AnimationSystem::enter(Animator& a, int state) {
+  if (a.stateIndex_ >= 0) clearHighlights(a, controllerOf(a)->states[size_t(a.stateIndex_)]);
   a.stateIndex_ = state;
   a.state_ = controllerOf(a)->states[size_t(state)].name;
   a.stateTime_ = 0;
@@ -174,6 +248,7 @@ void AnimationSystem::tick(Engine& engine) {
         }
     if (a->stateIndex_ < 0 || a->ended_) continue;
     float dt = a->enteredFrame_ == frame ? 0.0f : (a->unscaledTime ? real : scaled);
+    dt *= pace(*a, c->states[size_t(a->stateIndex_)]);
     if (!advance(i, *a, *c, dt)) {
       if (animators_[i] == a) pose(*a, *c);  // an event moved it on: show where it is
       continue;
@@ -246,8 +321,11 @@ bool AnimationSystem::fire(size_t index, Animator& a, const AnimationController&
 void AnimationSystem::pose(Animator& a, const AnimationController& c) {
   if (a.stateIndex_ < 0) return;
   const AnimState& s = c.states[size_t(a.stateIndex_)];
+  const bool reduced = presentation::reducedMotion();
+  int fadeDir = 0;
+  if (reduced) widgetMotion(a, s, &fadeDir);
   for (const AnimTrack& t : s.tracks) {
-    Object* target = t.target.empty() ? &a.object() : a.object().findChild(t.target);
+    Object* target = targetOf(a, t);
     if (!target) {
       if (!t.warned)
         log(c.file + ": state '" + s.name + "': no object '" + t.target + "' below '" +
@@ -259,8 +337,28 @@ void AnimationSystem::pose(Animator& a, const AnimationController& c) {
       setFrame(*target, t, a.stateTime_);
       continue;
     }
+    float time = a.stateTime_;
+    if (isMotion(t.property) && !s.loop) {
+      const bool widget = target->getComponent<RectTransform>() != nullptr;
+      if (reduced && (widget || target->getComponent<Camera>())) {
+        // Held where it ends (a camera at rest), or where it is shown while its panel fades.
+        time = widget && fadeDir < 0 ? t.keys.front().time : t.keys.back().time;
+        if (widget) {
+          float f = s.length > 0 ? std::clamp(a.stateTime_ / s.length, 0.0f, 1.0f) : 1.0f;
+          target->setWidgetAlpha(fadeDir > 0 ? f : fadeDir < 0 ? 1 - f : 1);
+        }
+      } else if (widget && target->widgetAlpha() != 1) {
+        target->setWidgetAlpha(1);  // reduced motion was turned off
+      }
+    }
+    if (reduced && blinks(t)) {
+      // No blinking: the picture stays shown, ringed while the state lasts.
+      setAlpha(*target, highest(t));
+      if (auto* r = target->getComponent<SpriteRenderer>()) r->outline = kHighlight;
+      continue;
+    }
     float v[2];
-    sampleTrack(t, a.stateTime_, v);
+    sampleTrack(t, time, v);
     Transform& tf = target->transform();
     switch (t.property) {
       case AnimProperty::Position: {

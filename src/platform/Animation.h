@@ -37,8 +37,8 @@
 //   target's RectTransform), "sprite" ["resource path"] (a sprite-frame track: each key's
 //   picture is shown from its time until the next key's, on the SpriteRenderer or Image of the
 //   target; "{set}" in a path stands for the SpriteRenderer's spriteSet, so one file animates
-//   every ninja; a missing picture keeps the one shown). Properties that the current state does not animate keep their
-//   values; a finished non-looping state stops writing once its end pose is set.
+//   every ninja; a missing picture keeps the one shown). Properties that the current state does not
+//   animate keep their values; a finished non-looping state stops writing once its end pose is set.
 // - An event {"time": t, "call": "Operation"} calls the operation by name on every component
 //   of the animator's object that registered it. It fires once each time the state's time
 //   passes t (each pass of a loop; also within one big step), an event at 0 when the state
@@ -55,6 +55,16 @@
 // at once), in scaled time, or in real time for an animator with unscaledTime. Inactive
 // objects' animators do not advance. A missing or malformed file is logged once, naming the
 // file; its animators then do nothing.
+//
+// Under reduced motion (presentation::setReducedMotion):
+// - a non-looping state that moves a widget (position, anchoredPosition, scale or rotation of
+//   a target with a RectTransform) holds it where it is shown (the end of a state that brings
+//   it nearer its place or larger, the start of one that takes it away) and fades the target's
+//   widgets in or out instead (Object::setWidgetAlpha), in presentation::kFadeSeconds at most:
+//   the state's time runs faster, its events with it;
+// - a non-looping state that moves a camera holds it at the state's end (no shake);
+// - an alpha track that goes down and up more than once (a blink) holds its highest value and
+//   rings the target's picture (SpriteRenderer::outline) while the state lasts.
 
 #include <map>
 #include <memory>

@@ -43,6 +43,8 @@ class SpriteRenderer : public Component {
   int sortingOrder = 0;
   bool flipX = false, flipY = false;
   float pixelsPerUnit = 100;  // picture pixels per world unit
+  // A ring drawn round the picture's outline (a highlight); transparent for none.
+  Color outline{0, 0, 0, 0};
 };
 
 // The root of a screen-space widget tree, scaled from a reference resolution.

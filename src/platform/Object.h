@@ -170,6 +170,10 @@ class Object {
 
   // True once destroy was requested (it takes effect at the end of the step).
   bool destroyPending() const { return destroyPending_; }
+  // The opacity of its widgets and its children's, 0..1 (a fade under reduced motion; 1 unless
+  // something fades it).
+  float widgetAlpha() const { return widgetAlpha_; }
+  void setWidgetAlpha(float alpha) { widgetAlpha_ = alpha; }
 
   template <class T>
   T* getComponent() const;
@@ -201,6 +205,7 @@ class Object {
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   bool persistent_ = false;
+  float widgetAlpha_ = 1;
   bool committed_ = false;         // part of the live world (false while a file is being built)
   int32_t body_ = -1;              // this object's own physics body, -1 if none
   uint16_t foreignColliders_ = 0;  // its colliders that hang on an ancestor's body

@@ -21,6 +21,8 @@ TextureCache::~TextureCache() {
     if (info.texture) SDL_DestroyTexture(info.texture);
   for (auto& [key, info] : tinted_)
     if (info.texture) SDL_DestroyTexture(info.texture);
+  for (auto& [key, info] : styled_)
+    if (info.texture) SDL_DestroyTexture(info.texture);
 }
 
 const TextureInfo& TextureCache::get(const SpriteRef& sprite, float enlarge) {

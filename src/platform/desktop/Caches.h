@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "platform/Components.h"
+#include "platform/Presentation.h"
 #include "platform/desktop/Prefetch.h"
 
 namespace kh::desktop {
@@ -24,6 +25,7 @@ struct TextureInfo {
   int density = 1;      // texture pixels per picture pixel
   bool opaque = false;  // no pixel lets anything through: drawn unfaded, it needs no blending
   const std::filesystem::path* file = nullptr;  // the picture's file (pictures only)
+  float pad = 0;  // pixels of the 1x picture added on each side (the rings of a styled picture)
 };
 
 // Pictures loaded once per file; a file that fails to load gives no texture (logged once).
@@ -44,6 +46,11 @@ class TextureCache {
   // renderer tints for free, for white, and past a few tints of one picture (a colour that
   // keeps changing is left to the renderer).
   const TextureInfo& tinted(const TextureInfo& plain, SDL_Color tint);
+  // The picture drawn in a look (recoloured, ringed by the look's rim unless rim is false) and
+  // ringed by an outline colour (transparent: none), which stands for the look's rim; `plain`
+  // when there is nothing to change. The rings widen it by `pad` on each side.
+  const TextureInfo& styled(const TextureInfo& plain, const presentation::SpriteLook* look,
+                            Color outline, bool rim = true);
   // Files read so far (each file is read at most once).
   int loads() const { return loads_; }
   // Draws every texture once into a corner (the frame's clear covers it), so that a driver
@@ -57,6 +64,9 @@ class TextureCache {
   bool software_ = false;
   std::map<std::tuple<const TextureInfo*, Uint8, Uint8, Uint8, Uint8>, TextureInfo> tinted_;
   std::map<const TextureInfo*, int> tints_;  // tinted copies made of each picture
+  using StyleKey = std::tuple<const TextureInfo*, const void*, Uint32, bool>;
+  std::map<StyleKey, TextureInfo> styled_;
+  uint64_t looksSerial_ = 0;  // the looks the styled pictures were made with
   static constexpr int kMaxTints = 4;
   std::map<std::filesystem::path, TextureInfo> textures_;
   // A quick way from a sprite to its texture; holding the sprite keeps its address unique.
@@ -90,8 +100,7 @@ class TextCache {
                          TextFont face = TextFont::Body);
   // Renders a text ahead of its first showing and keeps it until unpinAll (a scene's texts,
   // rendered at its load, so that a panel opening later renders nothing).
-  void pin(const std::string& text, int pixelSize, TextAlign align,
-           TextFont face = TextFont::Body);
+  void pin(const std::string& text, int pixelSize, TextAlign align, TextFont face = TextFont::Body);
   void unpinAll();
   // Draws the kept texts once into a corner (see TextureCache::warm).
   void warm();

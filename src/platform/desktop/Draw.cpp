@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Presentation.h"
 #include "platform/Services.h"
 
 namespace kh::desktop {
@@ -60,6 +61,19 @@ void collectSprites(const Object& o, std::vector<const SpriteRenderer*>& out) {
 std::string objectPath(const Object& o) {
   return o.parent() ? objectPath(*o.parent()) + "/" + o.name() : o.name();
 }
+
+// A screen flash: a see-through picture stretched over its whole canvas (plain white or no
+// picture). Under reduced motion it is drawn as a frame round the screen instead.
+bool isScreenFlash(const Object& o, const Image& image) {
+  const RectTransform* rt = o.getComponent<RectTransform>();
+  if (!rt || image.color.a <= 0 || image.color.a >= 1) return false;
+  const bool stretched = rt->anchorMin == Vec2{0, 0} && rt->anchorMax == Vec2{1, 1} &&
+                         rt->sizeDelta.x >= 0 && rt->sizeDelta.y >= 0;
+  return stretched && (!image.sprite || image.sprite->path == "Sprites/UI/white") && o.parent() &&
+         o.parent()->getComponent<Canvas>();
+}
+
+Color faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 bool hasSliderFill(const Object& slider) {
   if (slider.findChild("Fill")) return true;
@@ -141,23 +155,14 @@ void FrameDrawer::drawNotice(Rect vp) {
 
 void FrameDrawer::pinTexts(Engine& engine, Rect vp) {
   texts_.unpinAll();
-  auto walk = [&](auto& self, const Object& o, float scale) -> void {
-    if (const Text* t = o.getComponent<Text>())
-      texts_.pin(t->text, int(std::lround(float(t->fontSize) * scale)), t->alignment, t->font);
-    for (const Object* c : o.children()) self(self, *c, scale);
-  };
-  for (const Object* root : engine.rootObjects()) {
-    auto visit = [&](auto& self, const Object& o) -> void {
-      if (const Canvas* canvas = o.getComponent<Canvas>()) {
-        Vec2 ref = canvas->referenceResolution;
-        if (ref.x <= 0 || ref.y <= 0) ref = {1280, 720};
-        walk(walk, o, std::min(vp.w / ref.x, vp.h / ref.y));
-        return;
-      }
-      for (const Object* c : o.children()) self(self, *c);
-    };
-    visit(visit, *root);
-  }
+  // Every text as it is drawn when shown: looked up, fitted to its rectangle.
+  WidgetLayout layout;
+  layout.build(engine, vp, true);
+  for (const Widget& w : layout.widgets())
+    if (const Text* t = w.object->getComponent<Text>()) {
+      const FittedText& f = fitter_.fit(*t, w.boxWidth(), w.boxHeight());
+      texts_.pin(f.text, int(std::lround(float(f.size) * w.canvasScale)), t->alignment, t->font);
+    }
 }
 
 void FrameDrawer::drawWorld(Engine& engine, Rect vp) {
@@ -195,6 +200,17 @@ void FrameDrawer::drawWorld(Engine& engine, Rect vp) {
       if (dst.w == ownW - 1) dst.w = ownW;
       if (dst.h == ownH - 1) dst.h = ownH;
     }
+    // A look (a palette, rings round hazards) or a highlight draws a styled copy, widened by
+    // its rings.
+    const presentation::SpriteLook* look = presentation::lookOf(s->sprite->path);
+    if (look || s->outline.a > 0) {
+      const TextureInfo& styled = textures_.styled(*tex, look, s->outline);
+      if (&styled != tex) {
+        const float grow = styled.pad * dst.w / float(std::max(1, tex->width));
+        dst = {dst.x - grow, dst.y - grow, dst.w + 2 * grow, dst.h + 2 * grow};
+        tex = &styled;
+      }
+    }
     int flip = ((s->flipX != (scale.x < 0)) ? SDL_FLIP_HORIZONTAL : 0) |
                ((s->flipY != (scale.y < 0)) ? SDL_FLIP_VERTICAL : 0);
     float angle = -t.rotation();  // world angles turn anticlockwise; the screen's y points down
@@ -227,22 +243,35 @@ void FrameDrawer::drawWidget(const Widget& w, const PointerRouter& pointers) {
   const Image* image = o.getComponent<Image>();
   const Slider* slider = o.getComponent<Slider>();
   if (image) {
-    Color c = multiply(image->color, tint);
+    Color c = faded(multiply(presentation::widgetColour(image->color), tint), w.alpha);
     if (hover) {
       c.r += (1 - c.r) * kHoverLighten;
       c.g += (1 - c.g) * kHoverLighten;
       c.b += (1 - c.b) * kHoverLighten;
     }
-    drawImage(*image, w.rect, c, w.scale);
+    if (presentation::reducedMotion() && isScreenFlash(o, *image))
+      drawFlashFrame(w.rect, c);
+    else
+      drawImage(*image, w.rect, c, w.scale);
   }
   if (slider && !hasSliderFill(o)) {
     // A slider without a "Fill" child draws a plain track (unless it has an image) and fill.
-    if (!image) fillRect(w.rect, kSliderTrack);
+    if (!image) fillRect(w.rect, faded(kSliderTrack, w.alpha));
     Rect fill = w.rect;
     fill.w *= slider->value();
-    fillRect(fill, kSliderFill);
+    fillRect(fill, faded(presentation::widgetColour(kSliderFill), w.alpha));
   }
   if (const Text* text = o.getComponent<Text>()) drawText(*text, w);
+}
+
+// A flash as a frame along the edges of its rectangle, opaque enough to be seen.
+void FrameDrawer::drawFlashFrame(const Rect& r, Color c) {
+  const float t = std::max(4.0f, std::min(r.w, r.h) / 40);
+  c.a = std::min(1.0f, c.a * 2);
+  fillRect({r.x, r.y, r.w, t}, c);
+  fillRect({r.x, r.y + r.h - t, r.w, t}, c);
+  fillRect({r.x, r.y + t, t, r.h - 2 * t}, c);
+  fillRect({r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c);
 }
 
 void FrameDrawer::drawImage(const Image& image, const Rect& r, Color color, float scale) {
@@ -251,9 +280,13 @@ void FrameDrawer::drawImage(const Image& image, const Rect& r, Color color, floa
   if (c.a == 0 || r.w <= 0 || r.h <= 0 || f <= 0) return;
   const TextureInfo* tex = &textures_.get(image.sprite);
   if (image.sprite && !tex->texture) return;  // a sprite that failed to load draws nothing
-  if (tex->texture)
+  if (tex->texture) {
     tex =
         &textures_.get(image.sprite, image.sprite->sliced() ? scale : enlargement(r.w, r.h, *tex));
+    // A palette recolours the picture (widgets take no rings).
+    if (const presentation::SpriteLook* look = presentation::lookOf(image.sprite->path))
+      tex = &textures_.styled(*tex, look, {0, 0, 0, 0}, false);
+  }
   if (image.fillMethod == FillMethod::None && f < 1) reportUnfilledImage(image);
   if (image.fillMethod == FillMethod::Radial360 && f < 1) {
     drawRadial(image, r, *tex, c);
@@ -376,13 +409,15 @@ void FrameDrawer::drawRadial(const Image& image, const Rect& r, const TextureInf
 }
 
 void FrameDrawer::drawText(const Text& text, const Widget& w) {
-  SDL_Color c = toSdl(text.color);
+  SDL_Color c = toSdl(faded(presentation::widgetColour(text.color), w.alpha));
   if (c.a == 0 || text.text.empty()) return;
-  // The text is rendered at its size on the canvas; a widget's own scale (a panel growing
-  // in) scales that texture, so an animation renders no text at every in-between size.
+  // Looked up in the string table and fitted to the rectangle (in canvas units), then rendered
+  // at that size on the canvas; a widget's own scale (a panel growing in) scales that texture,
+  // so an animation renders no text at every in-between size.
+  const FittedText& f = fitter_.fit(text, w.boxWidth(), w.boxHeight());
   const float ratio = w.canvasScale > 0 ? w.scale / w.canvasScale : 1;
-  int px = int(std::lround(float(text.fontSize) * (w.canvasScale > 0 ? w.canvasScale : w.scale)));
-  const TextureInfo& tex = texts_.get(text.text, px, text.alignment, text.font);
+  int px = int(std::lround(float(f.size) * (w.canvasScale > 0 ? w.canvasScale : w.scale)));
+  const TextureInfo& tex = texts_.get(f.text, px, text.alignment, text.font);
   if (!tex.texture) return;
   const float tw = float(tex.width) * ratio, th = float(tex.height) * ratio;
   float x = w.rect.x + (w.rect.w - tw) / 2;

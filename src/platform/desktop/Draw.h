@@ -13,6 +13,7 @@
 #include "platform/desktop/Caches.h"
 #include "platform/desktop/Focus.h"
 #include "platform/desktop/Layout.h"
+#include "platform/desktop/TextFit.h"
 
 namespace kh::desktop {
 
@@ -33,11 +34,13 @@ class FrameDrawer {
   // Draws moving things between their last two physics states (off: where they stand).
   void setInterpolation(bool on) { interpolate_ = on; }
   TextCache& texts() { return texts_; }
+  TextFitter& fitter() { return fitter_; }
 
  private:
   void drawWorld(Engine& engine, Rect viewport);
   void drawWidget(const Widget& w, const PointerRouter& pointers);
   void drawImage(const Image& image, const Rect& r, Color tint, float scale);
+  void drawFlashFrame(const Rect& r, Color c);
   void drawSliced(const TextureInfo& tex, const float border[4], const Rect& dst, float scale);
   void drawRadial(const Image& image, const Rect& r, const TextureInfo& tex, SDL_Color c);
   void drawText(const Text& text, const Widget& w);
@@ -49,6 +52,7 @@ class FrameDrawer {
   SDL_Renderer* renderer_;
   TextureCache textures_;
   TextCache texts_;
+  TextFitter fitter_;
   std::vector<const SpriteRenderer*> sprites_;        // reused each frame
   std::set<std::pair<uint32_t, uint32_t>> reported_;  // images logged as scene errors
   bool interpolate_ = false;

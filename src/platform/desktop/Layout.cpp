@@ -16,13 +16,13 @@ struct CanvasRoot {
 };
 
 // Active canvases in hierarchy order; a canvas inside another one is part of that one's tree.
-void collectCanvases(Object& o, std::vector<CanvasRoot>& out) {
-  if (!o.activeInHierarchy()) return;
+void collectCanvases(Object& o, std::vector<CanvasRoot>& out, bool hidden) {
+  if (!hidden && !o.activeInHierarchy()) return;
   if (const Canvas* c = o.getComponent<Canvas>()) {
     out.push_back({&o, c});
     return;
   }
-  for (Object* child : o.children()) collectCanvases(*child, out);
+  for (Object* child : o.children()) collectCanvases(*child, out, hidden);
 }
 
 // The slider whose fill this object is: a child named "Fill" of the slider, or of the slider's
@@ -76,11 +76,12 @@ struct WidgetLayout::Affine {
   }
 };
 
-void WidgetLayout::build(Engine& engine, Rect viewport) {
+void WidgetLayout::build(Engine& engine, Rect viewport, bool hidden) {
   widgets_.clear();
   viewport_ = viewport;
+  hidden_ = hidden;
   std::vector<CanvasRoot> canvases;
-  for (Object* root : engine.rootObjects()) collectCanvases(*root, canvases);
+  for (Object* root : engine.rootObjects()) collectCanvases(*root, canvases, hidden);
   std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasRoot& a, const CanvasRoot& b) {
     return a.canvas->sortingOrder < b.canvas->sortingOrder;
   });
@@ -93,16 +94,18 @@ void WidgetLayout::build(Engine& engine, Rect viewport) {
     if (s <= 0) continue;
     Affine toScreen{s, -s, viewport.x, viewport.y + viewport.h};
     Vec2 size{viewport.w / s, viewport.h / s};
-    widgets_.push_back({c.object, viewport, s, order, s});
-    layoutChildren(*c.object, {0, 0}, size, toScreen, order, s);
+    const float alpha = c.object->widgetAlpha();
+    widgets_.push_back({c.object, viewport, s, order, s, alpha});
+    layoutChildren(*c.object, {0, 0}, size, toScreen, order, s, alpha);
     ++order;
   }
 }
 
 void WidgetLayout::layoutChildren(const Object& parent, Vec2 pmin, Vec2 pmax,
-                                  const Affine& toScreen, int canvasOrder, float canvasScale) {
+                                  const Affine& toScreen, int canvasOrder, float canvasScale,
+                                  float parentAlpha) {
   for (Object* child : parent.children()) {
-    if (!child->activeInHierarchy()) continue;
+    if (!hidden_ && !child->activeInHierarchy()) continue;
     Vec2 cmin = pmin, cmax = pmax;
     Vec2 pivot{0.5f, 0.5f};
     if (const Slider* slider = sliderOfFill(*child)) {
@@ -132,8 +135,9 @@ void WidgetLayout::layoutChildren(const Object& parent, Vec2 pmin, Vec2 pmax,
     Vec2 p0 = a.apply(cmin), p1 = a.apply(cmax);
     Rect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
            std::abs(p1.y - p0.y)};
-    widgets_.push_back({child, r, std::abs(a.sy), canvasOrder, canvasScale});
-    layoutChildren(*child, cmin, cmax, a, canvasOrder, canvasScale);
+    const float alpha = parentAlpha * child->widgetAlpha();
+    widgets_.push_back({child, r, std::abs(a.sy), canvasOrder, canvasScale, alpha});
+    layoutChildren(*child, cmin, cmax, a, canvasOrder, canvasScale, alpha);
   }
 }
 

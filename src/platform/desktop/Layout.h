@@ -56,13 +56,18 @@ struct Widget {
   float scale = 1;        // screen pixels per canvas unit, this widget's scale included
   int canvasOrder = 0;    // position of its canvas in draw order
   float canvasScale = 1;  // screen pixels per canvas unit without the widgets' own scales
+  float alpha = 1;        // its own and its parents' widget alpha (a fade)
+  // Its rectangle's size in canvas units, without the widgets' own scales (a text's box).
+  float boxWidth() const { return scale > 0 ? rect.w / scale : rect.w; }
+  float boxHeight() const { return scale > 0 ? rect.h / scale : rect.h; }
 };
 
 // The laid-out widgets of every active canvas, back to front (draw order).
 class WidgetLayout {
  public:
-  // Lays out the active canvases of the engine in the given viewport.
-  void build(Engine& engine, Rect viewport);
+  // Lays out the active canvases of the engine in the given viewport; with hidden, the inactive
+  // objects of every canvas too (where each would stand if shown).
+  void build(Engine& engine, Rect viewport, bool hidden = false);
   const std::vector<Widget>& widgets() const { return widgets_; }
   // The layout entry of an object, or null if it was not laid out.
   const Widget* find(const Object* object) const;
@@ -71,9 +76,10 @@ class WidgetLayout {
  private:
   struct Affine;
   void layoutChildren(const Object& parent, Vec2 parentMin, Vec2 parentMax, const Affine& toScreen,
-                      int canvasOrder, float canvasScale);
+                      int canvasOrder, float canvasScale, float alpha);
 
   std::vector<Widget> widgets_;
+  bool hidden_ = false;
   Rect viewport_;
 };
 

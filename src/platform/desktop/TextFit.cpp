@@ -1,0 +1,138 @@
+#include "platform/desktop/TextFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/Presentation.h"
+#include "platform/Strings.h"
+#include "platform/desktop/Caches.h"
+
+namespace kh::desktop {
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
+  return out;
+}
+
+}  // namespace
+
+TextFitter::TextFitter() : bodyFile_(findFontFile()), displayFile_(findDisplayFontFile()) {}
+
+TextFitter::~TextFitter() {
+  if (!TTF_WasInit()) return;  // closed with the library already
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+}
+
+TTF_Font* TextFitter::font(int size, TextFont face) {
+  auto [it, fresh] = fonts_.try_emplace({size, int(face)}, nullptr);
+  if (fresh && TTF_WasInit()) {
+    const std::filesystem::path& file =
+        face == TextFont::Display && !displayFile_.empty() ? displayFile_ : bodyFile_;
+    if (!file.empty()) it->second = TTF_OpenFont(file.string().c_str(), size);
+  }
+  return it->second;
+}
+
+bool TextFitter::measure(const std::vector<std::string>& lines, int size, TextFont face, int& w,
+                         int& h) {
+  TTF_Font* f = font(size, face);
+  if (!f) return false;
+  w = 0;
+  for (const std::string& line : lines) {
+    int lw = 0, lh = 0;
+    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &lw, &lh) == 0) w = std::max(w, lw);
+  }
+  h = TTF_FontHeight(f) + int(lines.size() - 1) * TTF_FontLineSkip(f);
+  return true;
+}
+
+bool TextFitter::wrap(const std::vector<std::string>& lines, int size, TextFont face, float width,
+                      std::vector<std::string>& out) {
+  TTF_Font* f = font(size, face);
+  if (!f) return false;
+  auto wide = [&](const std::string& s) {
+    int w = 0, h = 0;
+    return !s.empty() && TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0 && float(w) > width;
+  };
+  out.clear();
+  for (const std::string& line : lines) {
+    if (!wide(line)) {
+      out.push_back(line);
+      continue;
+    }
+    std::string current;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) {
+      std::string tried = current.empty() ? word : current + " " + word;
+      if (!wide(tried)) {
+        current = std::move(tried);
+        continue;
+      }
+      if (current.empty() || wide(word)) return false;  // a word alone is too wide
+      out.push_back(std::move(current));
+      current = word;
+    }
+    out.push_back(std::move(current));
+  }
+  return true;
+}
+
+const FittedText& TextFitter::fit(const Text& text, float boxWidth, float boxHeight) {
+  return fit(strings::lookup(text.text), text.fontSize, text.font, presentation::textScale(),
+             boxWidth, boxHeight);
+}
+
+const FittedText& TextFitter::fit(const std::string& shown, int size, TextFont face, float scale,
+                                  float boxWidth, float boxHeight) {
+  Key key{shown,
+          size,
+          int(face),
+          int(std::lround(scale * 100)),
+          int(std::lround(boxWidth)),
+          int(std::lround(boxHeight))};
+  if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+  if (fitted_.size() > 4096) fitted_.clear();  // texts that keep changing (counters)
+  const std::vector<std::string> own = splitLines(shown);
+  const float maxWidth = boxWidth + kWidthSlack, maxHeight = heightLimit(boxHeight);
+  FittedText result{shown, std::max(1, size), 0, 0, false};
+  const int asked = std::max(result.size, int(std::lround(float(size) * std::max(scale, 1.0f))));
+  std::vector<int> sizes;
+  for (int s = asked; s > result.size; s -= std::max(1, s / 25)) sizes.push_back(s);
+  sizes.push_back(result.size);
+  std::vector<std::string> lines;
+  for (int s : sizes) {
+    int w = 0, h = 0;
+    if (!measure(own, s, face, w, h)) break;
+    // Its own lines first; wrapped ones only where the rectangle holds them.
+    if (float(w) <= maxWidth && float(h) <= maxHeight) {
+      result = {shown, s, w, h, true};
+      break;
+    }
+    if (wrap(own, s, face, maxWidth, lines) && lines.size() > own.size() &&
+        measure(lines, s, face, w, h) && float(h) <= maxHeight) {
+      result = {joined(lines), s, w, h, true};
+      break;
+    }
+  }
+  if (!result.fits) {  // drawn as written, running over its rectangle
+    int w = 0, h = 0;
+    measure(own, result.size, face, w, h);
+    result.width = w;
+    result.height = h;
+  }
+  return fitted_.emplace(std::move(key), std::move(result)).first->second;
+}
+
+}  // namespace kh::desktop

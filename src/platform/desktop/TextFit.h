@@ -1,0 +1,64 @@
+#pragma once
+
+// How a widget text is drawn in its rectangle: the string the player sees (looked up in the
+// string table), at the presentation's text size as far as the rectangle allows, on more lines
+// where the rectangle is tall enough.
+//
+// A text keeps its own lines and size when they fit (so at 100 % an English text is drawn as it
+// always was). Otherwise the largest size from the asked one down to the text's own size is
+// taken at which its lines, each wrapped at spaces to the rectangle's width where needed, fit
+// the rectangle; a text that fits at none is drawn at its own size on its own lines and counts
+// as overflowing.
+
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/Components.h"
+
+namespace kh::desktop {
+
+struct FittedText {
+  std::string text;  // what is drawn, lines separated by '\n'
+  int size = 0;      // font size in canvas units
+  int width = 0;     // its widest line and its height, in canvas units
+  int height = 0;
+  bool fits = true;  // inside its rectangle
+};
+
+class TextFitter {
+ public:
+  TextFitter();
+  ~TextFitter();
+  TextFitter(const TextFitter&) = delete;
+  TextFitter& operator=(const TextFitter&) = delete;
+
+  // A text in a rectangle of this size (canvas units) at the current language and text scale.
+  const FittedText& fit(const Text& text, float boxWidth, float boxHeight);
+  // The same for a string already looked up, at a given scale.
+  const FittedText& fit(const std::string& shown, int size, TextFont face, float scale,
+                        float boxWidth, float boxHeight);
+  // The height a text of these lines may take in a rectangle this high.
+  static float heightLimit(float boxHeight) { return boxHeight * 1.1f + 2; }
+  // The slack a line may run past its rectangle's sides (anti-aliased edges).
+  static constexpr float kWidthSlack = 4;
+
+ private:
+  TTF_Font* font(int size, TextFont face);
+  // The widest line's width and the height of lines at a size; false without a font.
+  bool measure(const std::vector<std::string>& lines, int size, TextFont face, int& w, int& h);
+  // The lines wrapped at spaces to a width; false when a word alone is wider.
+  bool wrap(const std::vector<std::string>& lines, int size, TextFont face, float width,
+            std::vector<std::string>& out);
+
+  std::filesystem::path bodyFile_, displayFile_;
+  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  using Key = std::tuple<std::string, int, int, int, int, int>;
+  std::map<Key, FittedText> fitted_;
+};
+
+}  // namespace kh::desktop
