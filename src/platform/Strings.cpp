@@ -25,8 +25,62 @@ const Language kLanguages[] = {{"en", "English", ","},
 struct Table {
   std::vector<std::pair<std::string, std::string>> entries;  // in the file's order
   std::unordered_map<std::string, std::string> byKey;
+  std::vector<std::string> patterns;  // keys with named placeholders, most literal text first
   bool read = false;
 };
+
+// Whether a key has a placeholder other than {n}: "{action}: {key}".
+bool isPattern(std::string_view key) {
+  for (size_t open = key.find('{'); open != std::string_view::npos;
+       open = key.find('{', open + 1)) {
+    size_t close = key.find('}', open);
+    if (close != std::string_view::npos && key.substr(open, close - open + 1) != "{n}") return true;
+  }
+  return false;
+}
+
+// The literal parts of a pattern and the names between them (one fewer).
+void splitPattern(std::string_view key, std::vector<std::string_view>& literals,
+                  std::vector<std::string_view>& names) {
+  literals.clear();
+  names.clear();
+  size_t at = 0;
+  for (;;) {
+    size_t open = key.find('{', at),
+           close = open == std::string_view::npos ? std::string_view::npos : key.find('}', open);
+    if (close == std::string_view::npos) break;
+    literals.push_back(key.substr(at, open - at));
+    names.push_back(key.substr(open + 1, close - open - 1));
+    at = close + 1;
+  }
+  literals.push_back(key.substr(at));
+}
+
+// Matches a text against a pattern, each placeholder taking a non-empty part; the parts go to
+// captures.
+bool matchPattern(std::string_view key, std::string_view text,
+                  std::vector<std::pair<std::string_view, std::string>>& captures) {
+  std::vector<std::string_view> literals, names;
+  splitPattern(key, literals, names);
+  captures.clear();
+  if (!text.starts_with(literals.front())) return false;
+  size_t pos = literals.front().size();
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string_view next = literals[i + 1];
+    size_t end;
+    if (i + 1 == names.size()) {
+      if (!text.ends_with(next) || text.size() < pos + next.size() + 1) return false;
+      end = text.size() - next.size();
+    } else {
+      if (next.empty()) return false;  // two placeholders in a row say nothing of the split
+      end = text.find(next, pos + 1);
+      if (end == std::string_view::npos) return false;
+    }
+    captures.emplace_back(names[i], std::string(text.substr(pos, end - pos)));
+    pos = end + next.size();
+  }
+  return pos == text.size();
+}
 
 struct State {
   const Language* language = &kLanguages[0];
@@ -76,7 +130,18 @@ Table& tableOf(std::string_view code) {
     if (value.is_string() && !key.empty()) {
       t.entries.emplace_back(key, value.get<std::string>());
       t.byKey.emplace(key, value.get<std::string>());
+      if (isPattern(key)) t.patterns.push_back(key);
     }
+  auto literal = [](const std::string& k) {
+    std::vector<std::string_view> literals, names;
+    splitPattern(k, literals, names);
+    size_t n = 0;
+    for (std::string_view l : literals) n += l.size();
+    return n;
+  };
+  std::stable_sort(
+      t.patterns.begin(), t.patterns.end(),
+      [&](const std::string& a, const std::string& b) { return literal(a) > literal(b); });
   return t;
 }
 
@@ -242,8 +307,43 @@ std::string keyOf(std::string_view text) { return splitNumbers(text).key; }
 
 bool hasKey(std::string_view text) {
   const Table& en = tableOf("en");
-  return en.byKey.count(std::string(text)) > 0 || en.byKey.count(keyOf(text)) > 0;
+  if (en.byKey.count(std::string(text)) > 0 || en.byKey.count(keyOf(text)) > 0) return true;
+  std::vector<std::pair<std::string_view, std::string>> parts;
+  for (const std::string& p : en.patterns)
+    if (matchPattern(p, text, parts) && std::all_of(parts.begin(), parts.end(), [](const auto& c) {
+          return !needsKey(c.second) || hasKey(c.second);
+        }))
+      return true;
+  return false;
 }
+
+namespace {
+
+// The text shown for a text that is no key itself: its numbers as {n}, or a pattern it matches
+// with its parts looked up in turn; the text itself when neither is in the table.
+std::string translated(const std::string& english) {
+  if (const std::string* t = translation(english)) return *t;
+  Numbers n = splitNumbers(english);
+  if (!n.values.empty())
+    if (const std::string* t = translation(n.key)) return fillIn(*t, {}, n.values);
+  std::vector<std::pair<std::string_view, std::string>> parts;
+  for (const std::string& p : tableOf("en").patterns) {
+    const std::string* t = translation(p);
+    if (!t || !matchPattern(p, english, parts)) continue;
+    std::string out = *t;
+    for (auto& [name, part] : parts) {
+      const std::string shown =
+          name == "n" ? fillIn("{n}", {}, splitNumbers(part).values) : std::string(lookup(part));
+      const std::string placeholder = "{" + std::string(name) + "}";
+      if (size_t at = out.find(placeholder); at != std::string::npos)
+        out.replace(at, placeholder.size(), shown);
+    }
+    return out;
+  }
+  return english;
+}
+
+}  // namespace
 
 const std::string& lookup(const std::string& english) {
   if (isEnglish() || !needsKey(english)) return english;
@@ -251,14 +351,7 @@ const std::string& lookup(const std::string& english) {
   State& s = state();
   if (auto it = s.shown.find(english); it != s.shown.end()) return it->second;
   if (s.shown.size() > 4096) s.shown.clear();  // a text that keeps changing (a counter)
-  std::string shown = english;
-  if (const std::string* t = translation(english)) {
-    shown = *t;
-  } else {
-    Numbers n = splitNumbers(english);
-    if (!n.values.empty())
-      if (const std::string* t = translation(n.key)) shown = fillIn(*t, {}, n.values);
-  }
+  std::string shown = translated(english);
   return s.shown.emplace(english, std::move(shown)).first->second;
 }
 

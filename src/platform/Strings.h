@@ -8,7 +8,9 @@
 // stands.
 //
 // Numbers inside a text are not part of its key: "Need 1,000 rubies" is looked up as
-// "Need {n} rubies", and its numbers come back in the language's digit grouping. A text of
+// "Need {n} rubies", and its numbers come back in the language's digit grouping. A key with
+// named placeholders is a pattern for texts put together in code: "Jump: Up" matches
+// "{action}: {key}", whose parts are looked up in turn ("Springen: Pfeil hoch"). A text of
 // digits and signs alone (balances, distances, prices) is never looked up.
 
 #include <cstdint>

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include "platform/Presentation.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 
 namespace kh::desktop {
 
@@ -136,11 +138,21 @@ void FrameDrawer::drawFocusRing(const Rect& r) {
 }
 
 void FrameDrawer::drawNotice(Rect vp) {
-  std::string notice = currentNotice();
+  std::string notice;
+  {  // each line looked up in the string table
+    std::istringstream lines(currentNotice());
+    for (std::string line; std::getline(lines, line);)
+      notice += (notice.empty() ? "" : "\n") + strings::lookup(line);
+  }
   if (notice.empty()) return;
-  // A size readable at any window size: 1/30 of the view's height, at least 12 pixels.
-  int px = std::max(12, int(vp.h / 30));
-  const TextureInfo& tex = texts_.get(notice, px, TextAlign::Center);
+  // A size readable at any window size: 1/30 of the view's height, at least 12 pixels, at the
+  // text size; narrower than the view.
+  int px = std::max(12, int(vp.h / 30 * presentation::textScale()));
+  const TextureInfo* shown = &texts_.get(notice, px, TextAlign::Center);
+  if (shown->texture && float(shown->width) > vp.w * 0.95f)
+    shown = &texts_.get(notice, std::max(8, int(float(px) * vp.w * 0.95f / float(shown->width))),
+                        TextAlign::Center);
+  const TextureInfo& tex = *shown;
   if (!tex.texture) return;
   float pad = float(px) * 0.6f;
   float w = std::min(vp.w, float(tex.width) + 2 * pad), h = float(tex.height) + pad;
@@ -161,7 +173,7 @@ void FrameDrawer::pinTexts(Engine& engine, Rect vp) {
   for (const Widget& w : layout.widgets())
     if (const Text* t = w.object->getComponent<Text>()) {
       const FittedText& f = fitter_.fit(*t, w.boxWidth(), w.boxHeight());
-      texts_.pin(f.text, int(std::lround(float(f.size) * w.canvasScale)), t->alignment, t->font);
+      texts_.pin(f.text, int(std::lround(float(f.size) * w.canvasScale)), t->alignment, f.face);
     }
 }
 
@@ -417,7 +429,7 @@ void FrameDrawer::drawText(const Text& text, const Widget& w) {
   const FittedText& f = fitter_.fit(text, w.boxWidth(), w.boxHeight());
   const float ratio = w.canvasScale > 0 ? w.scale / w.canvasScale : 1;
   int px = int(std::lround(float(f.size) * (w.canvasScale > 0 ? w.canvasScale : w.scale)));
-  const TextureInfo& tex = texts_.get(f.text, px, text.alignment, text.font);
+  const TextureInfo& tex = texts_.get(f.text, px, text.alignment, f.face);
   if (!tex.texture) return;
   const float tw = float(tex.width) * ratio, th = float(tex.height) * ratio;
   float x = w.rect.x + (w.rect.w - tw) / 2;

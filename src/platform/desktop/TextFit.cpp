@@ -28,6 +28,31 @@ std::string joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+std::vector<uint32_t> codePoints(const std::string& utf8) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    uint32_t cp = n == 1 ? c : n == 2 ? c & 0x1f : n == 3 ? c & 0x0f : c & 0x07;
+    bool ok = n > 0 && i + size_t(n) <= utf8.size();
+    for (int k = 1; ok && k < n; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + size_t(k)]);
+      ok = (next >> 6) == 2;
+      cp = cp << 6 | (next & 0x3f);
+    }
+    out.push_back(ok ? cp : 0xfffd);
+    i += ok ? size_t(n) : 1;
+  }
+  return out;
+}
+
+bool TextFitter::hasGlyphs(TTF_Font* font, const std::string& text) {
+  if (!font) return false;
+  for (uint32_t cp : codePoints(text))
+    if (cp != '\n' && !TTF_GlyphIsProvided32(font, cp)) return false;
+  return true;
+}
+
 TextFitter::TextFitter() : bodyFile_(findFontFile()), displayFile_(findDisplayFontFile()) {}
 
 TextFitter::~TextFitter() {
@@ -104,9 +129,12 @@ const FittedText& TextFitter::fit(const std::string& shown, int size, TextFont f
           int(std::lround(boxHeight))};
   if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
   if (fitted_.size() > 4096) fitted_.clear();  // texts that keep changing (counters)
+  // Titles and numbers in the display face, unless it lacks one of the text's glyphs.
+  if (face == TextFont::Display && !hasGlyphs(font(std::max(1, size), face), shown))
+    face = TextFont::Body;
   const std::vector<std::string> own = splitLines(shown);
   const float maxWidth = boxWidth + kWidthSlack, maxHeight = heightLimit(boxHeight);
-  FittedText result{shown, std::max(1, size), 0, 0, false};
+  FittedText result{shown, std::max(1, size), 0, 0, false, face};
   const int asked = std::max(result.size, int(std::lround(float(size) * std::max(scale, 1.0f))));
   std::vector<int> sizes;
   for (int s = asked; s > result.size; s -= std::max(1, s / 25)) sizes.push_back(s);
@@ -117,12 +145,12 @@ const FittedText& TextFitter::fit(const std::string& shown, int size, TextFont f
     if (!measure(own, s, face, w, h)) break;
     // Its own lines first; wrapped ones only where the rectangle holds them.
     if (float(w) <= maxWidth && float(h) <= maxHeight) {
-      result = {shown, s, w, h, true};
+      result = {shown, s, w, h, true, face};
       break;
     }
     if (wrap(own, s, face, maxWidth, lines) && lines.size() > own.size() &&
         measure(lines, s, face, w, h) && float(h) <= maxHeight) {
-      result = {joined(lines), s, w, h, true};
+      result = {joined(lines), s, w, h, true, face};
       break;
     }
   }

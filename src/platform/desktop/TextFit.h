@@ -12,6 +12,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -27,8 +28,12 @@ struct FittedText {
   int size = 0;      // font size in canvas units
   int width = 0;     // its widest line and its height, in canvas units
   int height = 0;
-  bool fits = true;  // inside its rectangle
+  bool fits = true;                // inside its rectangle
+  TextFont face = TextFont::Body;  // the text's face, or the body face where it lacks a glyph
 };
+
+// The code points of UTF-8 text (a malformed byte counts as U+FFFD).
+std::vector<uint32_t> codePoints(const std::string& utf8);
 
 class TextFitter {
  public:
@@ -46,9 +51,13 @@ class TextFitter {
   static float heightLimit(float boxHeight) { return boxHeight * 1.1f + 2; }
   // The slack a line may run past its rectangle's sides (anti-aliased edges).
   static constexpr float kWidthSlack = 4;
+  // The font a face is measured with at a size (null without one); the texts are drawn with the
+  // same files.
+  TTF_Font* font(int size, TextFont face);
+  // Whether a font has a glyph for every character of a text.
+  static bool hasGlyphs(TTF_Font* font, const std::string& text);
 
  private:
-  TTF_Font* font(int size, TextFont face);
   // The widest line's width and the height of lines at a size; false without a font.
   bool measure(const std::vector<std::string>& lines, int size, TextFont face, int& w, int& h);
   // The lines wrapped at spaces to a width; false when a word alone is wider.
