@@ -4,12 +4,15 @@
 // neighbours), the string table has its key, and its font has each of its glyphs. The tables
 // themselves agree with each other.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -38,9 +41,65 @@ struct Shown {
   std::string where;
   const kh::Text& text;
   const FittedText& fitted;
-  std::string box;  // "W x H" in canvas units
+  std::string box;          // "W x H" in canvas units
+  kh::desktop::Rect drawn;  // where its lines stand on the screen
+  const kh::desktop::Widget* widget;
 };
 using Visit = std::function<void(const Shown&)>;
+
+// Where a fitted text's lines stand in its widget (as the drawer places them), trimmed to the
+// ink of its glyphs: a line's height holds some room above and below them.
+kh::desktop::Rect drawnRect(const kh::desktop::Widget& w, const kh::Text& t, const FittedText& f) {
+  const float k = w.scale, tw = float(f.width) * k, th = float(f.height) * k * 0.8f;
+  float x = w.rect.x + (w.rect.w - tw) / 2;
+  if (t.alignment == kh::TextAlign::Left) x = w.rect.x;
+  if (t.alignment == kh::TextAlign::Right) x = w.rect.x + w.rect.w - tw;
+  return {x, w.rect.y + (w.rect.h - th) / 2, tw, th};
+}
+
+bool overlap(const kh::desktop::Rect& a, const kh::desktop::Rect& b) {
+  constexpr float kSlack = 2;  // anti-aliased edges may touch
+  return a.x + a.w > b.x + kSlack && b.x + b.w > a.x + kSlack && a.y + a.h > b.y + kSlack &&
+         b.y + b.h > a.y + kSlack;
+}
+
+// Whether a picture is opaque in its middle (a panel, a backdrop).
+bool opaque(const kh::Image& image) {
+  static std::map<std::string, bool> known;
+  if (image.color.a < 0.99f) return false;
+  if (!image.sprite) return true;
+  auto [it, fresh] = known.try_emplace(image.sprite->path, false);
+  if (!fresh) return it->second;
+  SDL_Surface* loaded = IMG_Load(image.sprite->file.string().c_str());
+  SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (s) {
+    double alpha = 0, n = 0;
+    for (int y = s->h / 5; y < s->h - s->h / 5; ++y)
+      for (int x = s->w / 5; x < s->w - s->w / 5; ++x, ++n)
+        alpha += static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3] / 255.0;
+    it->second = n > 0 && alpha / n >= 0.99;
+    SDL_FreeSurface(s);
+  }
+  SDL_FreeSurface(loaded);
+  return it->second;
+}
+
+// Whether an opaque picture drawn after a widget covers its middle (a page over the page below).
+bool covered(const kh::desktop::WidgetLayout& layout, const kh::desktop::Widget& w) {
+  const auto& ws = layout.widgets();
+  const float cx = w.rect.x + w.rect.w / 2, cy = w.rect.y + w.rect.h / 2;
+  for (size_t i = size_t(&w - ws.data()) + 1; i < ws.size(); ++i) {
+    const kh::Image* image = ws[i].object->getComponent<kh::Image>();
+    if (image && ws[i].rect.contains(cx, cy) && opaque(*image)) return true;
+  }
+  return false;
+}
+
+bool inside(const kh::Object* o, const kh::Object* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
 
 class TextFit : public test::ShippedSceneTest {
  protected:
@@ -62,13 +121,47 @@ class TextFit : public test::ShippedSceneTest {
   void visitLayout(kh::Engine& engine, const std::string& what, const Visit& visit) {
     kh::desktop::WidgetLayout layout;
     layout.build(engine, {0, 0, 1280, 720});
+    std::vector<Shown> shown;
     for (const kh::desktop::Widget& w : layout.widgets()) {
       const kh::Text* t = w.object->getComponent<kh::Text>();
       if (!t || t->text.empty() || t->color.a <= 0) continue;
-      visit({what + "/" + w.object->name(), *t, fitter->fit(*t, w.boxWidth(), w.boxHeight()),
-             std::to_string(int(w.boxWidth())) + " x " + std::to_string(int(w.boxHeight()))});
+      const FittedText& f = fitter->fit(*t, w.boxWidth(), w.boxHeight());
+      shown.push_back(
+          {what + "/" + w.object->name(), *t, f,
+           std::to_string(int(w.boxWidth())) + " x " + std::to_string(int(w.boxHeight())),
+           drawnRect(w, *t, f), &w});
+      visit(shown.back());
+    }
+    if (checkOverlaps) overlaps(layout, shown);
+  }
+
+  // A text stands clear of the other texts and of the buttons and sliders it is not part of
+  // (an opaque picture drawn over a text hides it: such a pair is not counted).
+  void overlaps(const kh::desktop::WidgetLayout& layout, const std::vector<Shown>& all) {
+    std::vector<const Shown*> shown;
+    for (const Shown& s : all)
+      if (!covered(layout, *s.widget)) shown.push_back(&s);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const Shown& a = *shown[i];
+      for (size_t j = i + 1; j < shown.size(); ++j)
+        EXPECT_FALSE(overlap(a.drawn, shown[j]->drawn))
+            << condition() << a.where << " \"" << a.fitted.text << "\" runs into "
+            << shown[j]->widget->object->name() << " \"" << shown[j]->fitted.text << "\"";
+      for (const kh::desktop::Widget& w : layout.widgets()) {
+        const bool control = w.object->getComponent<kh::Button>() ||
+                             (w.object->getComponent<kh::Slider>() &&
+                              w.object->getComponent<kh::Slider>()->interactable);
+        if (!control || inside(a.widget->object, w.object) || &w < a.widget) continue;
+        EXPECT_FALSE(overlap(a.drawn, w.rect)) << condition() << a.where << " \"" << a.fitted.text
+                                               << "\" runs into " << w.object->name();
+      }
     }
   }
+  std::string condition() const {
+    return std::string(strings::current().code) + " at " +
+           std::to_string(int(kh::presentation::textScale() * 100)) + "%: ";
+  }
+  bool checkOverlaps = false;
 
   // The scene as it opens; then, with `closed` closed, each object that starts hidden, shown
   // with its parents.
@@ -80,13 +173,31 @@ class TextFit : public test::ShippedSceneTest {
     run.frames(5);
     visitLayout(engine, scene, visit);
     if (kh::Object* o = closed ? test::findNamed(engine, closed) : nullptr) o->setActive(false);
-    for (const char* name : hidden) {
+    for (const char* entry : hidden) {
+      // "A-B" shows A in place of B (a tab over the other, a banner after the prompt).
+      const std::string name = std::string(entry).substr(0, std::string(entry).find('-'));
+      const std::string instead =
+          name.size() < std::strlen(entry) ? std::string(entry).substr(name.size() + 1) : "";
       kh::Object* o = test::findNamed(engine, name);
       ASSERT_NE(o, nullptr) << name;
       for (kh::Object* p = o; p; p = p->parent()) p->setActive(true);
+      kh::Object* replaced = instead.empty() ? nullptr : test::findNamed(engine, instead);
+      if (replaced) replaced->setActive(false);
+      // One page of a carousel at a time ("Page1" hides "Page0").
+      const std::string stem = o->name().substr(0, o->name().find_last_not_of("0123456789") + 1);
+      std::vector<kh::Object*> others;
+      for (kh::Object* sibling : o->parent() ? o->parent()->children() : std::vector<kh::Object*>{})
+        if (sibling != o && sibling->activeSelf() && sibling->name().starts_with(stem) &&
+            sibling->name().size() > stem.size() && stem.size() < o->name().size()) {
+          sibling->setActive(false);
+          others.push_back(sibling);
+        }
       run.frames(60);  // opening animations end
+      if (replaced) replaced->setActive(false);
       visitLayout(engine, std::string(scene) + "/" + name, visit);
       o->setActive(false);
+      for (kh::Object* sibling : others) sibling->setActive(true);
+      if (replaced) replaced->setActive(true);
     }
   }
 
@@ -94,11 +205,12 @@ class TextFit : public test::ShippedSceneTest {
   void visitAll(const Visit& visit) {
     visitScene("Loading", {}, nullptr, visit);
     visitScene("MainMenu",
-               {"NinjaMenu", "ShurikenMenu", "ShopMenu", "AbilitiesMenu", "DefenseMenu",
+               {"NinjaMenu", "ShurikenMenu", "ShopMenu", "AbilitiesMenu", "DefenseMenu-OffenseMenu",
                 "SettingsMenu", "SettingsControls", "SettingsKeys", "SettingsStats",
                 "SettingsHelp1", "SettingsHelp2", "Page1", "Page2"},
                "ControlsHelp", visit);
-    visitScene("gameplay", {"PausePanel", "AdPanel", "GameOverPanel", "GetReady"}, nullptr, visit);
+    visitScene("gameplay", {"PausePanel", "AdPanel", "GameOverPanel", "GetReady-TapToStart"},
+               nullptr, visit);
   }
 
   std::unique_ptr<TextFitter> fitter;
@@ -106,6 +218,7 @@ class TextFit : public test::ShippedSceneTest {
 
 TEST_F(TextFit, EveryShippedTextFitsItsRectangleInEveryLanguageAndSize) {
   if (kh::desktop::findFontFile().empty()) GTEST_SKIP() << "no DejaVu Sans font";
+  checkOverlaps = true;
   for (const strings::Language& language : strings::languages())
     for (float size : kSizes) {
       strings::setLanguage(language.code);

@@ -1,15 +1,24 @@
-// kagehop-shots OUTDIR [WxH]: plays a fixed tour of the game offscreen and writes a screenshot
-// of each screen into OUTDIR: the menu, each catalogue page, the shop, the settings, a run with
-// coins, kunai, a demon and both abilities in flight, the pause panel, the continue offer and
-// the results. It drives the game by clicking its buttons; for looking at the art at a size.
+// kagehop-shots OUTDIR [WxH] [--lang CODE] [--text PERCENT] [--palette NAME] [--outlines]
+//               [--reduced-motion] [--only NAME,NAME...]:
+// plays a fixed tour of the game offscreen and writes a screenshot of each screen into OUTDIR:
+// the menu, each catalogue page, the shop, the settings, a run with coins, kunai, a demon and
+// both abilities in flight, the pause panel, the continue offer and the results. It drives the
+// game by clicking its buttons; for looking at the art at a size, in a language, at a text
+// size and in a palette ("standard", "redGreen", "blueYellow"). --only keeps the named shots.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "access/Palettes.h"
 #include "platform/Components.h"
 #include "platform/Engine.h"
+#include "platform/Presentation.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "platform/desktop/Desktop.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
@@ -21,6 +30,7 @@ struct Tour {
   kh::Engine& engine;
   kh::DesktopBackend& window;
   std::filesystem::path out;
+  std::set<std::string> only;  // empty: every shot
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -47,6 +57,7 @@ struct Tour {
       std::fprintf(stderr, "kagehop-shots: no button '%s'\n", name);
   }
   void shot(const char* name) {
+    if (!only.empty() && !only.count(name)) return;
     window.draw(engine);
     std::filesystem::path file = out / (std::string(name) + ".png");
     if (window.saveScreenshot(file)) std::printf("%s\n", file.string().c_str());
@@ -55,16 +66,51 @@ struct Tour {
 
 }  // namespace
 
+// Reads the options after OUTDIR; false on a bad one.
+bool readOptions(int argc, char** argv, kh::DesktopOptions& d, std::set<std::string>& only) {
+  accessibility::Palette palette = accessibility::Palette::Standard;
+  bool outlines = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (a == "--outlines") {
+      outlines = true;
+    } else if (a == "--reduced-motion") {
+      kh::presentation::setReducedMotion(true);
+    } else if (a == "--lang" && next) {
+      kh::strings::setLanguage(next);
+      ++i;
+    } else if (a == "--text" && next) {
+      kh::presentation::setTextScale(float(std::atof(next)) / 100.0f);
+      ++i;
+    } else if (a == "--palette" && next) {
+      palette = accessibility::paletteNamed(next);
+      ++i;
+    } else if (a == "--only" && next) {
+      std::istringstream names(next);
+      for (std::string n; std::getline(names, n, ',');) only.insert(n);
+      ++i;
+    } else if (std::sscanf(a.c_str(), "%dx%d", &d.width, &d.height) != 2) {
+      return false;
+    }
+  }
+  accessibility::applyLooks(palette, outlines);
+  return true;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kagehop-shots OUTDIR [WxH]\n");
+    std::fprintf(stderr,
+                 "usage: kagehop-shots OUTDIR [WxH] [--lang CODE] [--text PERCENT] "
+                 "[--palette NAME] [--outlines] [--reduced-motion] [--only NAME,...]\n");
     return 2;
   }
   kh::DesktopOptions d;
   d.offscreen = true;
   d.vsync = false;
   d.maxFps = 0;
-  if (argc > 2 && std::sscanf(argv[2], "%dx%d", &d.width, &d.height) != 2) return 2;
+  std::set<std::string> only;
+  if (!readOptions(argc, argv, d, only)) return 2;
   std::filesystem::path out = argv[1];
   std::filesystem::create_directories(out);
   kh::setAssetRoot(KAGEHOP_ASSET_DIR);
@@ -78,7 +124,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kagehop-shots: %s\n", window.error().c_str());
       return 1;
     }
-    Tour t{engine, window, out};
+    Tour t{engine, window, out, only};
     engine.loadSceneNow("Loading");
     t.frames(20);
     t.shot("loading");

@@ -133,7 +133,9 @@ const FittedText& TextFitter::fit(const std::string& shown, int size, TextFont f
   if (face == TextFont::Display && !hasGlyphs(font(std::max(1, size), face), shown))
     face = TextFont::Body;
   const std::vector<std::string> own = splitLines(shown);
-  const float maxWidth = boxWidth + kWidthSlack, maxHeight = heightLimit(boxHeight);
+  // At its own size a text may fill its rectangle; larger, it keeps a margin on each side.
+  const float ownWidth = boxWidth + kWidthSlack, maxHeight = heightLimit(boxHeight);
+  const float largerWidth = std::max(1.0f, boxWidth - 2 * kMargin * boxHeight);
   FittedText result{shown, std::max(1, size), 0, 0, false, face};
   const int asked = std::max(result.size, int(std::lround(float(size) * std::max(scale, 1.0f))));
   std::vector<int> sizes;
@@ -141,6 +143,7 @@ const FittedText& TextFitter::fit(const std::string& shown, int size, TextFont f
   sizes.push_back(result.size);
   std::vector<std::string> lines;
   for (int s : sizes) {
+    const float maxWidth = s > result.size ? largerWidth : ownWidth;
     int w = 0, h = 0;
     if (!measure(own, s, face, w, h)) break;
     // Its own lines first; wrapped ones only where the rectangle holds them.

@@ -7,8 +7,8 @@
 // A text keeps its own lines and size when they fit (so at 100 % an English text is drawn as it
 // always was). Otherwise the largest size from the asked one down to the text's own size is
 // taken at which its lines, each wrapped at spaces to the rectangle's width where needed, fit
-// the rectangle; a text that fits at none is drawn at its own size on its own lines and counts
-// as overflowing.
+// the rectangle (keeping a small margin at its sides when larger than its own size); a text
+// that fits at none is drawn at its own size on its own lines and counts as overflowing.
 
 #include <SDL_ttf.h>
 
@@ -51,6 +51,8 @@ class TextFitter {
   static float heightLimit(float boxHeight) { return boxHeight * 1.1f + 2; }
   // The slack a line may run past its rectangle's sides (anti-aliased edges).
   static constexpr float kWidthSlack = 4;
+  // The margin a text drawn larger than its own size keeps on each side, in box heights.
+  static constexpr float kMargin = 0.1f;
   // The font a face is measured with at a size (null without one); the texts are drawn with the
   // same files.
   TTF_Font* font(int size, TextFont face);
