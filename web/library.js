@@ -10,4 +10,14 @@ mergeInto(LibraryManager.library, {
   kagehop_failed: function (text) {
     Module.kagehopFailed(UTF8ToString(text));
   },
+  // The browser's language ("de-AT"), written into the game's buffer.
+  kagehop_browser_language: function (out, size) {
+    var language = (typeof navigator !== 'undefined' && navigator.language) || '';
+    stringToUTF8(language, out, size);
+  },
+  // Whether the browser asks for reduced motion (1) or not (0).
+  kagehop_reduced_motion: function () {
+    var query = typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)');
+    return query && query.matches ? 1 : 0;
+  },
 });

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "access/SpeedAssist.h"
 #include "combat/AmmoText.h"
 #include "combat/ButtonLockControlScript.h"
 #include "combat/ButtonLockDefenseScript.h"
@@ -92,6 +93,9 @@ const std::vector<Static>& statics() {
       field("PrefabSpawner.spawnAllowed", PrefabSpawner::spawnAllowed),
       field("IncreaseKunaiSpawn.spawnAllowed", IncreaseKunaiSpawn::spawnAllowed),
       field("IncreaseKunaiSpawn.fastSpawnAllowed", IncreaseKunaiSpawn::fastSpawnAllowed),
+      // The run's speed (the game-speed assist): a replay plays at the recorded one.
+      {"speedAssist", [] { return double(speedassist::nextRunPercent()); },
+       [](double v) { speedassist::setReplayPercent(int(v)); }},
   };
   return all;
 }

@@ -19,9 +19,9 @@
 #include "platform/desktop/Desktop.h"
 #include "profile/Nrbf.h"
 #include "profile/SaveManager.h"
-#include "run/StartPrompt.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
+#include "run/StartPrompt.h"
 
 extern char** environ;
 

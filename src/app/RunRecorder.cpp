@@ -5,6 +5,7 @@
 #include <iterator>
 #include <span>
 
+#include "access/SpeedAssist.h"
 #include "audio/settings/Settings.h"
 #include "platform/Components.h"
 #include "platform/Services.h"
@@ -135,10 +136,12 @@ void RunRecorder::finish() {
   auto replay = std::make_shared<Replay>(std::move(*replay_));
   replay_.reset();
   const std::filesystem::path last = lastFile(), best = bestFile();
-  kh::runInBackground([replay, last, best] {
+  // A run slowed by the speed assist is no best run.
+  const bool assisted = speedassist::currentRunAssisted();
+  kh::runInBackground([replay, last, best, assisted] {
     const std::string text = replayText(*replay);
     std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    if (replay->distance > bestDistance(best)) kh::writeFileAtomic(best, bytes);
+    if (!assisted && replay->distance > bestDistance(best)) kh::writeFileAtomic(best, bytes);
     if (!kh::writeFileAtomic(last, bytes))
       std::fprintf(stderr, "Cannot write the replay %s\n", last.c_str());
   });

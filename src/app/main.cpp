@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "access/Accessibility.h"
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/ReplayPlayer.h"
@@ -181,10 +182,18 @@ int run(const app::Options& options) {
   }
   kh::setAssetRoot(assets);
   kh::setCultureFromEnvironment();
-  if (!options.replay.empty()) return app::playReplay(options);
+  if (!options.replay.empty()) {
+    // Shown in the player's language, text size, motion and palette (read, never written).
+    Settings player;
+    std::string text;
+    if (kh::readFile(settings::filePath(), text)) parseSettings(text, player);
+    accessibility::apply(player);
+    return app::playReplay(options);
+  }
   if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
   if (options.seed) kh::random::seed(*options.seed);
   settings::load();
+  accessibility::apply();  // the language, text size, motion and palette
   // In a window, saves are written off the frame; headless they are written at once.
   kh::setBackgroundWrites(!options.headless);
 

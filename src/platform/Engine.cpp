@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 
 #include "platform/Ads.h"
@@ -76,6 +77,10 @@ void Engine::setFixedDeltaTime(float seconds) {
 }
 
 void Engine::setTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
+
+void Engine::setSpeed(float factor) {
+  speed_ = std::isfinite(factor) ? std::clamp(factor, 0.1f, 1.0f) : 1.0f;
+}
 
 float Engine::stepFraction() const {
   return float(std::clamp(accumulator_ / options_.fixedDeltaTime, 0.0, 1.0));
@@ -441,7 +446,7 @@ void Engine::runFrame(double realElapsedSeconds) {
   lastReal_ = real;
   unscaledDelta_ = float(real);
   realTime_ += real;
-  delta_ = float(real * timeScale_);
+  delta_ = float(real * timeScale_ * speed_);
   time_ += delta_;
 
   runStarts();

@@ -88,6 +88,11 @@ class Engine {
   double realTime() const { return realTime_; }
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale);
+  // A factor on the time scale for the scene in play (1 unless set; a scene load restores 1):
+  // the game's speed assist slows a run with it while the time scale, as behaviours set and read
+  // it, stays theirs.
+  float speed() const { return speed_; }
+  void setSpeed(float factor);
   uint64_t frameCount() const { return frame_; }
   // Physics steps run in the last frame.
   int lastFrameSteps() const { return lastSteps_; }
@@ -204,7 +209,7 @@ class Engine {
   std::vector<Object*> roots_;  // committed roots in creation order
 
   double time_ = 0, realTime_ = 0, accumulator_ = 0;
-  float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
+  float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1, speed_ = 1;
   uint64_t frame_ = 0;
   uint64_t serial_ = 0;
   int lastSteps_ = 0;

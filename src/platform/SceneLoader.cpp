@@ -48,6 +48,7 @@ void Engine::replaceScene(PreparedScene& scene) {
   for (Object* root : old)
     if (!root->persistent_) destroyNow(*root);
   physics_->contacts().clear();
+  speed_ = 1;  // a scene's speed is its own
   commit(scene.objects);
   sceneName_ = scene.name;
   for (System* s : systems_) s->sceneReplaced(*this);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "access/SpeedAssist.h"
 #include "audio/SoundManagerScript.h"
 #include "audio/settings/Settings.h"
 #include "combat/ButtonLockControlScript.h"
@@ -41,6 +42,11 @@ int roundHalfToEven(float value) {
   if (!(r < 2147483647.0)) return 2147483647;
   if (!(r > -2147483648.0)) return -2147483647 - 1;
   return int(r);
+}
+
+void GameplayController::awake() {
+  MakeInstance();
+  if (instance.get() == this) speedassist::runStarting(kh::engine());
 }
 
 void GameplayController::MakeInstance() { kh::registerOrDestroy(instance, this); }
@@ -193,7 +199,9 @@ void GameplayController::GameOver() {
     setText(best_coin_score, std::to_string(profile->coinScore_Count));
     if (profile->rubyScore_Count < rubyScore_Count) profile->rubyScore_Count = rubyScore_Count;
     setText(best_ruby_score, std::to_string(profile->rubyScore_Count));
-    if (profile->score_Count < score_Count) profile->score_Count = score_Count;
+    // A run slowed by the speed assist sets no best distance (nor the grade that follows it).
+    if (profile->score_Count < score_Count && !speedassist::currentRunAssisted())
+      profile->score_Count = score_Count;
     setText(best_count_score, std::to_string(profile->score_Count));
     setText(best_grade_score, bestGrade(profile->score_Count));
     profile->rubyScore = saturatingAdd(profile->rubyScore, ruby_Score_Count);

@@ -45,7 +45,8 @@ class GameplayController : public kh::Behaviour {
   kh::Ref<kh::Text> final_grade_score;
   bool hasSeenRewardedAd = false;
 
-  void awake() override { MakeInstance(); }
+  // Registers the run and fixes its speed (the game-speed assist).
+  void awake() override;
   void update() override { UpdateDistance(); }
   // Focus lost, minimised or the gamepad in use gone: the run pauses (settings.json's
   // pauseOnFocusLoss), through PauseGame and its rules.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "access/SpeedAssist.h"
 #include "platform/Engine.h"
 #include "platform/RefCalls.h"
 #include "profile/GameController.h"
@@ -15,6 +16,7 @@ void ResultsFeedback::start() {
   const GameController* p = GameController::instance.get();
   bestBefore_ = p ? p->score_Count : 0;
   setActive(newBest, false);
+  if (kh::Text* t = assistNote.get()) t->object().setActive(false);
 }
 
 void ResultsFeedback::update() {
@@ -23,7 +25,13 @@ void ResultsFeedback::update() {
     shown_ = true;
     target_ = run->coin_Score_Count;
     counted_ = 0;
-    setActive(newBest, run->score_Count > 0 && run->score_Count > bestBefore_);
+    const bool assisted = speedassist::currentRunAssisted();
+    setActive(newBest, !assisted && run->score_Count > 0 && run->score_Count > bestBefore_);
+    if (kh::Text* t = assistNote.get(); t && assisted) {
+      t->text = "Speed assist " + std::to_string(speedassist::currentRunPercent()) +
+                "%: no best distance";
+      t->object().setActive(true);
+    }
   }
   if (counted_ < 0) return;
   counted_ += kh::Time::unscaledDeltaTime();
@@ -35,6 +43,7 @@ void ResultsFeedback::update() {
 namespace {
 const kh::Registration<ResultsFeedback> kResults("ResultsFeedback", [](auto& c) {
   c.field("newBest", &ResultsFeedback::newBest)
+      .field("assistNote", &ResultsFeedback::assistNote)
       .field("coins", &ResultsFeedback::coins)
       .field("countSeconds", &ResultsFeedback::countSeconds);
 });

@@ -173,13 +173,19 @@ class TextFit : public test::ShippedSceneTest {
     run.frames(5);
     visitLayout(engine, scene, visit);
     if (kh::Object* o = closed ? test::findNamed(engine, closed) : nullptr) o->setActive(false);
-    for (const char* entry : hidden) {
+    for (const char* item : hidden) {
+      // "A=text" shows A saying a text that code writes into it (a notice);
+      std::string entry = item, sample;
+      if (size_t eq = entry.find('='); eq != std::string::npos) {
+        sample = entry.substr(eq + 1);
+        entry.resize(eq);
+      }
       // "A-B" shows A in place of B (a tab over the other, a banner after the prompt).
-      const std::string name = std::string(entry).substr(0, std::string(entry).find('-'));
-      const std::string instead =
-          name.size() < std::strlen(entry) ? std::string(entry).substr(name.size() + 1) : "";
+      const std::string name = entry.substr(0, entry.find('-'));
+      const std::string instead = name.size() < entry.size() ? entry.substr(name.size() + 1) : "";
       kh::Object* o = test::findNamed(engine, name);
       ASSERT_NE(o, nullptr) << name;
+      if (kh::Text* t = o->getComponent<kh::Text>(); t && !sample.empty()) t->text = sample;
       for (kh::Object* p = o; p; p = p->parent()) p->setActive(true);
       kh::Object* replaced = instead.empty() ? nullptr : test::findNamed(engine, instead);
       if (replaced) replaced->setActive(false);
@@ -204,12 +210,18 @@ class TextFit : public test::ShippedSceneTest {
   // Every screen of the game.
   void visitAll(const Visit& visit) {
     visitScene("Loading", {}, nullptr, visit);
-    visitScene("MainMenu",
-               {"NinjaMenu", "ShurikenMenu", "ShopMenu", "AbilitiesMenu", "DefenseMenu-OffenseMenu",
-                "SettingsMenu", "SettingsControls", "SettingsKeys", "SettingsStats",
-                "SettingsHelp1", "SettingsHelp2", "Page1", "Page2"},
-               "ControlsHelp", visit);
-    visitScene("gameplay", {"PausePanel", "AdPanel", "GameOverPanel", "GetReady-TapToStart"},
+    // With the longest texts code writes into the purchase notices and the results' note.
+    visitScene(
+        "MainMenu",
+        {"NinjaMenu", "ShurikenMenu", "ShopMenu", "AbilitiesMenu", "DefenseMenu-OffenseMenu",
+         "SettingsMenu", "SettingsControls", "SettingsKeys", "SettingsStats", "SettingsAccess",
+         "SettingsHelp1", "SettingsHelp2", "Page1", "Page2", "NinjaNotice=Need 12,345 rubies",
+         "ShurikenNotice=Need 12,345 coins", "OffenseNotice=Reach level 26",
+         "DefenseNotice=Need 12,345 rubies", "UpgradeNotice=Need 12,345 coins"},
+        "ControlsHelp", visit);
+    visitScene("gameplay",
+               {"PausePanel", "AdPanel", "GameOverPanel", "GetReady-TapToStart",
+                "AssistNote=Speed assist 70%: no best distance"},
                nullptr, visit);
   }
 

@@ -102,11 +102,12 @@ def main_menu():
     controller.update(menus_abilities.menu_controller_fields())
     # Esc, P or gamepad Start/B closes the open panel (the topmost first); Enter starts a run.
     back = {"type": "BackKey", "buttons": ["Pause", "Cancel"],
-            "panels": ["ControlsHelp", "SettingsControls", "SettingsMenu", "AbilitiesMenu",
-                       "NinjaMenu", "ShurikenMenu", "ShopMenu"],
+            "panels": ["ControlsHelp", "SettingsControls", "SettingsAccess", "SettingsMenu",
+                       "AbilitiesMenu", "NinjaMenu", "ShurikenMenu", "ShopMenu"],
             "closes": [{"object": "Menu", "call": c} for c in [
                 "MainMenuScoreScript.ExitControls"]] +
                       [{"object": "SettingsMenu", "call": "SettingsMenuSelectScript.CloseControls"}] +
+                      [{"object": "SettingsMenu", "call": "AccessibilityPage.Close"}] +
                       [{"object": "Menu", "call": "MenuController." + c} for c in [
                           "SettingsMenuClose", "AbilitiesMenuClose", "NinjaMenuClose",
                           "ShurikenMenuClose", "ShopMenuClose"]],
@@ -289,6 +290,8 @@ def game_over_panel():
             text("RunHeader", "This run", (0, 128), (180, 40), font=24),
             text("BestHeader", "Best", (200, 128), (180, 40), font=24, color=GOLD),
             *rows,
+            # A run slowed by the speed assist says it sets no best distance.
+            text("AssistNote", "", (0, -128), (620, 36), font=24, color=[0.8, 0.8, 0.9, 1]),
             button("OverRestart", "Restart", "Canvas", "GameplayController.RestartGame",
                    (-225, -190), (210, 70)),
             button("OverReplay", "Watch replay", "GameOverPanel", "WatchReplayButton.WatchReplay",
@@ -325,7 +328,10 @@ def gameplay():
         {"type": "AudioSource", "volume": 0.8},
         hud_feedback(),
         # On the canvas, so it knows the best distance from before the run.
-        {"type": "ResultsFeedback", "newBest": "NewBest", "coins": "FinalCoins"},
+        {"type": "ResultsFeedback", "newBest": "NewBest", "coins": "FinalCoins",
+         "assistNote": "AssistNote"},
+        # The sound cues and the larger weapon buttons, when the settings ask for them.
+        {"type": "AccessibleRun"},
         {"type": "StartPrompt", "tapPrompt": "TapToStart", "readyPrompt": "GetReady",
          "ninja": "Ninja"},
     ], [burst] + hud() + combat.hud() + over_play + prompts() +

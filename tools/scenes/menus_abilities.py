@@ -3,6 +3,7 @@
 from widgets import (DARK, GOLD, RED, WHITE, OPAQUE, INK, button, contrast_label, image, no_taps,
                      obj, page_count, rect, text, with_sound)
 from menus_shop import badges, tiles_behaviour, feedback, notice_text, BADGE_ORDER
+import access_page
 import controls_page
 import stats_page
 
@@ -108,7 +109,7 @@ def upgrades():
     previews = [no_taps(text("UpgradePreview%d" % i, "Upgrade %d" % (i + 1), (-80, -200),
                              (180, 36), font=22, color=GOLD)) for i in range(15)]
     indicators = [no_taps(text("LevelIndicatorOffense%d" % (k + 1), "Lv%d" % lvl,
-                               (-130 + k * 52, -250), (50, 26), font=18, color=RED))
+                               (-130 + k * 48, -250), (46, 26), font=18, color=RED))
                   for k, lvl in enumerate(UPGRADE_LEVELS)]
     select = feedback(contrast_label(with_sound(
         button("UpgradeSelect", "Upgraded", "AbilitiesMenu",
@@ -182,6 +183,15 @@ def abilities_menu():
                  ])
 
 
+# The settings page's rows, top down, and its labels' place: wide enough for the longer
+# languages, clear of the switches and the - buttons.
+SETTING_ROWS = [135, 82, 29, -24, -77]
+
+
+def label_text(name, label, y):
+    return text(name, label, (-190, y), (330, 52), align="left")
+
+
 def volume_row(name, label, y, kind, also=()):
     """A labelled volume slider of the settings page with its value: drag it (0 to 100), or
     step it by ten with its - and + buttons (which keyboard and gamepad focus reach)."""
@@ -194,12 +204,12 @@ def volume_row(name, label, y, kind, also=()):
                 [obj("Fill", [rect(stretch=True),
                               {"type": "Image", "sprite": "Sprites/UI/white",
                                "color": [0.35, 0.8, 0.45, 1], "raycastTarget": False}])])
-    return [text(name + "Label", label, (-160, y), (300, 56), align="left"),
+    return [label_text(name + "Label", label, y),
             with_sound(button(name + "Down", "-", "SettingsMenu", script + kind + "VolumeDown",
-                              (0, y), (48, 44), font=28), "PlayTapBtnSfx"),
+                              (0, y), (48, 48), font=28), "PlayTapBtnSfx"),
             track,
             with_sound(button(name + "Up", "+", "SettingsMenu", script + kind + "VolumeUp",
-                              (260, y), (48, 44), font=28), "PlayTapBtnSfx"),
+                              (260, y), (48, 48), font=28), "PlayTapBtnSfx"),
             text(name + "Value", "100%", (330, y), (80, 48), font=24, align="right")]
 
 
@@ -228,35 +238,40 @@ def settings_menu():
                                            "SettingsMenuSelectScript.CloseControls", (0, -170)),
                                     "PlayExitBtnSfx"),
                      ])
+    rows = SETTING_ROWS
     page = obj("SettingsPage", [rect(stretch=True)], [
         text("SettingsTitle", "Settings", (0, 195), (500, 70), font=50, color=GOLD),
-        text("SettingsMusicLabel", "Menu music", (-160, 125), (300, 56), align="left"),
+        label_text("SettingsMusicLabel", "Menu music", rows[0]),
         with_sound(switch(small_button("SettingsMusicButton", "SettingsMenu",
-                                       "SettingsMenuSelectScript.MusicButton", (150, 125),
+                                       "SettingsMenuSelectScript.MusicButton", (150, rows[0]),
                                        SWITCH_ON, (120, 52)), "menuMusic"), "PlayTapBtnSfx"),
-        text("SettingsSfxLabel", "Sound effects", (-160, 65), (300, 56), align="left"),
+        label_text("SettingsSfxLabel", "Sound effects", rows[1]),
         # The effects switch makes no click: switched off it stops the effects, switched on
         # it plays nothing at once.
         switch(small_button("SettingsSfxButton", "SettingsMenu",
-                            "SettingsMenuSelectScript.SFXButton", (150, 65), SWITCH_ON,
+                            "SettingsMenuSelectScript.SFXButton", (150, rows[1]), SWITCH_ON,
                             (120, 52)), "effects"),
-        text("SettingsGameplayLabel", "Run music", (-160, 5), (300, 56), align="left"),
+        label_text("SettingsGameplayLabel", "Run music", rows[2]),
         with_sound(switch(small_button("SettingsGameplayButton", "SettingsMenu",
                                        "SettingsMenuSelectScript.GameplayMusicButton",
-                                       (150, 5), SWITCH_ON, (120, 52)), "runMusic"),
+                                       (150, rows[2]), SWITCH_ON, (120, 52)), "runMusic"),
                    "PlayTapBtnSfx"),
         # The music's slider drives the menu music's source and is kept in the settings.
-        *volume_row("SettingsMusicVolume", "Music volume", -55, "Music",
+        *volume_row("SettingsMusicVolume", "Music volume", rows[3], "Music",
                     [{"object": "MenuSound/MenuMusicAudio",
                       "call": "VolumeControlScript.SetVolume"}]),
-        *volume_row("SettingsEffectsVolume", "Effects volume", -115, "Effects"),
+        *volume_row("SettingsEffectsVolume", "Effects volume", rows[4], "Effects"),
+        # The pages, two by two.
         with_sound(button("SettingsControlsButton", "Help", "SettingsMenu",
-                          "SettingsMenuSelectScript.ActivateControls", (-235, -190), (210, 64)),
-                   "PlayTapBtnSfx"),
+                          "SettingsMenuSelectScript.ActivateControls", (-170, -142), (320, 50),
+                          font=28), "PlayTapBtnSfx"),
         with_sound(button("SettingsKeysButton", "Controls", "SettingsMenu", "ControlsPage.Open",
-                          (0, -190), (210, 64)), "PlayTapBtnSfx"),
+                          (170, -142), (320, 50), font=28), "PlayTapBtnSfx"),
         with_sound(button("SettingsStatsButton", "Statistics", "SettingsMenu", "StatsPage.Open",
-                          (235, -190), (210, 64)), "PlayTapBtnSfx"),
+                          (-170, -202), (320, 50), font=28), "PlayTapBtnSfx"),
+        with_sound(button("SettingsAccessButton", "Accessibility", "SettingsMenu",
+                          "AccessibilityPage.Open", (170, -202), (320, 50), font=28),
+                   "PlayTapBtnSfx"),
         with_sound(button("SettingsClose", "X", "Menu", "MenuController.SettingsMenuClose",
                           (320, 195), (70, 56)), "PlayExitBtnSfx"),
     ])
@@ -273,8 +288,9 @@ def settings_menu():
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/SettingsPanel",
                       "unscaledTime": True}, script, controls_page.script(),
-                     stats_page.script()],
-                 children=[page, controls, controls_page.page(), stats_page.page()])
+                     stats_page.script(), access_page.script()],
+                 children=[page, controls, controls_page.page(), stats_page.page(),
+                           access_page.page()])
 
 
 def panels():

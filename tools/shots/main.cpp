@@ -1,10 +1,13 @@
 // kagehop-shots OUTDIR [WxH] [--lang CODE] [--text PERCENT] [--palette NAME] [--outlines]
-//               [--reduced-motion] [--only NAME,NAME...]:
+//               [--reduced-motion] [--cues] [--large-buttons] [--speed PERCENT]
+//               [--only NAME,NAME...]:
 // plays a fixed tour of the game offscreen and writes a screenshot of each screen into OUTDIR:
 // the menu, each catalogue page, the shop, the settings, a run with coins, kunai, a demon and
 // both abilities in flight, the pause panel, the continue offer and the results. It drives the
 // game by clicking its buttons; for looking at the art at a size, in a language, at a text
-// size and in a palette ("standard", "redGreen", "blueYellow"). --only keeps the named shots.
+// size, in a palette ("standard", "redGreen", "blueYellow") and with the other accessibility
+// options (the tour's own settings; its data folder is OUTDIR/data). --only keeps the named
+// shots.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,12 +16,11 @@
 #include <sstream>
 #include <string>
 
-#include "access/Palettes.h"
+#include "access/Accessibility.h"
+#include "audio/settings/Settings.h"
 #include "platform/Components.h"
 #include "platform/Engine.h"
-#include "platform/Presentation.h"
 #include "platform/Services.h"
-#include "platform/Strings.h"
 #include "platform/desktop/Desktop.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
@@ -66,25 +68,31 @@ struct Tour {
 
 }  // namespace
 
-// Reads the options after OUTDIR; false on a bad one.
-bool readOptions(int argc, char** argv, kh::DesktopOptions& d, std::set<std::string>& only) {
-  accessibility::Palette palette = accessibility::Palette::Standard;
-  bool outlines = false;
+// Reads the options after OUTDIR into the settings of the tour; false on a bad one.
+bool readOptions(int argc, char** argv, kh::DesktopOptions& d, Settings& s,
+                 std::set<std::string>& only) {
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
     if (a == "--outlines") {
-      outlines = true;
+      s.hazardOutlines = true;
     } else if (a == "--reduced-motion") {
-      kh::presentation::setReducedMotion(true);
+      s.reducedMotion = true;
+    } else if (a == "--cues") {
+      s.soundCues = true;
+    } else if (a == "--large-buttons") {
+      s.largeButtons = true;
     } else if (a == "--lang" && next) {
-      kh::strings::setLanguage(next);
+      s.language = next;
       ++i;
     } else if (a == "--text" && next) {
-      kh::presentation::setTextScale(float(std::atof(next)) / 100.0f);
+      s.textSize = std::atoi(next);
+      ++i;
+    } else if (a == "--speed" && next) {
+      s.gameSpeed = std::atoi(next);
       ++i;
     } else if (a == "--palette" && next) {
-      palette = accessibility::paletteNamed(next);
+      s.palette = next;
       ++i;
     } else if (a == "--only" && next) {
       std::istringstream names(next);
@@ -94,7 +102,6 @@ bool readOptions(int argc, char** argv, kh::DesktopOptions& d, std::set<std::str
       return false;
     }
   }
-  accessibility::applyLooks(palette, outlines);
   return true;
 }
 
@@ -102,20 +109,25 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: kagehop-shots OUTDIR [WxH] [--lang CODE] [--text PERCENT] "
-                 "[--palette NAME] [--outlines] [--reduced-motion] [--only NAME,...]\n");
+                 "[--palette NAME] [--outlines] [--reduced-motion] [--cues] [--large-buttons] "
+                 "[--speed PERCENT] [--only NAME,...]\n");
     return 2;
   }
   kh::DesktopOptions d;
   d.offscreen = true;
   d.vsync = false;
   d.maxFps = 0;
-  std::set<std::string> only;
-  if (!readOptions(argc, argv, d, only)) return 2;
   std::filesystem::path out = argv[1];
   std::filesystem::create_directories(out);
   kh::setAssetRoot(KAGEHOP_ASSET_DIR);
   kh::setPersistentDataPath(out / "data");
   kh::setLogSink([](std::string_view) {});
+  std::set<std::string> only;
+  Settings tour;  // the defaults, with what the options change
+  if (!readOptions(argc, argv, d, tour, only)) return 2;
+  tour.bindings = settings::current().bindings;
+  settings::current() = tour;
+  accessibility::apply();
   int status = 0;
   {
     kh::Engine engine;

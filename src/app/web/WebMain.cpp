@@ -12,9 +12,11 @@
 #include <span>
 #include <string>
 
+#include "access/Accessibility.h"
 #include "app/Options.h"
 #include "app/RunRecorder.h"
 #include "app/WindowLoop.h"
+#include "app/web/BrowserPreferences.h"
 #include "audio/settings/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -122,6 +124,8 @@ int main() {
   kh::setPersistentDataPath(kDataDir);
   kh::setCultureFromEnvironment();
   settings::load();
+  readBrowserPreferences();
+  accessibility::apply();
   // The local video service, seen by the run recorder.
   kh::ads::setService(std::make_unique<app::RecordingAds>(
       std::make_unique<kh::ads::LocalAdService>(kh::ads::optionsFromEnvironment())));

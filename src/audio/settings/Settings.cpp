@@ -25,6 +25,24 @@ void readVolume(const json& j, const char* key, int& out) {
   out = int(std::clamp(v, 0.0, 100.0) + 0.5);
 }
 
+// A whole number that must be one of a few values (a percentage of a setting).
+void readChoice(const json& j, const char* key, std::initializer_list<int> allowed, int& out) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) return;
+  const int64_t v = it->get<int64_t>();
+  for (int a : allowed)
+    if (v == a) out = a;
+}
+
+// A string that must be one of a few names.
+void readName(const json& j, const char* key, std::initializer_list<const char*> allowed,
+              std::string& out) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_string()) return;
+  for (const char* a : allowed)
+    if (it->get<std::string>() == a) out = a;
+}
+
 // One action's binding from the file: a list of key names and a pad button name. Only the
 // actions the game knows are taken; the others keep their defaults.
 void readBindings(const json& j, std::vector<kh::ActionBinding>& out) {
@@ -75,10 +93,20 @@ bool parseSettings(const std::string& text, Settings& out) {
   readBool(j, "pauseOnFocusLoss", out.pauseOnFocusLoss);
   if (auto it = j.find("frameCap"); it != j.end() && it->is_number_integer())
     out.frameCap = std::clamp(it->get<int>(), 0, 1000);
+  readName(j, "language", {"en", "de", "es", "fr"}, out.language);
+  readBool(j, "hazardOutlines", out.hazardOutlines);
+  readName(j, "palette", {"standard", "redGreen", "blueYellow"}, out.palette);
+  if (auto it = j.find("reducedMotion"); it != j.end() && it->is_boolean())
+    out.reducedMotion = it->get<bool>();
+  readChoice(j, "textSize", {100, 125, 150}, out.textSize);
+  readBool(j, "soundCues", out.soundCues);
+  readChoice(j, "gameSpeed", {100, 85, 70}, out.gameSpeed);
+  readBool(j, "largeButtons", out.largeButtons);
   // Keys this build does not know are kept as they were, for a newer build's sake.
-  out.unknown =
-      jsonfile::unknownKeys(j, {"music", "effects", "runMusic", "musicVolume", "effectsVolume",
-                                "bindings", "fullscreen", "pauseOnFocusLoss", "frameCap"});
+  out.unknown = jsonfile::unknownKeys(
+      j, {"music", "effects", "runMusic", "musicVolume", "effectsVolume", "bindings", "fullscreen",
+          "pauseOnFocusLoss", "frameCap", "language", "hazardOutlines", "palette", "reducedMotion",
+          "textSize", "soundCues", "gameSpeed", "largeButtons"});
   return true;
 }
 
@@ -96,6 +124,15 @@ std::string settingsText(const Settings& s) {
   j["fullscreen"] = s.fullscreen;
   j["pauseOnFocusLoss"] = s.pauseOnFocusLoss;
   j["frameCap"] = s.frameCap;
+  // The language and the system's wish for less motion are written once the player chose.
+  if (!s.language.empty()) j["language"] = s.language;
+  j["hazardOutlines"] = s.hazardOutlines;
+  j["palette"] = s.palette;
+  if (s.reducedMotion) j["reducedMotion"] = *s.reducedMotion;
+  j["textSize"] = s.textSize;
+  j["soundCues"] = s.soundCues;
+  j["gameSpeed"] = s.gameSpeed;
+  j["largeButtons"] = s.largeButtons;
   return j.dump(2) + "\n";
 }
 

@@ -2,13 +2,15 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Input.h"
 
 // The player's settings, kept in "settings.json" in the data folder: the sound switches and
-// volumes, the key and gamepad bindings and the display options. A missing file gives the
+// volumes, the key and gamepad bindings, the display options, the language and the
+// accessibility options. A missing file gives the
 // defaults; a damaged one gives the defaults too, is kept as "settings.json.bad" and logged.
 // Keys this build does not know are written back as they were read.
 struct Settings {
@@ -21,6 +23,16 @@ struct Settings {
   bool fullscreen = false;
   bool pauseOnFocusLoss = true;
   int frameCap = 0;  // frames per second without vsync; 0: the display's refresh rate
+  // The language of the texts ("en", "de", "es", "fr"); empty: the system's.
+  std::string language;
+  // Accessibility.
+  bool hazardOutlines = false;        // hazards and pickups ringed
+  std::string palette = "standard";   // "standard", "redGreen", "blueYellow"
+  std::optional<bool> reducedMotion;  // none: as the system asks
+  int textSize = 100;                 // percent: 100, 125, 150
+  bool soundCues = false;             // the sounds that tell something also show at the edge
+  int gameSpeed = 100;                // percent of a run's speed: 100, 85, 70
+  bool largeButtons = false;          // larger weapon buttons
   nlohmann::json unknown = nlohmann::json::object();  // keys of other builds, kept
 
   float musicGain() const { return float(musicVolume) / 100.0f; }
