@@ -2,9 +2,7 @@
 motion, the text size, the sound cues, the game speed, larger weapon buttons and the language.
 Each row's button shows its value and steps to the next one."""
 
-from widgets import GOLD, button, image, text, with_sounds
-
-PANEL = [1, 1, 1, 1]  # the panel picture carries its own colours
+from widgets import button, settings_page, text
 
 # (operation and object stem, label), in the order of AccessibilityPage's values.
 ROWS = [("Outlines", "Hazard outlines"), ("Palette", "Colours"), ("Motion", "Reduced motion"),
@@ -23,17 +21,9 @@ def _row(i, key, label):
 
 
 def page():
-    """Every button of the page makes the menu's tap."""
     rows = [w for i, (k, label) in enumerate(ROWS) for w in _row(i, k, label)]
-    return with_sounds(
-        image("SettingsAccess", (0, 0), (880, 600), sprite="Sprites/UI/panel", color=PANEL,
-              active=False, children=[
-                  text("SettingsAccessTitle", "Accessibility", (0, 252), (600, 56), font=44,
-                       color=GOLD),
-                  *rows,
-                  button("SettingsAccessBack", "Back", "SettingsMenu", "AccessibilityPage.Close",
-                         (0, -250), (220, 52), font=26),
-              ]), "PlayTapBtnSfx")
+    return settings_page("SettingsAccess", "Accessibility", rows, "AccessibilityPage.Close",
+                         height=600)
 
 
 def script():

@@ -1,8 +1,6 @@
 """The settings panel's statistics page: what the player has done over every run."""
 
-from widgets import GOLD, button, image, text, with_sounds
-
-PANEL = [1, 1, 1, 1]  # the panel picture carries its own colours
+from widgets import settings_page, text
 
 # The rows in the order of StatsPage's values.
 ROWS = [("Runs", "Runs played"), ("Distance", "Total distance"), ("Coins", "Coins earned"),
@@ -20,17 +18,8 @@ def _row(i, key, label):
 
 
 def page():
-    """Every button of the page makes the menu's tap."""
     rows = [w for i, (k, label) in enumerate(ROWS) for w in _row(i, k, label)]
-    return with_sounds(
-        image("SettingsStats", (0, 0), (880, 500), sprite="Sprites/UI/panel", color=PANEL,
-              active=False, children=[
-                  text("SettingsStatsTitle", "Statistics", (0, 195), (500, 56), font=44,
-                       color=GOLD),
-                  *rows,
-                  button("SettingsStatsBack", "Back", "SettingsMenu", "StatsPage.Close",
-                         (0, -205), (220, 52), font=26),
-              ]), "PlayTapBtnSfx")
+    return settings_page("SettingsStats", "Statistics", rows, "StatsPage.Close")
 
 
 def script():
