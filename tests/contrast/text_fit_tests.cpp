@@ -122,10 +122,11 @@ class TextFit : public test::ShippedSceneTest {
     kh::desktop::WidgetLayout layout;
     layout.build(engine, {0, 0, 1280, 720});
     std::vector<Shown> shown;
+    fitter->fitLayout(layout);
     for (const kh::desktop::Widget& w : layout.widgets()) {
       const kh::Text* t = w.object->getComponent<kh::Text>();
       if (!t || t->text.empty() || t->color.a <= 0) continue;
-      const FittedText& f = fitter->fit(*t, w.boxWidth(), w.boxHeight());
+      const FittedText& f = *fitter->fitted(w.object);
       shown.push_back(
           {what + "/" + w.object->name(), *t, f,
            std::to_string(int(w.boxWidth())) + " x " + std::to_string(int(w.boxHeight())),

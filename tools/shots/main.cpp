@@ -2,12 +2,12 @@
 //               [--reduced-motion] [--cues] [--large-buttons] [--speed PERCENT]
 //               [--only NAME,NAME...]:
 // plays a fixed tour of the game offscreen and writes a screenshot of each screen into OUTDIR:
-// the menu, each catalogue page, the shop, the settings, a run with coins, kunai, a demon and
-// both abilities in flight, the pause panel, the continue offer and the results. It drives the
-// game by clicking its buttons; for looking at the art at a size, in a language, at a text
-// size, in a palette ("standard", "redGreen", "blueYellow") and with the other accessibility
-// options (the tour's own settings; its data folder is OUTDIR/data). --only keeps the named
-// shots.
+// the menu, each catalogue page, the shop, the settings and their accessibility page, a run
+// with coins, kunai, a demon and both abilities in flight, the pause panel, the continue offer
+// and the results. It drives the game by clicking its buttons; for looking at the art at a
+// size, in a language, at a text size, in a palette ("standard", "redGreen", "blueYellow") and
+// with the other accessibility options (the tour's own settings; its data folder is
+// OUTDIR/data). --only keeps the named shots.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -160,6 +160,14 @@ int main(int argc, char** argv) {
       t.click(p[1]);
       t.frames(40);
     }
+    t.click("HomeSettings");
+    t.frames(60);
+    t.click("SettingsAccessButton");
+    t.frames(10);
+    t.shot("accessibility");
+    t.click("SettingsAccessBack");
+    t.click("SettingsClose");
+    t.frames(40);
     t.click("HomeAbilities");
     t.frames(60);
     t.shot("offense");
@@ -172,7 +180,9 @@ int main(int argc, char** argv) {
     if (StartPrompt* s = StartPrompt::instance.get()) s->Begin();
     // Until the first demon is on screen, then both abilities and a shuriken.
     for (int k = 0; k < 1800 && !engine.findWithTag("Demon"); ++k) t.frames(1);
-    t.frames(150);
+    t.frames(20);
+    t.shot("demon_cue");  // with --cues, the demon's cue at the edge it comes from
+    t.frames(130);
     t.click("OffenseButton");
     t.frames(12);
     t.click("DefenseButton");

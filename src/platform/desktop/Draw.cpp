@@ -104,6 +104,7 @@ void FrameDrawer::draw(Engine& engine, int outputWidth, int outputHeight,
   Rect vp = letterbox(outputWidth, outputHeight);
   layout.build(engine, vp);
   if (vp.w <= 0 || vp.h <= 0) return;
+  fitter_.fitLayout(layout);
   SDL_Rect clip{int(vp.x), int(vp.y), int(vp.w), int(vp.h)};
   SDL_RenderSetClipRect(renderer_, &clip);
   const Camera* cam = Camera::main();
@@ -170,9 +171,10 @@ void FrameDrawer::pinTexts(Engine& engine, Rect vp) {
   // Every text as it is drawn when shown: looked up, fitted to its rectangle.
   WidgetLayout layout;
   layout.build(engine, vp, true);
+  fitter_.fitLayout(layout);
   for (const Widget& w : layout.widgets())
-    if (const Text* t = w.object->getComponent<Text>()) {
-      const FittedText& f = fitter_.fit(*t, w.boxWidth(), w.boxHeight());
+    if (const Text* t = w.object->getComponent<Text>(); t && fitter_.fitted(w.object)) {
+      const FittedText& f = *fitter_.fitted(w.object);
       texts_.pin(f.text, int(std::lround(float(f.size) * w.canvasScale)), t->alignment, f.face);
     }
 }
@@ -426,7 +428,8 @@ void FrameDrawer::drawText(const Text& text, const Widget& w) {
   // Looked up in the string table and fitted to the rectangle (in canvas units), then rendered
   // at that size on the canvas; a widget's own scale (a panel growing in) scales that texture,
   // so an animation renders no text at every in-between size.
-  const FittedText& f = fitter_.fit(text, w.boxWidth(), w.boxHeight());
+  const FittedText* laid = fitter_.fitted(w.object);
+  const FittedText& f = laid ? *laid : fitter_.fit(text, w.boxWidth(), w.boxHeight());
   const float ratio = w.canvasScale > 0 ? w.scale / w.canvasScale : 1;
   int px = int(std::lround(float(f.size) * (w.canvasScale > 0 ? w.canvasScale : w.scale)));
   const TextureInfo& tex = texts_.get(f.text, px, text.alignment, f.face);

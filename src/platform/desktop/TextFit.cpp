@@ -7,6 +7,7 @@
 #include "platform/Presentation.h"
 #include "platform/Strings.h"
 #include "platform/desktop/Caches.h"
+#include "platform/desktop/Layout.h"
 
 namespace kh::desktop {
 
@@ -164,6 +165,56 @@ const FittedText& TextFitter::fit(const std::string& shown, int size, TextFont f
     result.height = h;
   }
   return fitted_.emplace(std::move(key), std::move(result)).first->second;
+}
+
+namespace {
+
+// What a text stands beside: its parent's other texts, or (for a label filling its button)
+// the labels of the parent's other buttons.
+const Object* groupOf(const Object& text) {
+  const RectTransform* r = text.getComponent<RectTransform>();
+  const bool fills = !r || (r->anchorMin == Vec2{0, 0} && r->anchorMax == Vec2{1, 1});
+  const Object* parent = text.parent();
+  return fills && parent ? parent->parent() : parent;
+}
+
+}  // namespace
+
+void TextFitter::fitLayout(const WidgetLayout& layout) {
+  laidOut_.clear();
+  using Group = std::tuple<const Object*, int, int, int, int>;
+  std::map<Group, int> smallest;
+  struct Entry {
+    const Object* object;
+    const Text* text;
+    float w, h;
+    Group group;
+    const FittedText* fit;
+  };
+  std::vector<Entry> entries;
+  for (const Widget& w : layout.widgets()) {
+    const Text* t = w.object->getComponent<Text>();
+    if (!t || t->text.empty()) continue;
+    const float bw = w.boxWidth(), bh = w.boxHeight();
+    Group g{groupOf(*w.object), t->fontSize, int(t->font), int(std::lround(bw)),
+            int(std::lround(bh))};
+    const FittedText& f = fit(*t, bw, bh);
+    entries.push_back({w.object, t, bw, bh, g, &f});
+    auto [it, fresh] = smallest.try_emplace(g, f.size);
+    if (!fresh) it->second = std::min(it->second, f.size);
+  }
+  for (Entry& e : entries) {
+    const int size = smallest[e.group];
+    if (size < e.fit->size)
+      e.fit = &fit(strings::lookup(e.text->text), e.text->fontSize, e.text->font,
+                   float(size) / float(std::max(1, e.text->fontSize)), e.w, e.h);
+    laidOut_[e.object] = e.fit;
+  }
+}
+
+const FittedText* TextFitter::fitted(const Object* text) const {
+  auto it = laidOut_.find(text);
+  return it == laidOut_.end() ? nullptr : it->second;
 }
 
 }  // namespace kh::desktop

@@ -35,6 +35,8 @@ struct FittedText {
 // The code points of UTF-8 text (a malformed byte counts as U+FFFD).
 std::vector<uint32_t> codePoints(const std::string& utf8);
 
+class WidgetLayout;
+
 class TextFitter {
  public:
   TextFitter();
@@ -47,6 +49,12 @@ class TextFitter {
   // The same for a string already looked up, at a given scale.
   const FittedText& fit(const std::string& shown, int size, TextFont face, float scale,
                         float boxWidth, float boxHeight);
+  // Fits every text of a layout. Texts that stand alike (the texts of one parent, or the
+  // labels of sibling buttons, of one size in rectangles of one size: a column of labels, a row
+  // of buttons) are drawn at one size, the smallest one among them.
+  void fitLayout(const WidgetLayout& layout);
+  // A text's fit in the last layout fitted, or null when it was not in it.
+  const FittedText* fitted(const Object* text) const;
   // The height a text of these lines may take in a rectangle this high.
   static float heightLimit(float boxHeight) { return boxHeight * 1.1f + 2; }
   // The slack a line may run past its rectangle's sides (anti-aliased edges).
@@ -70,6 +78,7 @@ class TextFitter {
   std::map<std::pair<int, int>, TTF_Font*> fonts_;
   using Key = std::tuple<std::string, int, int, int, int, int>;
   std::map<Key, FittedText> fitted_;
+  std::map<const Object*, const FittedText*> laidOut_;
 };
 
 }  // namespace kh::desktop
