@@ -341,8 +341,10 @@ void AnimationSystem::pose(Animator& a, const AnimationController& c) {
     if (isMotion(t.property) && !s.loop) {
       const bool widget = target->getComponent<RectTransform>() != nullptr;
       if (reduced && (widget || target->getComponent<Camera>())) {
-        // Held where it ends (a camera at rest), or where it is shown while its panel fades.
-        time = widget && fadeDir < 0 ? t.keys.front().time : t.keys.back().time;
+        // Held where it ends (a camera at rest), or where it is shown while its panel fades
+        // out (and where it ends once faded).
+        const bool fadingOut = widget && fadeDir < 0 && a.stateTime_ < s.length;
+        time = fadingOut ? t.keys.front().time : t.keys.back().time;
         if (widget) {
           float f = s.length > 0 ? std::clamp(a.stateTime_ / s.length, 0.0f, 1.0f) : 1.0f;
           target->setWidgetAlpha(fadeDir > 0 ? f : fadeDir < 0 ? 1 - f : 1);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "../Scratch.h"
 #include "app/ReplayPlayer.h"
 #include "app/RunRecorder.h"
+#include "audio/settings/Settings.h"
 #include "menus/MenuController.h"
 #include "platform/Components.h"
 #include "platform/Engine.h"
@@ -119,5 +121,44 @@ TEST_P(InputReplay, ReachesTheSameResults) {
 
 INSTANTIATE_TEST_SUITE_P(Offer, InputReplay, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Watched" : "Declined"; });
+
+// A run at 70 % of its speed plays back at that speed in the replay's own folder (whose
+// settings say nothing of it), and it is kept as the last run but never as the best one.
+TEST(AssistedReplay, PlaysBackAtItsSpeedAndIsNoBestRun) {
+  const fs::path dir = test::scratchFolder("assisted-replay");
+  kh::setPersistentDataPath(dir);
+  kh::setAssetRoot(KAGEHOP_ASSET_DIR);
+  kh::setLogSink([](std::string_view) {});
+  std::ofstream(dir / "settings.json") << R"({"gameSpeed": 70})";
+  settings::load();
+  kh::random::seed(5);
+  Played played;
+  {
+    kh::ads::setService(std::make_unique<app::RecordingAds>(
+        std::make_unique<kh::ads::LocalAdService>(kh::ads::LocalAdService::Options{})));
+    kh::Engine engine;
+    ASSERT_EQ(engine.loadSceneNow("Loading"), "");
+    kh::Object* o = engine.createObject("RunRecorder");
+    engine.keepAcrossLoads(*o);
+    o->addComponent<app::RunRecorder>();
+    played = play(engine, false);
+    EXPECT_FLOAT_EQ(engine.speed(), 0.7f);
+  }
+  kh::ads::setService(nullptr);
+  kh::finishPendingWrites();
+  ASSERT_GT(played.distance, 0) << "the run did not end";
+  EXPECT_TRUE(fs::exists(dir / "last_run.replay"));
+  EXPECT_FALSE(fs::exists(dir / "best_run.replay"));
+  testing::internal::CaptureStdout();
+  app::Options options;
+  options.headless = true;
+  options.replay = (dir / "last_run.replay").string();
+  EXPECT_EQ(app::playReplay(options), 0);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("distance " + std::to_string(played.distance) + ","), std::string::npos)
+      << printed;
+  kh::setLogSink({});
+  fs::remove_all(dir);
+}
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ShippedScene.h"
+#include "audio/settings/Settings.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/desktop/Layout.h"
@@ -118,6 +120,64 @@ TEST_F(PanelLayout, TapsOnTheStartAndReadyPromptsReachThePlayArea) {
           kh::desktop::Hit::Kind::PlayArea)
           << fx;
     prompt->setActive(false);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every button of a scene, each panel and page of it included, is at least 48 x 48 pixels on a
+// 1280 x 720 screen (the size a finger can hit).
+std::vector<std::string> smallButtons(kh::Engine& engine) {
+  kh::desktop::WidgetLayout layout;
+  layout.build(engine, kScreen, true);
+  std::vector<std::string> small;
+  for (const kh::desktop::Widget& w : layout.widgets())
+    if (w.object->getComponent<kh::Button>() && (w.rect.w < 48 || w.rect.h < 48))
+      small.push_back(w.object->name() + " " + show(w.rect));
+  return small;
+}
+
+class TouchTargets : public test::ShippedSceneTest {};
+
+TEST_F(TouchTargets, EveryButtonIsAtLeast48PixelsSquare) {
+  for (const char* scene : {"Loading", "MainMenu", "gameplay"}) {
+    kh::Engine engine;
+    ASSERT_EQ(engine.loadSceneNow(scene), "") << scene;
+    kh::HeadlessRunner run(engine);
+    run.frames(2);
+    for (const std::string& b : smallButtons(engine)) ADD_FAILURE() << scene << ": " << b;
+  }
+}
+
+TEST_F(TouchTargets, LargeButtonsGrowTheWeaponButtons) {
+  auto sizes = [&](bool large) {
+    std::ofstream(data.path / "settings.json")
+        << (large ? R"({"largeButtons": true})" : R"({"largeButtons": false})");
+    settings::load();
+    kh::Engine engine;
+    EXPECT_EQ(engine.loadSceneNow("gameplay"), "");
+    kh::HeadlessRunner run(engine);
+    run.frames(2);
+    kh::desktop::WidgetLayout layout;
+    layout.build(engine, kScreen);
+    std::vector<Rect> out;
+    for (const char* name : {"ShurikenButton", "OffenseButton", "DefenseButton", "AmmoCount"}) {
+      const kh::desktop::Widget* w = layout.find(test::findNamed(engine, name));
+      EXPECT_NE(w, nullptr) << name;
+      out.push_back(w ? w->rect : Rect{});
+    }
+    return out;
+  };
+  const std::vector<Rect> plain = sizes(false), large = sizes(true);
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_NEAR(large[i].w, plain[i].w * 1.3f, 1) << i;
+    EXPECT_TRUE(holds(kScreen, large[i])) << show(large[i]);
+    for (size_t j = 0; j < i; ++j)  // still apart from each other
+      EXPECT_FALSE(large[i].x < large[j].x + large[j].w && large[j].x < large[i].x + large[i].w &&
+                   large[i].y < large[j].y + large[j].h && large[j].y < large[i].y + large[i].h)
+          << show(large[i]) << " and " << show(large[j]);
   }
 }
 

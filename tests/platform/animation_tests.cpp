@@ -7,6 +7,7 @@
 #include "../Scratch.h"
 #include "Probe.h"
 #include "platform/Animation.h"
+#include "platform/Presentation.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
 
@@ -243,5 +244,102 @@ INSTANTIATE_TEST_SUITE_P(
                 "track 1: each key of 'sprite' is [time, \"resource path\"]"},
         BadFile{R"({"states": {"A": {"tracks": [{"property": "sprite", "keys": [[0, ""]]}]}}})",
                 "each key of 'sprite'"}));
+
+}  // namespace
+
+namespace {
+
+// Reduced motion: a widget's slide becomes a short fade where it is shown, a camera holds
+// still, and a blink becomes a ring round the picture.
+constexpr const char* kMotion = R"({
+  "states": {
+    "In": {"length": 0.4, "events": [{"time": 0.4, "call": "Ping"}],
+           "tracks": [{"target": "Widget", "property": "anchoredPosition",
+                       "keys": [[0, 0, 720], [0.4, 0, 0]]}]},
+    "Out": {"length": 0.4, "tracks": [{"target": "Widget", "property": "anchoredPosition",
+                                       "keys": [[0, 0, 0], [0.4, 0, 720]]}]},
+    "Shake": {"length": 0.3, "tracks": [{"target": "Camera", "property": "position",
+                                         "keys": [[0, 0, 0], [0.1, 0.3, -0.2], [0.3, 0, 0]]}]},
+    "Hit": {"length": 0.6, "tracks": [{"target": "Sprite", "property": "alpha",
+            "keys": [[0, 1], [0.1, 0.2], [0.2, 1], [0.3, 0.2], [0.4, 1]]}]},
+    "Rest": {}
+  }
+})";
+
+class ReducedMotion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = test::scratchFolder("reduced-motion");
+    fs::create_directories(root / "Animations");
+    std::ofstream(root / "Animations/Motion.json") << kMotion;
+    kh::setAssetRoot(root);
+    kh::presentation::setReducedMotion(true);
+    kh::Object* holder = engine.createObject("Holder");
+    widget = engine.createObject("Widget", holder);
+    rect = widget->addComponent<kh::RectTransform>();
+    camera = engine.createObject("Camera", holder);
+    camera->addComponent<kh::Camera>();
+    sprite = engine.createObject("Sprite", holder)->addComponent<kh::SpriteRenderer>();
+    probe = holder->addComponent<Probe>();
+    animator = holder->addComponent<kh::Animator>();
+    animator->controller = "Animations/Motion";
+    animator->unscaledTime = true;
+    run.frame();
+  }
+  void TearDown() override {
+    kh::presentation::setReducedMotion(false);
+    kh::setAssetRoot("assets");
+    fs::remove_all(root);
+  }
+
+  fs::path root;
+  kh::Engine engine;
+  kh::HeadlessRunner run{engine, 1.0 / 60.0};
+  kh::Object *widget = nullptr, *camera = nullptr;
+  kh::RectTransform* rect = nullptr;
+  kh::SpriteRenderer* sprite = nullptr;
+  Probe* probe = nullptr;
+  kh::Animator* animator = nullptr;
+};
+
+TEST_F(ReducedMotion, APanelFadesInWhereItIsShownAndItsEventsComeSooner) {
+  animator->play("In");
+  run.frame();
+  EXPECT_EQ(rect->anchoredPosition, (kh::Vec2{0, 0}));  // in place from the start
+  EXPECT_LT(widget->widgetAlpha(), 0.5f);
+  run.seconds(kh::presentation::kFadeSeconds);
+  EXPECT_FLOAT_EQ(widget->widgetAlpha(), 1);
+  EXPECT_EQ(probe->pings, 1);  // the end's event
+  animator->play("Out");
+  run.frame();
+  EXPECT_EQ(rect->anchoredPosition, (kh::Vec2{0, 0}));  // fades where it was shown
+  EXPECT_LT(widget->widgetAlpha(), 1);
+  run.seconds(kh::presentation::kFadeSeconds);
+  EXPECT_EQ(rect->anchoredPosition, (kh::Vec2{0, 720}));
+  EXPECT_FLOAT_EQ(widget->widgetAlpha(), 0);
+  // With reduced motion off again, the panel slides and is seen whole.
+  kh::presentation::setReducedMotion(false);
+  animator->play("In");
+  run.frames(3);
+  EXPECT_GT(rect->anchoredPosition.y, 0);
+  EXPECT_FLOAT_EQ(widget->widgetAlpha(), 1);
+}
+
+TEST_F(ReducedMotion, TheCameraHoldsStillAndABlinkBecomesARing) {
+  animator->play("Shake");
+  for (int k = 0; k < 20; ++k) {
+    run.frame();
+    EXPECT_EQ(camera->transform().localPosition(), (kh::Vec3{0, 0, 0}));
+  }
+  animator->play("Hit");
+  for (int k = 0; k < 20; ++k) {
+    run.frame();
+    EXPECT_FLOAT_EQ(sprite->color.a, 1);
+    EXPECT_EQ(sprite->outline, (kh::Color{1, 1, 1, 1}));
+  }
+  animator->play("Rest");
+  run.frame();
+  EXPECT_EQ(sprite->outline.a, 0) << "the ring goes with the state";
+}
 
 }  // namespace

@@ -15,9 +15,9 @@ def _row(i, action):
     return [
         text("Controls%sLabel" % action, action, (-250, y), (220, 48), font=28, align="left"),
         button("Controls%sKeys" % action, "-", "SettingsMenu", "ControlsPage.SelectKey%d" % i,
-               (20, y), (280, 46), font=24),
+               (20, y), (280, 48), font=24),
         button("Controls%sPad" % action, "-", "SettingsMenu", "ControlsPage.SelectPad%d" % i,
-               (290, y), (200, 46), font=24),
+               (290, y), (200, 48), font=24),
     ]
 
 

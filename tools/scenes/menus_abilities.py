@@ -132,7 +132,7 @@ def upgrades():
         text("UpgradeMaxed", "MAX", (405, -205), (70, 26), font=20, color=INK, active=False),
         feedback(with_sound(button("UpgradeFillButton", "Fill: 10 rubies", "AbilitiesMenu",
                                    "AbilitiesTestScript.IncreaseOffenseFill", (405, -245),
-                                   (190, 40), font=20), "PlayPurchaseBtnSfx"),
+                                   (190, 48), font=20), "PlayPurchaseBtnSfx"),
                  "fill", "UpgradeNotice"),
         notice_text("UpgradeNotice", (300, -160)),
     ]

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "../../Scratch.h"
 #include "audio/settings/Settings.h"
@@ -99,6 +100,50 @@ TEST_F(SettingsFile, UnknownKeysAndBindingsSurviveASave) {
   ASSERT_TRUE(kh::readFile(dir / "settings.json", text));
   EXPECT_NE(text.find("fromANewerBuild"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
+}
+
+// The language and the accessibility options: each value taken only when it is one the game
+// offers, the rest back to its default; the language and the motion choice are written only
+// once the player made them.
+TEST_F(SettingsFile, AccessibilityOptionsAndTheLanguage) {
+  struct Option {
+    const char* text;
+    std::string language, palette;
+    std::optional<bool> motion;
+    int textSize, gameSpeed;
+    bool outlines, cues, large;
+  } options[] = {
+      {"{}", "", "standard", std::nullopt, 100, 100, false, false, false},
+      {R"({"language": "fr", "palette": "blueYellow", "reducedMotion": true, "textSize": 150,
+           "gameSpeed": 70, "hazardOutlines": true, "soundCues": true, "largeButtons": true})",
+       "fr", "blueYellow", true, 150, 70, true, true, true},
+      {R"({"language": "pt", "palette": "sepia", "reducedMotion": 1, "textSize": 140,
+           "gameSpeed": 50, "hazardOutlines": "yes"})",
+       "", "standard", std::nullopt, 100, 100, false, false, false},
+      {R"({"reducedMotion": false, "textSize": 125.0, "gameSpeed": 85})", "", "standard", false,
+       100, 85, false, false, false},
+  };
+  for (const Option& o : options) {
+    write(o.text);
+    const Settings s = settings::load();
+    EXPECT_EQ(s.language, o.language) << o.text;
+    EXPECT_EQ(s.palette, o.palette) << o.text;
+    EXPECT_EQ(s.reducedMotion, o.motion) << o.text;
+    EXPECT_EQ(s.textSize, o.textSize) << o.text;
+    EXPECT_EQ(s.gameSpeed, o.gameSpeed) << o.text;
+    EXPECT_EQ(s.hazardOutlines, o.outlines) << o.text;
+    EXPECT_EQ(s.soundCues, o.cues) << o.text;
+    EXPECT_EQ(s.largeButtons, o.large) << o.text;
+    Settings back;
+    ASSERT_TRUE(parseSettings(settingsText(s), back));
+    EXPECT_EQ(back.language, s.language);
+    EXPECT_EQ(back.reducedMotion, s.reducedMotion);
+    EXPECT_EQ(back.textSize, s.textSize);
+    EXPECT_EQ(back.palette, s.palette);
+    const std::string written = settingsText(s);
+    EXPECT_EQ(written.find("\"language\"") != std::string::npos, !s.language.empty());
+    EXPECT_EQ(written.find("\"reducedMotion\"") != std::string::npos, s.reducedMotion.has_value());
+  }
 }
 
 TEST_F(SettingsFile, TheProfileSwitchesStartFromTheFile) {

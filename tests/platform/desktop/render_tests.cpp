@@ -13,6 +13,7 @@
 
 #include "../../Scratch.h"
 #include "Widgets.h"
+#include "platform/Presentation.h"
 #include "platform/Services.h"
 #include "platform/desktop/Caches.h"
 #include "platform/desktop/Desktop.h"
@@ -644,6 +645,73 @@ TEST_F(Render, ArrowsShowAFocusRingAndEnterClicksTheFocusedButtonInsteadOfTheGam
   frame();
   EXPECT_LT(at(640, 360 - 50 - 6)[1], 100) << "no ring while the run plays";
   EXPECT_EQ(counter->clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The presentation's looks, drawn: a recoloured and ringed picture, a widget colour swapped, a
+// faded widget, and a screen flash under reduced motion.
+class Presented : public Render {
+ protected:
+  void TearDown() override {
+    kh::presentation::setLooks({}, {});
+    kh::presentation::setReducedMotion(false);
+    Render::TearDown();
+  }
+};
+
+TEST_F(Presented, ALookRecoloursAPictureAndRingsIt) {
+  open();
+  kh::presentation::SpriteLook look =
+      kh::presentation::duotone("Sprites/red", {0, 0, 1, 1}, {0, 1, 0, 1});
+  look.rim = {{1, 1, 0, 1}, {1, 1, 1, 1}, 4, 4, false};  // yellow outside, white inside
+  kh::presentation::setLooks({look}, {});
+  sprite("Sprites/red", {0, 0});
+  frame();
+  // Red (luminance 0.2126) lies a fifth of the way from blue to green.
+  EXPECT_PIXEL(640, 360, 0, 54, 201);
+  // The picture ends 23 pixels right of the middle; the rings of 4 picture pixels are 3 wide.
+  EXPECT_PIXEL(640 + 22, 360, 0, 54, 201);
+  EXPECT_PIXEL(640 + 24, 360, 255, 255, 255);
+  EXPECT_PIXEL(640 + 27, 360, 255, 255, 0);
+  EXPECT_PIXEL(640 + 31, 360, 0, 0, 0);
+  kh::presentation::setLooks({}, {});  // as the scene says again
+  frame();
+  EXPECT_PIXEL(640, 360, 255, 0, 0);
+  EXPECT_PIXEL(640 + 25, 360, 0, 0, 0);
+}
+
+TEST_F(Presented, WidgetColoursSwapAndFadedWidgetsFade) {
+  open();
+  kh::Object* canvas = test::makeCanvas(engine);
+  kh::Image* swapped = image(canvas, {100, 100}, kh::FillMethod::None, 1);
+  swapped->color = {0.35f, 0.8f, 0.45f, 1};
+  swapped->object().transform().setLocalPosition({-200, 0, 0});
+  kh::Image* faded = image(canvas, {100, 100}, kh::FillMethod::None, 1);
+  faded->color = {1, 1, 1, 1};
+  faded->object().transform().setLocalPosition({200, 0, 0});
+  faded->object().setWidgetAlpha(0.5f);
+  kh::presentation::setLooks({}, {{{0.35f, 0.8f, 0.45f, 1}, {0.4f, 0.65f, 1, 1}}});
+  frame();
+  EXPECT_PIXEL(640 - 200, 360, 102, 166, 255);
+  EXPECT_PIXEL(640 + 200, 360, 128, 128, 128);  // half over the black background
+}
+
+TEST_F(Presented, UnderReducedMotionAScreenFlashIsAFrame) {
+  open();
+  kh::Object* canvas = test::makeCanvas(engine);
+  kh::Object* flash =
+      test::makeWidget(engine, canvas, "Flash", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  flash->addComponent<kh::Image>()->color = {1, 1, 1, 0.45f};
+  frame();
+  EXPECT_PIXEL(640, 360, 115, 115, 115);  // the whole screen flashes
+  kh::presentation::setReducedMotion(true);
+  frame();
+  EXPECT_PIXEL(640, 360, 0, 0, 0);      // the middle is left alone
+  EXPECT_PIXEL(3, 360, 230, 230, 230);  // a frame along the edges
+  EXPECT_PIXEL(640, 716, 230, 230, 230);
 }
 
 }  // namespace
