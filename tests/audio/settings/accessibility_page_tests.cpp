@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../../Scratch.h"
+#include "../../contrast/ShippedScene.h"
 #include "access/Accessibility.h"
 #include "audio/settings/Settings.h"
 #include "platform/Components.h"
@@ -19,13 +19,10 @@
 
 namespace {
 
-class AccessibilityPanel : public ::testing::Test {
+class AccessibilityPanel : public test::ShippedSceneTest {
  protected:
   void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
-    kh::clearResourceCache();
-    kh::setPersistentDataPath(data.path);
-    kh::setLogSink([](std::string_view) {});
+    ShippedSceneTest::SetUp();
     setenv("LANG", "es_ES.UTF-8", 1);
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
@@ -35,8 +32,7 @@ class AccessibilityPanel : public ::testing::Test {
   void TearDown() override {
     unsetenv("LANG");
     accessibility::apply(Settings{});
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
+    ShippedSceneTest::TearDown();
   }
   void click(const char* name) {
     kh::Object* o = engine.find(name);
@@ -56,7 +52,6 @@ class AccessibilityPanel : public ::testing::Test {
     return s;
   }
 
-  test::ScratchFolder data{"accessibility-page"};
   kh::Engine engine;
   kh::HeadlessRunner run{engine};
 };
