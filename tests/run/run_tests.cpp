@@ -172,8 +172,9 @@ TEST_F(Run, DeclinedOfferEndsTheRunAndSavesOnce) {
   EXPECT_FALSE(active("Wall"));  // the boundary piece is deactivated
   controller->PauseGame();       // no pause under the offer
   EXPECT_FALSE(active("PausePanel"));
-  controller->GameOver();  // "No thanks"
-  controller->GameOver();  // and a second fatal contact in the same step pays nothing more
+  controller->DeclineAd();  // "No thanks": the offer slides out, then the results open
+  run.seconds(1);
+  controller->GameOver();  // and a later fatal contact pays nothing more
   controller->AdPanel();
   EXPECT_TRUE(active("GameOverPanel"));
   int distance = controller->score_Count;
