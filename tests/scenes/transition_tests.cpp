@@ -132,12 +132,16 @@ TEST_F(Transitions, TheLoadingBarFillsOverTheWaitAndTheLoadAndNeverGoesBack) {
         last = engine.find("Pct")->getComponent<kh::Text>()->text;
         ASSERT_EQ(last, progressPercent(bar.back())) << "frame " << i;
       }
-      if (pressAt < 0 && i == 90) EXPECT_GT(bar.back(), 0.1f) << "the wait fills the bar";
+      if (pressAt < 0 && i == 90) {
+        EXPECT_GT(bar.back(), 0.1f) << "the wait fills the bar";
+      }
       if (pressAt < 0 && i == 178) waited = bar.back();
     }
     ASSERT_NE(engine.find("menu"), nullptr);
     EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << "the bar went back";
-    if (pressAt < 0) EXPECT_LT(waited, 0.9f * bar.back()) << "the load fills the rest";
+    if (pressAt < 0) {
+      EXPECT_LT(waited, 0.9f * bar.back()) << "the load fills the rest";
+    }
   }
 }
 
