@@ -342,6 +342,26 @@ TEST_F(Run, FocusLossLeavesTheRunAloneWhenTheSettingIsOff) {
   settings::current().pauseOnFocusLoss = true;
 }
 
+// A scene's button (or animation event) starts AdResume with its wait: the time scale comes
+// back once that much scaled time has passed.
+TEST(AdResume, ASceneStartsItWithItsWait) {
+  kh::Engine engine;
+  kh::HeadlessRunner run(engine);
+  ASSERT_EQ(engine.loadSceneFromText(R"({"objects": [
+    {"name": "Run", "components": [{"type": "GameplayController"}]},
+    {"name": "Go", "components": [{"type": "Button", "onClick": [
+      {"object": "Run", "call": "GameplayController.AdResume", "value": 1}]}]}]})",
+                                     "resume.json"),
+            "");
+  run.frame();
+  engine.setTimeScale(0.5f);
+  engine.find("Go")->getComponent<kh::Button>()->click();
+  run.seconds(1.5);  // 0.75 s of scaled time
+  EXPECT_EQ(engine.timeScale(), 0.5f);
+  run.seconds(0.6);
+  EXPECT_EQ(engine.timeScale(), 1.0f);
+}
+
 TEST(Appearance, SpritePathOfTheSelectedNinja) {
   EXPECT_EQ(PlayerScript::spritePath(7), "Sprites/Player/ninja7_lg");
   EXPECT_EQ(PlayerScript::spritePath(12), "Sprites/Player/ninja12_lg");
