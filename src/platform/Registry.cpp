@@ -62,7 +62,8 @@ bool OperationCall::call() const {
   Object* o = target.get();
   if (!o) return false;
   for (auto& c : o->components())
-    if (c->classInfo() && c->classInfo()->name == component) return c->callOperation(operation);
+    if (c->classInfo() && c->classInfo()->name == component)
+      return c->callOperation(operation, value);
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -51,11 +52,13 @@ struct FieldType {
   void (*setEnum)(void* field, int value) = nullptr;
 };
 
-// A button press or an animation event: an operation of a component on an object.
+// A button press or an animation event: an operation of a component on an object, or a routine
+// it starts (with a value, for a routine that takes one).
 struct OperationCall {
   Ref<Object> target;
   std::string component;  // class name of the component on target
   std::string operation;
+  std::optional<float> value = std::nullopt;  // for a routine that takes a value
   // Calls the operation if the target still exists; false if it could not be called.
   bool call() const;
 };
@@ -165,9 +168,11 @@ struct ValueOperationInfo {
   std::function<void(Component&, float)> call;
 };
 
+// A routine started by its name: one of the two is set, as the routine takes no value or one.
 struct RoutineInfo {
   std::string name;
   std::function<Routine(Component&)> start;
+  std::function<Routine(Component&, float)> startWith;
 };
 
 // A component class known to the scene loader: its name, factory, fields and operations.
@@ -222,7 +227,12 @@ class ClassBuilder {
   }
   ClassBuilder& routine(const char* name, Routine (C::*fn)()) {
     info_.routines.push_back(
-        {name, [fn](Component& c) -> Routine { return (static_cast<C&>(c).*fn)(); }});
+        {name, [fn](Component& c) -> Routine { return (static_cast<C&>(c).*fn)(); }, {}});
+    return *this;
+  }
+  ClassBuilder& routine(const char* name, Routine (C::*fn)(float)) {
+    info_.routines.push_back(
+        {name, {}, [fn](Component& c, float v) -> Routine { return (static_cast<C&>(c).*fn)(v); }});
     return *this;
   }
 

@@ -342,6 +342,23 @@ float SceneBuilder::number(const json& v) {
   return float(d);
 }
 
+namespace {
+// The "value" of a call that starts a routine: required by a routine that takes one, refused
+// by anything else. Returns what is wrong, or nothing.
+std::string routineValue(const json& call, const ClassInfo& info, const std::string& name,
+                         std::optional<float>& value) {
+  const RoutineInfo* routine = info.findOperation(name) ? nullptr : info.findRoutine(name);
+  const bool wanted = routine && routine->startWith;
+  auto given = call.find("value");
+  if (given == call.end())
+    return wanted ? "the routine takes a value: give it as \"value\": number" : "";
+  if (!wanted) return "takes no \"value\"";
+  if (!given->is_number()) return "\"value\" must be a number";
+  value = given->get<float>();
+  return "";
+}
+}  // namespace
+
 void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) {
   using K = FieldType::Kind;
   auto numberList = [&](size_t lo, size_t hi) {
@@ -422,17 +439,21 @@ void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) 
       const ClassInfo* info = findClass(cls);
       if (!info) fail("unknown class '" + cls + "'");
       bool withValue = type.kind == K::ValueOperation && info->findValueOperation(op);
-      if (!withValue && !info->findOperation(op)) {
+      const bool routine = type.kind == K::Operation && info->findRoutine(op);
+      if (!withValue && !info->findOperation(op) && !routine) {
         if (info->findValueOperation(op))
           fail("operation '" + call + "' takes a value; only a change event can call it");
         fail("class '" + cls + "' has no operation '" + op + "'");
       }
+      std::optional<float> value;
+      if (type.kind == K::Operation)
+        if (std::string e = routineValue(v, *info, op, value); !e.empty()) fail(call + ": " + e);
       bool present = false;
       if (target)
         for (auto& c : target->components_) present = present || c->classInfo_ == info;
       if (target && !present) fail("object '" + target->name_ + "' has no " + cls);
       if (type.kind == K::Operation)
-        *static_cast<OperationCall*>(field) = OperationCall{Ref<Object>(target), cls, op};
+        *static_cast<OperationCall*>(field) = OperationCall{Ref<Object>(target), cls, op, value};
       else
         *static_cast<ValueCall*>(field) = ValueCall{Ref<Object>(target), cls, op};
       return;

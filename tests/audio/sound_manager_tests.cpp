@@ -240,7 +240,7 @@ TEST_F(Offer, AFinishedVideoWithGameplayMusicOffStopsTheMusic) {
 
 TEST_F(Offer, GameOverStopsTheBackgroundAndPlaysNothing) {
   controller->AdPanel();
-  controller->GameOver();  // "No thanks"
+  controller->DeclineAd();  // "No thanks"
   run.seconds(1.5);
   EXPECT_EQ(background().state(), State::Stopped);
   for (size_t i : {0u, 3u, 4u, 5u, 6u, 7u, 8u})

@@ -92,7 +92,9 @@ TEST_F(MenuFeedback, APurchaseSaysBoughtOrWhyNotAndTheTileFollows) {
   EXPECT_FALSE(shown("NinjaNotice")) << "the notice shows for a moment";
 }
 
-TEST_F(MenuFeedback, AnOffenseTileLosesItsPadlockAndLevelOnceBought) {
+// Bought below its level, an offense ability keeps its level lock icon and level: they tell
+// the level, not whether it can be bought.
+TEST_F(MenuFeedback, AnOffenseTileBoughtBelowItsLevelKeepsItsLevelLock) {
   click("CloseHelp");
   click("HomeAbilities");
   run.frames(30);
@@ -104,8 +106,10 @@ TEST_F(MenuFeedback, AnOffenseTileLosesItsPadlockAndLevelOnceBought) {
   click("OffenseSelect");
   EXPECT_EQ(text("OffenseNotice"), "Bought");
   EXPECT_EQ(profile->coinScore, 50);
-  EXPECT_FALSE(shown("bLockIcon1"));
-  EXPECT_FALSE(shown("OffenseBtn1Level"));
+  run.frames(5);
+  EXPECT_TRUE(shown("bLockIcon1"));
+  EXPECT_EQ(text("OffenseBtn1Level"), "Lv3");
+  EXPECT_FALSE(shown("OffenseBtn1Price"));
   EXPECT_EQ(text("OffenseBtn1Mark"), "Selected");
   // An upgrade waits for its level, and says so.
   profile->coinScore = 1000;

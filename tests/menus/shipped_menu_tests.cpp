@@ -223,4 +223,51 @@ TEST_F(ShippedMenu, NextNinjaSetsBothIconsToTheNinjaItLandsOn) {
   }
 }
 
+// The level lock icons of the ability pages at the players' levels of the lock tables: an
+// icon shows while the level is below its own and is gone once it is reached, frame after
+// frame, with the level beside it; an ability not bought shows its price and its currency.
+class ShippedLevelLocks : public ShippedMenu, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedLevelLocks, ShowWhileTheLevelIsBelowTheirs) {
+  struct Lock {
+    const char* page;
+    int tile;
+    const char* icon;
+    int level;
+  };
+  const Lock locks[] = {
+      {"Offense", 1, "bLockIcon1", 3},   {"Offense", 2, "bLockIcon2", 6},
+      {"Offense", 3, "bLockIcon3", 9},   {"Offense", 4, "bLockIcon4", 12},
+      {"Offense", 5, "rLockIcon1", 11},  {"Offense", 6, "rLockIcon2", 13},
+      {"Offense", 7, "rLockIcon3", 15},  {"Offense", 8, "rLockIcon4", 17},
+      {"Offense", 9, "rLockIcon5", 19},  {"Offense", 10, "pLockIcon1", 18},
+      {"Offense", 11, "pLockIcon2", 20}, {"Offense", 12, "pLockIcon3", 22},
+      {"Offense", 13, "pLockIcon4", 24}, {"Offense", 14, "pLockIcon5", 26},
+      {"Defense", 1, "dLockIcon1", 4},   {"Defense", 2, "dLockIcon2", 7},
+      {"Defense", 3, "dLockIcon3", 10},  {"Defense", 4, "dLockIcon4", 13},
+      {"Defense", 5, "dLockIcon5", 16},  {"Defense", 6, "dLockIcon6", 19},
+      {"Defense", 7, "dLockIcon7", 22},
+  };
+  const int level = GetParam();
+  setLevel(level);
+  load();
+  click("Home/HomeAbilities");
+  for (const std::string page : {"Offense", "Defense"}) {
+    click("AbilitiesMenu/" + page + "Tab");
+    run.seconds(0.5);  // the tiles are refreshed every frame
+    for (const Lock& l : locks) {
+      if (page != l.page) continue;
+      const std::string name = page + "Btn" + std::to_string(l.tile);
+      const std::string tile = "AbilitiesMenu/" + page + "Menu/" + name + "/";
+      SCOPED_TRACE(name + " at level " + std::to_string(level));
+      EXPECT_EQ(shown(tile + l.icon), level < l.level);
+      EXPECT_EQ(shown(tile + name + "Level"), level < l.level);
+      EXPECT_TRUE(shown(tile + name + "Price"));
+      EXPECT_TRUE(shown(tile + name + "PriceIcon"));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelLocks, ::testing::Values(1, 9, 11, 20, 22, 26));
+
 }  // namespace

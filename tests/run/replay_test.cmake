@@ -71,9 +71,13 @@ string(REPLACE "result " "result 1" damaged "${text}")
 file(WRITE ${WORK}/damaged.replay "${damaged}")
 string(SUBSTRING "${text}" 0 400 cut)
 file(WRITE ${WORK}/cut.replay "${cut}")
-string(REPLACE "kagehop replay 1" "kagehop replay 99" newer "${text}")
+string(REGEX REPLACE "^kagehop replay [0-9]+" "kagehop replay 99" newer "${text}")
 file(WRITE ${WORK}/newer.replay "${newer}")
+# Version 1 ran the bot's "decline" straight to the results, without the offer's slide-out.
+string(REGEX REPLACE "^kagehop replay [0-9]+" "kagehop replay 1" older "${text}")
+file(WRITE ${WORK}/older.replay "${older}")
 foreach(pair "damaged.replay;checksum" "cut.replay;cut short" "newer.replay;another version"
+             "older.replay;another version of the game .replay version 1."
              "1-decline/GameData.dat;not a Kagehop replay" "missing.replay;cannot read")
   list(GET pair 0 name)
   list(GET pair 1 expected)

@@ -172,8 +172,9 @@ TEST_F(Run, DeclinedOfferEndsTheRunAndSavesOnce) {
   EXPECT_FALSE(active("Wall"));  // the boundary piece is deactivated
   controller->PauseGame();       // no pause under the offer
   EXPECT_FALSE(active("PausePanel"));
-  controller->GameOver();  // "No thanks"
-  controller->GameOver();  // and a second fatal contact in the same step pays nothing more
+  controller->DeclineAd();  // "No thanks": the offer slides out, then the results open
+  run.seconds(1);
+  controller->GameOver();  // and a later fatal contact pays nothing more
   controller->AdPanel();
   EXPECT_TRUE(active("GameOverPanel"));
   int distance = controller->score_Count;
@@ -339,6 +340,26 @@ TEST_F(Run, FocusLossLeavesTheRunAloneWhenTheSettingIsOff) {
   EXPECT_FALSE(active("PausePanel"));
   EXPECT_EQ(engine.timeScale(), 1.0f);
   settings::current().pauseOnFocusLoss = true;
+}
+
+// A scene's button (or animation event) starts AdResume with its wait: the time scale comes
+// back once that much scaled time has passed.
+TEST(AdResume, ASceneStartsItWithItsWait) {
+  kh::Engine engine;
+  kh::HeadlessRunner run(engine);
+  ASSERT_EQ(engine.loadSceneFromText(R"({"objects": [
+    {"name": "Run", "components": [{"type": "GameplayController"}]},
+    {"name": "Go", "components": [{"type": "Button", "onClick": [
+      {"object": "Run", "call": "GameplayController.AdResume", "value": 1}]}]}]})",
+                                     "resume.json"),
+            "");
+  run.frame();
+  engine.setTimeScale(0.5f);
+  engine.find("Go")->getComponent<kh::Button>()->click();
+  run.seconds(1.5);  // 0.75 s of scaled time
+  EXPECT_EQ(engine.timeScale(), 0.5f);
+  run.seconds(0.6);
+  EXPECT_EQ(engine.timeScale(), 1.0f);
 }
 
 TEST(Appearance, SpritePathOfTheSelectedNinja) {
