@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "profile/JsonFile.h"
 
 namespace {
@@ -75,7 +76,7 @@ std::string statsText(const Stats& s) {
 std::string formatPlayTime(double seconds) {
   const int64_t total = seconds > 0 ? int64_t(std::min(seconds, 1e15)) : 0;
   const int64_t m = total / 60 % 60, s = total % 60;
-  return kh::formatN0(total / 3600) + ":" + (m < 10 ? "0" : "") + std::to_string(m) + ":" +
+  return kh::strings::number(total / 3600) + ":" + (m < 10 ? "0" : "") + std::to_string(m) + ":" +
          (s < 10 ? "0" : "") + std::to_string(s);
 }
 

@@ -29,7 +29,7 @@ int64_t addCount(int64_t value, int64_t amount);
 // fractional or wrong-typed values read as zero or their whole part, huge ones as Stats::kMax.
 bool parseStats(const std::string& text, Stats& out);
 std::string statsText(const Stats& stats);
-// "1:02:03" for 3,723 seconds (hours in "N0").
+// "1:02:03" for 3,723 seconds (hours grouped as the language writes whole numbers).
 std::string formatPlayTime(double seconds);
 
 namespace stats {

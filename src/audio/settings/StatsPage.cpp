@@ -3,6 +3,7 @@
 #include "platform/RefCalls.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "profile/Stats.h"
 
 using namespace kh::refs;
@@ -22,11 +23,11 @@ void StatsPage::Close() {
 
 void StatsPage::show() {
   const Stats& s = stats::current();
-  const std::string rows[kRows] = {
-      kh::formatN0(s.runsPlayed),     kh::formatN0(s.totalDistance) + " m",
-      kh::formatN0(s.coinsEarned),    kh::formatN0(s.rubiesEarned),
-      kh::formatN0(s.demonsDefeated), kh::formatN0(s.shotsFired),
-      kh::formatN0(s.bestLevel),      formatPlayTime(s.timePlayed)};
+  // Numbers in the language's digit grouping.
+  auto n = [](int64_t v) { return kh::strings::number(v); };
+  const std::string rows[kRows] = {n(s.runsPlayed),   n(s.totalDistance) + " m",   n(s.coinsEarned),
+                                   n(s.rubiesEarned), n(s.demonsDefeated),         n(s.shotsFired),
+                                   n(s.bestLevel),    formatPlayTime(s.timePlayed)};
   for (size_t i = 0; i < values.size() && i < size_t(kRows); ++i) setText(values[i], rows[i]);
 }
 
