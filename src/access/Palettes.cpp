@@ -11,7 +11,7 @@ using kh::presentation::Rim;
 using kh::presentation::SpriteLook;
 
 // Ring widths in pixels of the 1x pictures.
-constexpr float kOuter = 1.5f, kInner = 2.0f;
+constexpr float kOuter = 2.5f, kInner = 3.0f;
 constexpr Color kInk{0.03f, 0.02f, 0.05f, 1};    // the dark ring
 constexpr Color kPickupLight{1, 0.9f, 0.5f, 1};  // a pickup's light outer ring
 constexpr Color kPickupDark{0.12f, 0.08f, 0.02f, 1};

@@ -2,7 +2,6 @@
 
 #include "platform/RefCalls.h"
 #include "platform/Registry.h"
-#include "platform/Services.h"
 #include "platform/Strings.h"
 #include "profile/Stats.h"
 
