@@ -236,20 +236,28 @@ TEST_F(TextFit, EveryShippedTextFitsItsRectangleInEveryLanguageAndSize) {
     for (float size : kSizes) {
       strings::setLanguage(language.code);
       kh::presentation::setTextScale(size);
-      int texts = 0, full = 0;
-      float least = 10;
+      int texts = 0;
+      std::map<std::string, float> reached;  // by scene and object, the least of its showings
       visitAll([&](const Shown& s) {
         ++texts;
-        const float reached = float(s.fitted.size) / float(std::max(1, s.text.fontSize));
-        least = std::min(least, reached);
-        if (reached >= size - 0.01f) ++full;
+        const float r = float(s.fitted.size) / float(std::max(1, s.text.fontSize));
+        const std::string object =
+            s.where.substr(0, s.where.find('/')) + "/" + s.widget->object->name();
+        auto [it, fresh] = reached.try_emplace(object, r);
+        if (!fresh) it->second = std::min(it->second, r);
         EXPECT_TRUE(s.fitted.fits)
             << language.code << " at " << size * 100 << "%: " << s.where << " \"" << s.fitted.text
             << "\" (" << s.fitted.width << " x " << s.fitted.height << " in " << s.box << ")";
       });
       EXPECT_GT(texts, 100);
-      std::printf("%s at %3.0f%%: %d texts, %d at the full size, the smallest at %.0f%%\n",
-                  language.code, size * 100, texts, full, least * 100);
+      int full = 0;
+      float least = 10;
+      for (const auto& [object, r] : reached) {
+        full += r >= size - 0.01f ? 1 : 0;
+        least = std::min(least, r);
+      }
+      std::printf("%s at %3.0f%%: %zu texts (%d shown), %d at the full size, the least at %.0f%%\n",
+                  language.code, size * 100, reached.size(), texts, full, least * 100);
     }
 }
 
