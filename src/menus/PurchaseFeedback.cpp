@@ -5,6 +5,7 @@
 #include "menus/AbilityUpgrades.h"
 #include "menus/CatalogueState.h"
 #include "platform/Engine.h"
+#include "platform/Presentation.h"
 #include "platform/RefCalls.h"
 #include "profile/GameController.h"
 #include "run/PlayerScript.h"
@@ -83,7 +84,9 @@ void PurchaseFeedback::update() {
     }
     shakeLeft_ -= dt;
     float t = kShakeSeconds - shakeLeft_;
-    float dx = shakeLeft_ > 0 ? 12 * std::sin(t * 60) * (shakeLeft_ / kShakeSeconds) : 0;
+    // Under reduced motion the button stays still; the notice says it all.
+    const bool still = kh::presentation::reducedMotion();
+    float dx = shakeLeft_ > 0 && !still ? 12 * std::sin(t * 60) * (shakeLeft_ / kShakeSeconds) : 0;
     target->transform().setLocalPosition({rest_.x + dx, rest_.y, rest_.z});
   } else if (resting_) {
     target->transform().setLocalPosition(rest_);
