@@ -473,4 +473,36 @@ void SceneBuilder::setFields() {
   objectPath_.clear();
 }
 
+namespace {
+
+// The sprite path of the first sprite renderer or image of a template's objects, depth first.
+const json* findSpritePath(const json& node, int depth) {
+  if (!node.is_object() || depth > kMaxObjectDepth) return nullptr;
+  if (auto it = node.find("components"); it != node.end() && it->is_array()) {
+    for (const auto& c : *it) {
+      if (!c.is_object()) continue;
+      auto type = c.find("type");
+      auto sprite = c.find("sprite");
+      if (type == c.end() || sprite == c.end() || !sprite->is_string()) continue;
+      if (*type == "SpriteRenderer" || *type == "Image") return &*sprite;
+    }
+  }
+  if (auto it = node.find("children"); it != node.end() && it->is_array()) {
+    for (const auto& child : *it)
+      if (const json* found = findSpritePath(child, depth + 1)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SpriteRef templateSprite(const TemplateRef& tmpl, std::string_view askedBy) {
+  if (!tmpl) return nullptr;
+  const json* path = findSpritePath(tmpl->root, 0);
+  if (!path) return nullptr;
+  std::string who = tmpl->file + " (its picture";
+  who += askedBy.empty() ? ")" : ", for " + std::string(askedBy) + ")";
+  return loadSprite(path->get<std::string>(), who);
+}
+
 }  // namespace kh

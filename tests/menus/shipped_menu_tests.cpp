@@ -164,7 +164,7 @@ TEST_F(ShippedMenu, TheMenuShowsItsMist) {
 TEST_F(ShippedMenu, OffensePreviewsShowEachAbilitysOwnShot) {
   load();
   for (int i = 0; i < GameController::kOffense; ++i) {
-    kh::SpriteRef shot = templateSprite(kh::loadTemplate(PlayerShoot::offensePath(i)));
+    kh::SpriteRef shot = kh::templateSprite(kh::loadTemplate(PlayerShoot::offensePath(i)));
     ASSERT_TRUE(shot) << i;
     EXPECT_EQ(picture("AbilitiesMenu/OffenseMenu/OffensePreview" + std::to_string(i)), shot) << i;
   }
@@ -175,7 +175,7 @@ TEST_F(ShippedMenu, TheLoadoutShowsTheSelectedDefense) {
   for (int defense : {2, 0, 7}) {
     profile->defense_Index = defense;
     run.frame();
-    kh::SpriteRef shot = templateSprite(kh::loadTemplate(PlayerShoot::defensePath(defense)));
+    kh::SpriteRef shot = kh::templateSprite(kh::loadTemplate(PlayerShoot::defensePath(defense)));
     ASSERT_TRUE(shot);
     EXPECT_EQ(picture("Home/LoadoutDefense"), shot) << defense;
   }

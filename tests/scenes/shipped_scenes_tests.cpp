@@ -19,8 +19,8 @@
 #include "profile/GameController.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
-#include "world/Backgrounds.h"
 #include "run/StartPrompt.h"
+#include "world/Backgrounds.h"
 
 namespace {
 
@@ -151,9 +151,9 @@ TEST_F(ShippedScenes, TheWeaponButtonsShowTheSelectedItems) {
     };
     EXPECT_EQ(picture("ShurikenButton"), kh::loadSprite(shurikenSpritePath(pick)));
     EXPECT_EQ(picture("OffenseButton"),
-              templateSprite(kh::loadTemplate(PlayerShoot::offensePath(pick))));
+              kh::templateSprite(kh::loadTemplate(PlayerShoot::offensePath(pick))));
     EXPECT_EQ(picture("DefenseButton"),
-              templateSprite(kh::loadTemplate(PlayerShoot::defensePath(pick))));
+              kh::templateSprite(kh::loadTemplate(PlayerShoot::defensePath(pick))));
     EXPECT_TRUE(picture("OffenseButton") && picture("DefenseButton"));
   }
 }
