@@ -1,14 +1,19 @@
 #pragma once
 
-// What the checks of the shipped scenes share: the built asset folder, a scratch data folder
-// and a search for an object by name, shown or not.
+// What the tests of the shipped scenes share: the built asset folder (the scenes with the
+// game's pictures and sounds), a scratch data folder of the test's own, the English number
+// format, a quiet log, no profile or avatar left from another test, and a search for an object
+// by name, shown or not.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string_view>
 
-#include "../Scratch.h"
+#include "Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "profile/GameController.h"
+#include "run/PlayerScript.h"
 
 namespace test {
 
@@ -30,15 +35,21 @@ class ShippedSceneTest : public ::testing::Test {
   void SetUp() override {
     kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
     kh::clearResourceCache();
-    kh::setPersistentDataPath(data.path);
+    kh::setPersistentDataPath(data);
+    kh::setCulture("en-US");
     kh::setLogSink([](std::string_view) {});
+    GameController::instance.reset();
+    PlayerScript::instance.reset();
+    forgetPlayerLevel();
   }
   void TearDown() override {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
+    kh::clearResourceCache();
   }
 
-  ScratchFolder data{"shipped-scene"};
+  ScratchFolder scratch{"shipped-scene"};
+  const std::filesystem::path data = scratch.path;
 };
 
 }  // namespace test
