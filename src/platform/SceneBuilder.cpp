@@ -86,22 +86,11 @@ void SceneBuilder::discard() {
   built_.clear();
 }
 
-std::string SceneBuilder::buildScene(const json& doc, std::vector<Object*>& out) {
+std::string SceneBuilder::build(const std::function<void()>& read, std::vector<Object*>& out) {
   try {
     objectPath_.clear();
     fieldName_.clear();
-    if (!doc.is_object()) fail("a scene file holds an object with the list \"objects\"");
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "objects") {
-        fieldName_ = it.key();
-        fail("unknown key");
-      }
-    auto objects = doc.find("objects");
-    if (objects == doc.end() || !objects->is_array()) {
-      fieldName_ = "objects";
-      fail("missing list of objects");
-    }
-    for (const json& node : *objects) buildObject(node, nullptr, "", 0);
+    read();
     setFields();
   } catch (const BuildError& e) {
     discard();
@@ -115,22 +104,27 @@ std::string SceneBuilder::buildScene(const json& doc, std::vector<Object*>& out)
   return {};
 }
 
+std::string SceneBuilder::buildScene(const json& doc, std::vector<Object*>& out) {
+  return build(
+      [&] {
+        if (!doc.is_object()) fail("a scene file holds an object with the list \"objects\"");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+          if (it.key() != "objects") {
+            fieldName_ = it.key();
+            fail("unknown key");
+          }
+        auto objects = doc.find("objects");
+        if (objects == doc.end() || !objects->is_array()) {
+          fieldName_ = "objects";
+          fail("missing list of objects");
+        }
+        for (const json& node : *objects) buildObject(node, nullptr, "", 0);
+      },
+      out);
+}
+
 std::string SceneBuilder::buildTemplate(const json& doc, std::vector<Object*>& out) {
-  try {
-    objectPath_.clear();
-    fieldName_.clear();
-    buildObject(doc, nullptr, "", 0);
-    setFields();
-  } catch (const BuildError& e) {
-    discard();
-    return e.message;
-  } catch (const json::exception& e) {
-    // Not expected once every value is checked; still the loader's own message, never a crash.
-    discard();
-    return where() + ": " + jsonReason(e) + usedBy();
-  }
-  out = built_;
-  return {};
+  return build([&] { buildObject(doc, nullptr, "", 0); }, out);
 }
 
 namespace {

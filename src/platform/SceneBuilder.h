@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ class SceneBuilder {
     std::string path;
     Source source;
   };
+  // Runs read (which builds the objects), then sets the fields; the message of a fault, if any.
+  std::string build(const std::function<void()>& read, std::vector<Object*>& out);
   Object* buildObject(const nlohmann::json& node, Object* parent, const std::string& path,
                       int depth);
   // The name an entry gives its object ("Object" when it gives none).
