@@ -30,17 +30,23 @@ inline kh::Object* findNamed(const kh::Engine& engine, std::string_view name) {
   return nullptr;
 }
 
+// A game as at launch, for a test: the English number format, a quiet log, and no profile,
+// avatar or kept level left from another test.
+inline void freshGame() {
+  kh::setCulture("en-US");
+  kh::setLogSink([](std::string_view) {});
+  GameController::instance.reset();
+  PlayerScript::instance.reset();
+  forgetPlayerLevel();
+}
+
 class ShippedSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
     kh::clearResourceCache();
     kh::setPersistentDataPath(data);
-    kh::setCulture("en-US");
-    kh::setLogSink([](std::string_view) {});
-    GameController::instance.reset();
-    PlayerScript::instance.reset();
-    forgetPlayerLevel();
+    freshGame();
   }
   void TearDown() override {
     kh::setLogSink({});
