@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "access/SpeedAssist.h"
 #include "audio/settings/Settings.h"
 #include "combat/AmmoText.h"
 #include "combat/ButtonLockControlScript.h"
@@ -190,6 +191,11 @@ int AccessibleRun::cuesShown() const {
 
 namespace {
 const kh::Registration<AccessibleRun> kAccessibleRun("AccessibleRun", [](auto& c) {
-  c.field("cueSeconds", &AccessibleRun::cueSeconds).field("largeScale", &AccessibleRun::largeScale);
+  c.field("cueSeconds", &AccessibleRun::cueSeconds)
+      .field("largeScale", &AccessibleRun::largeScale)
+      // The speed of the run about to start: a replay plays at the recorded one.
+      .shared(
+          "speedAssist", [] { return double(speedassist::nextRunPercent()); },
+          [](double v) { speedassist::setReplayPercent(int(v)); });
 });
 }  // namespace

@@ -58,6 +58,12 @@ void registerClass(std::unique_ptr<ClassInfo> info) {
   c.all.push_back(std::move(info));
 }
 
+std::vector<const ClassInfo*> registeredClasses() {
+  std::vector<const ClassInfo*> out;
+  for (const auto& info : classes().all) out.push_back(info.get());
+  return out;
+}
+
 bool OperationCall::call() const {
   Object* o = target.get();
   if (!o) return false;

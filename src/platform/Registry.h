@@ -175,6 +175,14 @@ struct RoutineInfo {
   std::function<Routine(Component&, float)> startWith;
 };
 
+// A class-wide value of a class (a flag or counter that outlives scenes), as a number; replays
+// capture and restore every one declared.
+struct SharedInfo {
+  std::string name;
+  std::function<double()> get;
+  std::function<void(double)> set;
+};
+
 // A component class known to the scene loader: its name, factory, fields and operations.
 struct ClassInfo {
   std::string name;
@@ -184,6 +192,7 @@ struct ClassInfo {
   std::vector<OperationInfo> operations;
   std::vector<ValueOperationInfo> valueOperations;
   std::vector<RoutineInfo> routines;
+  std::vector<SharedInfo> shared;
 
   const FieldInfo* findField(std::string_view n) const;
   const OperationInfo* findOperation(std::string_view n) const;
@@ -194,11 +203,14 @@ struct ClassInfo {
 // Looks a registered class up by name; null if unknown.
 const ClassInfo* findClass(std::string_view name);
 void registerClass(std::unique_ptr<ClassInfo> info);
+// Every registered class, in the order they registered.
+std::vector<const ClassInfo*> registeredClasses();
 
 // Declares a component class with its fields and operations, once, in the class's source:
 //   static kh::Registration<PlayerScript> reg("PlayerScript", [](auto& c) {
 //     c.field("fowardSpeed", &PlayerScript::fowardSpeed).op("Jump", &PlayerScript::Jump);
 //   });
+// A class-wide value (a static data member) is declared with shared("name", &Class::name).
 template <class C>
 class ClassBuilder {
  public:
@@ -233,6 +245,19 @@ class ClassBuilder {
   ClassBuilder& routine(const char* name, Routine (C::*fn)(float)) {
     info_.routines.push_back(
         {name, {}, [fn](Component& c, float v) -> Routine { return (static_cast<C&>(c).*fn)(v); }});
+    return *this;
+  }
+  template <class T>
+  ClassBuilder& shared(const char* name, T* value) {
+    static_assert(std::is_arithmetic_v<T>, "shared state is a number or a flag");
+    info_.shared.push_back(
+        {name, [value] { return double(*value); }, [value](double v) { *value = T(v); }});
+    return *this;
+  }
+  // A class-wide value read and set through functions, where it is more than a variable.
+  ClassBuilder& shared(const char* name, std::function<double()> get,
+                       std::function<void(double)> set) {
+    info_.shared.push_back({name, std::move(get), std::move(set)});
     return *this;
   }
 

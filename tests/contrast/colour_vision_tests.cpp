@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ShippedScene.h"
+#include "../ShippedScene.h"
 #include "access/Palettes.h"
 #include "platform/Engine.h"
 #include "platform/Presentation.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ShippedScene.h"
+#include "../ShippedScene.h"
 #include "audio/settings/Settings.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
@@ -153,7 +153,7 @@ TEST_F(TouchTargets, EveryButtonIsAtLeast48PixelsSquare) {
 
 TEST_F(TouchTargets, LargeButtonsGrowTheWeaponButtons) {
   auto sizes = [&](bool large) {
-    std::ofstream(data.path / "settings.json")
+    std::ofstream(data / "settings.json")
         << (large ? R"({"largeButtons": true})" : R"({"largeButtons": false})");
     settings::load();
     kh::Engine engine;

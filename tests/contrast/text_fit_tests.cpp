@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "ShippedScene.h"
+#include "../ShippedScene.h"
 #include "platform/Engine.h"
 #include "platform/Presentation.h"
 #include "platform/Services.h"

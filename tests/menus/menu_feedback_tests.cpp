@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../ShippedScene.h"
 #include "menus/CatalogueState.h"
 #include "menus/MenuController.h"
 #include "menus/PurchaseFeedback.h"
@@ -19,30 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MenuFeedback : public ::testing::Test {
+class MenuFeedback : public test::ShippedSceneTest {
  protected:
   void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
-    kh::clearResourceCache();
-    data = fs::temp_directory_path() /
-           ("kagehop-menu-feedback-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(data);
-    kh::setPersistentDataPath(data);
-    kh::setCulture("en-US");
-    kh::setLogSink([](std::string_view) {});
-    GameController::instance.reset();
-    PlayerScript::instance.reset();
-    forgetPlayerLevel();
+    ShippedSceneTest::SetUp();
     ASSERT_EQ(engine.loadSceneNow("MainMenu"), "");
     run.frames(3);
     profile = GameController::instance.get();
     ASSERT_NE(profile, nullptr);
-  }
-  void TearDown() override {
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-    fs::remove_all(data);
   }
 
   void click(const char* name) {
@@ -63,7 +48,6 @@ class MenuFeedback : public ::testing::Test {
     run.frames(40);  // panels slide in and out
   }
 
-  fs::path data;
   kh::Engine engine;
   kh::HeadlessRunner run{engine};
   GameController* profile = nullptr;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../Scratch.h"
+#include "../ShippedScene.h"
 #include "SavedLevel.h"
 #include "combat/PlayerShoot.h"
 #include "menus/LoadoutDisplay.h"
@@ -23,25 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShippedMenu : public ::testing::Test {
+class ShippedMenu : public test::ShippedSceneTest {
  protected:
-  void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
-    kh::clearResourceCache();
-    data = test::scratchFolder("menu");
-    kh::setPersistentDataPath(data);
-    kh::setCulture("en-US");
-    kh::setLogSink([](std::string_view) {});
-    PlayerScript::instance.reset();
-    forgetPlayerLevel();
-  }
-  void TearDown() override {
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-    kh::clearResourceCache();
-    fs::remove_all(data);
-  }
-
   // The level the menus read before any run: the one in the progress file.
   void setLevel(int level) { test::writeSavedLevel(level); }
   void load() {
@@ -75,7 +59,6 @@ class ShippedMenu : public ::testing::Test {
     return o && o->activeInHierarchy();
   }
 
-  fs::path data;
   kh::Engine engine;
   kh::HeadlessRunner run{engine};
   GameController* profile = nullptr;
@@ -164,7 +147,7 @@ TEST_F(ShippedMenu, TheMenuShowsItsMist) {
 TEST_F(ShippedMenu, OffensePreviewsShowEachAbilitysOwnShot) {
   load();
   for (int i = 0; i < GameController::kOffense; ++i) {
-    kh::SpriteRef shot = templateSprite(kh::loadTemplate(PlayerShoot::offensePath(i)));
+    kh::SpriteRef shot = kh::templateSprite(kh::loadTemplate(PlayerShoot::offensePath(i)));
     ASSERT_TRUE(shot) << i;
     EXPECT_EQ(picture("AbilitiesMenu/OffenseMenu/OffensePreview" + std::to_string(i)), shot) << i;
   }
@@ -175,7 +158,7 @@ TEST_F(ShippedMenu, TheLoadoutShowsTheSelectedDefense) {
   for (int defense : {2, 0, 7}) {
     profile->defense_Index = defense;
     run.frame();
-    kh::SpriteRef shot = templateSprite(kh::loadTemplate(PlayerShoot::defensePath(defense)));
+    kh::SpriteRef shot = kh::templateSprite(kh::loadTemplate(PlayerShoot::defensePath(defense)));
     ASSERT_TRUE(shot);
     EXPECT_EQ(picture("Home/LoadoutDefense"), shot) << defense;
   }

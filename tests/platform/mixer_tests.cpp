@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../Scratch.h"
-#include "Wav.h"
+#include "../Wav.h"
 #include "platform/Audio.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../../contrast/ShippedScene.h"
+#include "../../ShippedScene.h"
 #include "access/Accessibility.h"
 #include "audio/settings/Settings.h"
 #include "platform/Components.h"
