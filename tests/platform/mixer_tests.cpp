@@ -131,6 +131,46 @@ TEST(MixerDevice, MusicDecodedLaterHonoursPauseResumeAndStop) {
   EXPECT_GT(rmsOf(pcm + samples - 2 * 44100 / 5, 2 * 44100 / 5), 0.01) << "no music after it";
 }
 
+// Where there are no threads (the browser) the music streams from its file: it sounds at once,
+// a newer theme replaces the one playing, and the older voice's pause or stop reaches nothing.
+TEST(MixerDevice, StreamedMusicPlaysAtOnceAndOneThemeReplacesTheOther) {
+  const std::filesystem::path menu = KAGEHOP_ASSET_DIR "/Sounds/music_menu.ogg";
+  const std::filesystem::path run = KAGEHOP_ASSET_DIR "/Sounds/music_gameplay.ogg";
+  if (!std::filesystem::exists(menu) || !std::filesystem::exists(run))
+    GTEST_SKIP() << "the themes were not rendered (no fluidsynth)";
+  test::ScratchFolder scratch("mixer-stream");
+  const std::string mix = (scratch.path / "mix.raw").string();
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", mix.c_str(), 1);
+  auto device = kh::MixerDevice::open(kh::MixerDevice::Music::Streamed);
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  ASSERT_NE(device, nullptr);
+  kh::ClipAsset menuClip{"menu", menu, 64}, runClip{"run", run, 64};
+  const int first = device->play(menuClip, 1.0f, true);
+  ASSERT_GE(first, 0);
+  EXPECT_LT(device->length(menuClip), 0) << "a streamed clip is never decoded whole";
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const int second = device->play(runClip, 1.0f, true);
+  ASSERT_GE(second, 0);
+  EXPECT_NE(second, first);
+  device->pause(first);  // the replaced voice: the run's theme plays on
+  device->stop(first);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  device->pause(second);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  device.reset();
+
+  std::string bytes;
+  ASSERT_TRUE(kh::readFile(mix, bytes));
+  const auto* pcm = reinterpret_cast<const int16_t*>(bytes.data());
+  const size_t second10 = 2 * 44100 / 10, samples = bytes.size() / 2;
+  ASSERT_GT(samples, 10 * second10);
+  EXPECT_GT(rmsOf(pcm + second10, 2 * second10), 0.01) << "no music at once";
+  EXPECT_GT(rmsOf(pcm + 5 * second10, 2 * second10), 0.01) << "the second theme is silent";
+  EXPECT_LT(rmsOf(pcm + samples - 2 * second10, 2 * second10), 1e-4) << "music after the pause";
+}
+
 // Without a sound device (headless) a clip's length comes from its file: the Ogg music's
 // from its last page, a damaged file's falls back to a second.
 TEST(ClipLength, OggMusicFromItsFileAndADamagedOneFallsBack) {
