@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in the browser. Installs what is missing, builds the libraries for WebAssembly from
-# Debian's source packages once (kept in build/web-deps), builds the game for the browser
-# (build/web/site) and serves it on this machine with the page's URL printed.
+# Debian's source packages once (kept in a cache outside the project, linked as build/web-deps),
+# builds the game for the browser (build/web/site) and serves it on this machine with the
+# page's URL printed.
 #   bash scripts/web.sh [--port N]   build and serve on 127.0.0.1 (port 8080; Ctrl-C stops)
 #   bash scripts/web.sh --test       build, then play it by touch in headless Chromium
 set -euo pipefail
@@ -30,7 +31,17 @@ done
 
 bash scripts/deps.sh web
 export NODE_PATH=/usr/share/nodejs  # emcc's JavaScript modules, whichever Node.js runs it
-bash scripts/web/deps-build.sh build/web-deps
+# The libraries are built once per recipe and compiler into the user's cache, so a fresh clone
+# (CI's) reuses them; build/web-deps points there.
+deps_key=$( (cat scripts/web/deps-build.sh; dpkg-query -W -f='${Version}' emscripten) |
+  sha256sum | cut -c1-16)
+deps_dir=${XDG_CACHE_HOME:-$HOME/.cache}/kagehop/web-deps-$deps_key
+bash scripts/web/deps-build.sh "$deps_dir"
+mkdir -p build
+if [ "$(readlink build/web-deps 2>/dev/null)" != "$deps_dir" ]; then
+  rm -rf build/web-deps
+  ln -s "$deps_dir" build/web-deps
+fi
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$(nproc)"
 

@@ -1,0 +1,58 @@
+#include "app/web/WebPage.h"
+
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+
+#include "platform/Engine.h"
+#include "platform/Haptics.h"
+#include "profile/Settings.h"
+
+// The page's side (web/library.js).
+extern "C" {
+char* kagehop_page_fact(const char* name);  // malloc'd text, or null
+float kagehop_files_arrived(const char* scene);
+void kagehop_vibrate(int milliseconds);
+void kagehop_scene_shown(const char* scene);
+}
+
+namespace web {
+
+std::string pageFact(const char* name) {
+  char* text = kagehop_page_fact(name);
+  std::string fact = text ? text : "";
+  std::free(text);
+  return fact;
+}
+
+void connect(kh::Engine& engine) {
+  engine.setSceneFilesGate(
+      [](const std::string& scene) { return kagehop_files_arrived(scene.c_str()); });
+  kh::setVibrateHook([](kh::Buzz what) {
+    if (!settings::current().vibration) return;
+    kagehop_vibrate(what == kh::Buzz::FatalHit ? 120 : 40);
+  });
+}
+
+void frameDone(const kh::Engine& engine) {
+  static uint64_t shown = 0;
+  if (engine.sceneSerial() == shown) return;
+  shown = engine.sceneSerial();
+  kagehop_scene_shown(engine.sceneName().c_str());
+}
+
+}  // namespace web
+
+extern "C" {
+
+// The page was hidden (another tab, the phone's home screen) or shown again: the game takes it
+// as the window losing or gaining the focus, so a run pauses as it does then.
+EMSCRIPTEN_KEEPALIVE void kagehop_page_hidden(int hidden) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = hidden ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&e);
+}
+
+}  // extern "C"
