@@ -75,7 +75,7 @@
         'connection and reload the page.');
     });
   });
-  // The rest comes once the program is in, so that it does not slow down the first frame.
-  Module.postRun = Module.postRun || [];
-  Module.postRun.push(function () { fetchGame(1000); });
+  // The rest comes once the loading scene shows, so that it does not slow down the first frame
+  // (page.js calls this then).
+  Module.kagehopFetchGame = function () { fetchGame(1000); };
 })();

@@ -155,13 +155,16 @@
       Page.scene = scene;
       if (!Page.started) {
         Page.started = true;
+        Page.firstFrame = performance.now();  // milliseconds since the navigation began
         $('loading').hidden = true;
+        Module.kagehopFetchGame();
         Page.emit('started');
       }
       Page.emit('scene', scene);
     },
-    // The program, compiled while it downloads, its bytes counted for the bar.
-    instantiateWasm: function (imports, done) {
+    // The program, compiled while it downloads, its bytes counted for the bar (a build with
+    // Emscripten's checks compiles it itself, to name the functions of a fault).
+    instantiateWasm: site.checked ? undefined : function (imports, done) {
       fetch(wasmUrl, { credentials: 'same-origin' }).then(function (response) {
         if (!response.ok) throw new Error(wasmUrl + ': HTTP ' + response.status);
         var size = site.sizes[wasmUrl] || 1, got = 0;
@@ -219,6 +222,7 @@
     started: function () { return Page.started && !Page.halted; },
     halted: function () { return Page.halted; },
     scene: function () { return Page.scene; },
+    firstFrame: function () { return Page.firstFrame; },
   };
 
   // A phone held upright shows the prompt to turn it; the game waits meanwhile. Its sound waits

@@ -90,7 +90,11 @@ const packs = {
 // ---- the program and the page ----
 
 put('kagehop.wasm', readFileSync(join(link, 'kagehop.wasm')));
-put('kagehop.js', readFileSync(join(link, 'kagehop.js')));
+const program = readFileSync(join(link, 'kagehop.js'));
+put('kagehop.js', program);
+// A build with Emscripten's checks names the functions of a fault from the program's bytes,
+// which it keeps only when it compiles the program itself (page.js).
+const checked = program.includes('WasmOffsetConverter');
 // The page's own files: those index.html names (its modules, style and icon).
 const pageHtml = readFileSync(join(page, 'index.html'), 'utf8');
 for (const [, name] of pageHtml.matchAll(/(?:href|src)="([^":]+)"/g))
@@ -108,7 +112,7 @@ put('manifest.webmanifest', Buffer.from(JSON.stringify(manifest, null, 2)), fals
 // what the first frame needs and tells the page the rest.
 let html = pageHtml.replace(/(href|src)="([^":]+)"/g, (m, attr, name) =>
   files[name] ? `${attr}="${files[name]}"` : m);
-const table = { version, files, sizes: Object.fromEntries(Object.values(files).map((f) => [f, sizes[f]])),
+const table = { version, checked, files, sizes: Object.fromEntries(Object.values(files).map((f) => [f, sizes[f]])),
   packs };
 const preload = [
   `<link rel="preload" href="${files['kagehop.wasm']}" as="fetch" crossorigin>`,
@@ -144,7 +148,9 @@ for (const rel of walk(fresh).map((f) => relative(fresh, f))) {
   const bytes = readFileSync(join(fresh, rel));
   writeFileSync(join(fresh, `${rel}.gz`), gzipSync(bytes, { level: 9 }));
   writeFileSync(join(fresh, `${rel}.br`), brotliCompressSync(bytes, {
-    params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+    // The best compression, but for the big programs of the checked builds.
+    params: { [zlib.BROTLI_PARAM_QUALITY]: bytes.length < 16e6 ? 11 : 5,
+      [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length },
   }));
 }
 
