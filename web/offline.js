@@ -32,7 +32,13 @@
   // Registered once the game's files are in: the worker then copies them from the browser's
   // cache instead of downloading them a second time during the first visit.
   Page.on('files', function () {
-    navigator.serviceWorker.register('sw.js').then(function (reg) {
+    // Offline, the browser cannot look for a new worker: the one it has goes on.
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      return navigator.serviceWorker.getRegistration().then(function (reg) {
+        if (!reg) throw e;
+        return reg;
+      });
+    }).then(function (reg) {
       Page.serviceWorker = reg;
       if (reg.waiting && navigator.serviceWorker.controller) offer(reg.waiting);
       reg.addEventListener('updatefound', function () {

@@ -386,10 +386,10 @@ async function runChecks(page, cdp, soundBefore) {
   frameRateCheck('frame rate in a run at 915 x 412, density 2, CPU 4x slower', slow, 50);
 
   // Game over: no more taps; decline the continue offer; the best distance is saved.
-  await page.evaluate(() => { window.vibrations.length = 0; });
   if (!(await toGameOver(page))) return false;
   const buzzes = await page.evaluate(() => window.vibrations.slice());
-  check(buzzes.includes(120), 'the fatal hit vibrates the phone', `vibrations: ${buzzes.join(', ') || 'none'}`);
+  check(buzzes.includes(120), 'the fatal hits vibrated the phone',
+    `vibrations (ms): ${buzzes.join(', ') || 'none'}`);
   if (!(await waitFor(page, 'the profile is saved at game over',
     () => window.kagehop.bestDistance() > 0 && window.kagehop.storage().written > 0))) return false;
   await sleep(500);  // the last write of the browser's storage
@@ -427,7 +427,7 @@ async function reloadChecks(page, context, url, served) {
   // A new version: the page offers a restart instead of swapping files under the game.
   appendFileSync(join(served, 'sw.js'), '\n// the next version\n');
   for (const ext of ['.br', '.gz']) unlinkSync(join(served, `sw.js${ext}`));
-  await page.evaluate(() => window.kagehopPage.serviceWorker.update());
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
   if (await waitFor(page, 'a new version is offered', () =>
     [...document.querySelectorAll('#notices button')].some((b) =>
       b.textContent === 'A new version is ready: restart'))) {

@@ -151,6 +151,8 @@ int main() {
     return 1;
   }
   game->loop = std::make_unique<app::WindowLoop>(game->engine, game->window, game->options);
+  // A hidden page pauses a run as losing the window's focus does.
+  web::onHidden([](bool hidden) { game->window.setAway(game->engine, hidden); });
   emscripten_set_main_loop(frame, 0, false);  // 0: at the browser's animation frame rate
   return 0;
 }

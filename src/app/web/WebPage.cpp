@@ -1,9 +1,9 @@
 #include "app/web/WebPage.h"
 
-#include <SDL.h>
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Haptics.h"
@@ -18,6 +18,15 @@ void kagehop_scene_shown(const char* scene);
 }
 
 namespace web {
+
+namespace {
+std::function<void(bool)>& hiddenHandler() {
+  static std::function<void(bool)> handler;
+  return handler;
+}
+}  // namespace
+
+void onHidden(std::function<void(bool)> handler) { hiddenHandler() = std::move(handler); }
 
 std::string pageFact(const char* name) {
   char* text = kagehop_page_fact(name);
@@ -46,13 +55,9 @@ void frameDone(const kh::Engine& engine) {
 
 extern "C" {
 
-// The page was hidden (another tab, the phone's home screen) or shown again: the game takes it
-// as the window losing or gaining the focus, so a run pauses as it does then.
+// The page was hidden (another tab, the phone's home screen) or shown again.
 EMSCRIPTEN_KEEPALIVE void kagehop_page_hidden(int hidden) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = hidden ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
-  SDL_PushEvent(&e);
+  if (web::hiddenHandler()) web::hiddenHandler()(hidden != 0);
 }
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 // still downloading, a vibration and a copy of the saves. Later features add a fact or a call
 // here and in library.js, one line each.
 
+#include <functional>
 #include <string>
 
 namespace kh {
@@ -23,6 +24,10 @@ std::string pageFact(const char* name);
 // Connects the engine to the page: scene loads wait for their files, the buzzes of the game
 // reach the device's vibrator (when the setting and the device allow).
 void connect(kh::Engine& engine);
+
+// What the game does when the page is hidden (true: another tab, the phone's home screen) or
+// shown again (false).
+void onHidden(std::function<void(bool hidden)> handler);
 
 // Once a frame: tells the page when the scene changed (the page keeps the screen awake in a
 // run).

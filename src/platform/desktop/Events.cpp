@@ -120,12 +120,8 @@ void DesktopBackend::pumpEvents(Engine& engine) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) m.mouseInside = false;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-            e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          m.pointers.cancelAll(engine);
-          m.releaseHeldKeys(engine);
-          // A viewer (input off) plays a recording: only the recorded pauses count there.
-          if (inputEnabled_) engine.notifyApplicationPause(true);
-        }
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          setAway(engine, true);
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) m.minimised = true;
         if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
           m.minimised = false;
@@ -262,6 +258,17 @@ void DesktopBackend::pumpEvents(Engine& engine) {
         break;
     }
   }
+}
+
+void DesktopBackend::setAway(Engine& engine, bool away) {
+  if (!away) {
+    timeJump_ = true;  // time spent away does not count
+    return;
+  }
+  impl_->pointers.cancelAll(engine);
+  impl_->releaseHeldKeys(engine);
+  // A viewer (input off) plays a recording: only the recorded pauses count there.
+  if (inputEnabled_) engine.notifyApplicationPause(true);
 }
 
 void DesktopBackend::Impl::releaseHeldKeys(Engine& engine) {
