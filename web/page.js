@@ -125,13 +125,35 @@
 
   // The canvas draws at most this many pixels, whatever the screen's density; the browser
   // scales it up to the screen. Software and phone graphics fill pixels slowly, and the
-  // pictures are drawn at their 1x density within it.
-  var pixelBudget = Number(new URLSearchParams(location.search).get('pixels')) || 1280 * 720;
+  // pictures are drawn at their 1x density within it. During a run, frames that keep coming
+  // late (the median of 45 frames above 19 ms) lower the budget step by step, down to
+  // a floor; a new page starts at the top again.
+  var asked = Number(new URLSearchParams(location.search).get('pixels'));
+  var topBudget = asked || 1280 * 720, floorBudget = Math.min(topBudget, 800 * 450);
+  var pixelBudget = topBudget;
   function pixelRatio() {
     var box = canvas.getBoundingClientRect();
     var css = Math.max(1, box.width * box.height);
     return Math.min(window.devicePixelRatio || 1, Math.sqrt(pixelBudget / css));
   }
+  var intervals = [], lastFrame = 0;
+  function watchFrames(now) {
+    var running = Page.scene === 'gameplay' && !document.hidden && !Page.halted;
+    if (running && lastFrame && now - lastFrame < 250) intervals.push(now - lastFrame);
+    lastFrame = now;
+    if (intervals.length >= 45) {
+      var median = intervals.sort(function (a, b) { return a - b; })[22];
+      intervals = [];
+      if (median > 19 && pixelBudget > floorBudget) {
+        pixelBudget = Math.max(floorBudget, pixelBudget * 0.7);
+        window.dispatchEvent(new Event('resize'));  // SDL sizes the canvas anew
+        Page.emit('budget', pixelBudget);
+      }
+    }
+    if (!Page.halted) requestAnimationFrame(watchFrames);
+  }
+  Page.on('started', function () { if (!asked) requestAnimationFrame(watchFrames); });
+  Page.pixelBudget = function () { return pixelBudget; };
 
   // The loading bar: the program and the start pack, by bytes.
   var wasmUrl = site.files['kagehop.wasm'] || 'kagehop.wasm';

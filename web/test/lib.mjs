@@ -42,7 +42,7 @@ export function chromiumPath() {
 }
 
 export function chromiumArgs() {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+  const args = ['--headless', ...(process.env.KAGEHOP_GPU_COMPOSITING ? [] : ['--disable-gpu']), '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--enable-unsafe-swiftshader', '--disable-background-timer-throttling',
     '--disable-renderer-backgrounding'];
