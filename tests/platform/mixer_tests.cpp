@@ -40,13 +40,21 @@ double peakOf(const int16_t* s, size_t n) {
 }
 
 // The device on SDL's disk driver, which writes the mix to the file in real time.
-std::unique_ptr<kh::MixerDevice> openOnDisk(const std::string& file) {
+std::unique_ptr<kh::MixerDevice> openOnDisk(
+    const std::string& file, kh::MixerDevice::Music music = kh::MixerDevice::Music::Decoded) {
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  auto device = kh::MixerDevice::open();
+  auto device = kh::MixerDevice::open(music);
   ::unsetenv("SDL_AUDIODRIVER");
   ::unsetenv("SDL_DISKAUDIOFILE");
   return device;
+}
+
+// The two rendered themes, 64 s each (absent where FluidSynth is missing).
+const kh::ClipAsset menuClip{"menu", KAGEHOP_ASSET_DIR "/Sounds/music_menu.ogg", 64};
+const kh::ClipAsset runClip{"run", KAGEHOP_ASSET_DIR "/Sounds/music_gameplay.ogg", 64};
+bool themesRendered() {
+  return std::filesystem::exists(menuClip.file) && std::filesystem::exists(runClip.file);
 }
 
 TEST(Limiter, QuietPassesUpLoudStaysUnderTheCeilingThenRecovers) {
@@ -101,15 +109,11 @@ double rmsOf(const int16_t* s, size_t n) {
 // The long music is decoded on a worker thread; its voice answers pause, resume and stop while
 // it waits for the decoding as it would once it sounds.
 TEST(MixerDevice, MusicDecodedLaterHonoursPauseResumeAndStop) {
-  const std::filesystem::path menu = KAGEHOP_ASSET_DIR "/Sounds/music_menu.ogg";
-  const std::filesystem::path run = KAGEHOP_ASSET_DIR "/Sounds/music_gameplay.ogg";
-  if (!std::filesystem::exists(menu) || !std::filesystem::exists(run))
-    GTEST_SKIP() << "the themes were not rendered (no fluidsynth)";
+  if (!themesRendered()) GTEST_SKIP() << "the themes were not rendered (no fluidsynth)";
   test::ScratchFolder scratch("mixer-music");
   const std::string mix = (scratch.path / "mix.raw").string();
   auto device = openOnDisk(mix);
   ASSERT_NE(device, nullptr);
-  kh::ClipAsset menuClip{"menu", menu, 64}, runClip{"run", run, 64};
   int paused = device->play(menuClip, 1.0f, true);
   int stopped = device->play(runClip, 1.0f, true);
   ASSERT_GE(paused, 0);
@@ -134,19 +138,11 @@ TEST(MixerDevice, MusicDecodedLaterHonoursPauseResumeAndStop) {
 // Where there are no threads (the browser) the music streams from its file: it sounds at once,
 // a newer theme replaces the one playing, and the older voice's pause or stop reaches nothing.
 TEST(MixerDevice, StreamedMusicPlaysAtOnceAndOneThemeReplacesTheOther) {
-  const std::filesystem::path menu = KAGEHOP_ASSET_DIR "/Sounds/music_menu.ogg";
-  const std::filesystem::path run = KAGEHOP_ASSET_DIR "/Sounds/music_gameplay.ogg";
-  if (!std::filesystem::exists(menu) || !std::filesystem::exists(run))
-    GTEST_SKIP() << "the themes were not rendered (no fluidsynth)";
+  if (!themesRendered()) GTEST_SKIP() << "the themes were not rendered (no fluidsynth)";
   test::ScratchFolder scratch("mixer-stream");
   const std::string mix = (scratch.path / "mix.raw").string();
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", mix.c_str(), 1);
-  auto device = kh::MixerDevice::open(kh::MixerDevice::Music::Streamed);
-  ::unsetenv("SDL_AUDIODRIVER");
-  ::unsetenv("SDL_DISKAUDIOFILE");
+  auto device = openOnDisk(mix, kh::MixerDevice::Music::Streamed);
   ASSERT_NE(device, nullptr);
-  kh::ClipAsset menuClip{"menu", menu, 64}, runClip{"run", run, 64};
   const int first = device->play(menuClip, 1.0f, true);
   ASSERT_GE(first, 0);
   EXPECT_LT(device->length(menuClip), 0) << "a streamed clip is never decoded whole";
@@ -158,7 +154,7 @@ TEST(MixerDevice, StreamedMusicPlaysAtOnceAndOneThemeReplacesTheOther) {
   device->stop(first);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   device->pause(second);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
   device.reset();
 
   std::string bytes;

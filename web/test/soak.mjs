@@ -76,7 +76,10 @@ async function main() {
         await sleep(2000 + random() * 2000);  // let it fall: a fatal hit
         count('falls');
       } else if (roll < 0.9 && shown.length > 0) {
-        const b = pick(shown);
+        // Mostly back into a run; else any button the game shows.
+        const next = shown.find((b) => ['OverRestart', 'Play', 'CloseHelp', 'NoThanks', 'Resume']
+          .includes(b.name));
+        const b = next && random() < 0.6 ? next : pick(shown);
         await page.touchscreen.tap(b.x, b.y);
         count(`taps on ${b.name}`);
         await sleep(150 + random() * 600);
