@@ -287,6 +287,19 @@ async function pageChecks(page, cdp, url) {
     const why = install.installabilityErrors.map((e) => e.errorId);
     check(why.length === 0, 'Chromium finds the game installable', why.join(', ') || 'no errors');
   }
+  // The server: compressed files, a year for the hashed names, the page revalidated.
+  const wasm = await page.evaluate(() => window.kagehopSite.files['kagehop.wasm']);
+  const [h, p] = await Promise.all([new URL(wasm, url).href, url].map((u) =>
+    page.request.get(u, { headers: { 'Accept-Encoding': 'br, gzip' } })));
+  const again = await page.request.get(url, { headers: { 'If-None-Match': p.headers().etag,
+    'Accept-Encoding': 'br, gzip' } });
+  check(/immutable/.test(h.headers()['cache-control']) && /max-age=31536000/.test(h.headers()['cache-control']) &&
+    p.headers()['cache-control'] === 'no-cache' && again.status() === 304 &&
+    h.headers()['content-encoding'] === 'br',
+  'hashed files are kept a year and sent compressed; the page is revalidated',
+  `${h.headers()['cache-control']}; page ${p.headers()['cache-control']}, then ${again.status()}`);
+  figure('storage kept under pressure (navigator.storage.persist)',
+    (await page.evaluate(() => navigator.storage.persisted())) ? 'granted' : 'not granted', '');
   figure('files kept offline', (await page.evaluate(async () => {
     const reg = await navigator.serviceWorker.ready;
     return reg.active ? 'a service worker is active' : 'none';
