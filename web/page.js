@@ -190,6 +190,7 @@
       fetch(wasmUrl, { credentials: 'same-origin' }).then(function (response) {
         if (!response.ok) throw new Error(wasmUrl + ': HTTP ' + response.status);
         var size = site.sizes[wasmUrl] || 1, got = 0;
+        if (typeof TransformStream !== 'function') return WebAssembly.instantiateStreaming(response, imports);
         var counted = response.body.pipeThrough(new TransformStream({
           transform: function (chunk, out) {
             got += chunk.length;
