@@ -11,206 +11,23 @@
 // problem screen and its Reload, full screen; then a 1920 x 1080 desktop browser (mouse,
 // keyboard, frame rate) and browsers without WebGL or WebAssembly. Any page error or trap in
 // any of it fails. Prints a line per check and per figure, and "N passed, N failed".
-import { cpSync, mkdirSync, mkdtempSync, rmSync, unlinkSync, appendFileSync } from 'node:fs';
-import { cpus, loadavg, tmpdir } from 'node:os';
+import { appendFileSync, cpSync, mkdtempSync, rmSync, unlinkSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import {
-  buttons, chromiumArgs, chromiumPath, frames, ninja, offerShown, playSpot, playwright, serve,
-  settle, sleep, steer, tapButton as tap,
+  buttons, chromiumArgs, chromiumPath, frames, ninja, playSpot, playwright, serve, settle, sleep,
+  steer,
 } from './lib.mjs';
+import {
+  alive, attempt, falling, frameRateCheck, loadGame, runFrameRate, setHidden, sound, startRun,
+  storedFile, tapButton, toGameOver, touch,
+} from './play.mjs';
+import { busy, check, errors, figure, shotsIn, summary, waitFor, watch } from './report.mjs';
 
 const site = resolve(process.argv[2] ?? 'build/web/site');
 const { chromium } = playwright(resolve(process.argv[3] ?? 'build/web-node/node_modules'));
-const shots = resolve(site, '..', 'browser-test');
-mkdirSync(shots, { recursive: true });
-
-// The frame rates and the time to the first frame depend on the machine: on a busy one (load
-// above half its cores, as CI's may be) they are printed against their targets and only a
-// floor is checked; the bytes, sizes and behaviours are checked everywhere.
-const busy = loadavg()[0] > cpus().length / 2;
+const shots = shotsIn(resolve(site, '..', 'browser-test'));
 const TWO_TAB_NOTICE = false;  // on once the storage service's two-tab notice has landed
-
-let passed = 0;
-let failed = 0;
-function check(ok, what, detail = '') {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
-  return ok;
-}
-const figures = [];
-function figure(what, value, unit, target) {
-  figures.push(`${what}: ${value} ${unit}${target ? ` (target ${target})` : ''}`);
-  console.log(`     ${what}: ${value} ${unit}${target ? ` (target ${target})` : ''}`);
-}
-// Errors of every page: uncaught exceptions, traps, the program's aborts.
-const errors = [];
-const onPurpose = 'a test of the problem screen';
-function watch(page, where) {
-  page.on('pageerror', (e) => {
-    if (e.message.includes(onPurpose)) return;
-    errors.push(`${where}: ${e.message}`);
-    console.log(`     page error (${where}): ${e.stack ?? e.message}`);
-  });
-  page.on('console', (m) => {
-    if (process.env.KAGEHOP_CONSOLE) console.log(`     console (${where}): ${m.text()}`);
-    if (/Kagehop stopped|RuntimeError|Aborted\(|abort\(/.test(m.text()) && !m.text().includes(onPurpose))
-      errors.push(`${where}: ${m.text().slice(0, 300)}`);
-  });
-}
-
-async function waitFor(page, what, fn, arg, timeout = 30000) {
-  try {
-    await page.waitForFunction(fn, arg, { timeout, polling: 50 });
-    return true;
-  } catch {
-    const shot = join(shots, `failed-${failed + 1}.png`);
-    await page.screenshot({ path: shot }).catch(() => {});
-    return check(false, what, `not within ${timeout / 1000} s; the page then: ${shot}`);
-  }
-}
-
-async function tapButton(page, name, timeout = 15000, mouse = false) {
-  if (await tap(page, name, timeout, mouse)) return true;
-  return check(false, `the "${name}" button shows`,
-    `buttons: ${(await buttons(page)).map((x) => x.name).join(', ')}`);
-}
-
-// Touches through the browser's own touch events (what a phone sends), with finger ids.
-async function touch(cdp, type, points) {
-  await cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
-  });
-}
-
-// Waits (a second and a half at most) until the ninja falls, above the lower third of the
-// screen; returns its position then.
-async function falling(page) {
-  const end = Date.now() + 1500;
-  let last = await ninja(page);
-  while (Date.now() < end) {
-    await settle(page, 60, 1);
-    const now = await ninja(page);
-    if (!now || !last) return now;
-    if (now.y < last.y && now.y > -2.5) return now;
-    last = now;
-  }
-  return last;
-}
-
-// Runs one touch check in a live run: steers first, and tries again (three times at most, in a
-// new run when the run ended) when it fails: a kunai may end a run at any moment. fn returns
-// [ok, detail].
-async function attempt(page, what, fn) {
-  let result = [false, 'not tried'];
-  for (let i = 0; i < 3; i++) {
-    if (!(await alive(page))) break;
-    await steer(page, 800);
-    result = await fn();
-    if (result[0]) break;
-  }
-  return check(result[0], what, result[1]);
-}
-
-// A live run: after game over (or at the continue offer) a new one is started.
-async function alive(page) {
-  if (!(await offerShown(page)) && (await ninja(page))) return true;
-  if ((await offerShown(page)) && !(await tapButton(page, 'NoThanks'))) return false;
-  if (!(await tapButton(page, 'OverRestart'))) return false;
-  await sleep(1000);
-  return (await waitFor(page, 'a new run opens', () => window.kagehop.position('Ninja') !== null)) &&
-    beginRun(page);
-}
-
-// A file of the data folder as IndexedDB holds it (GameData.dat by default), as a hex string,
-// or null when it is not there.
-function storedFile(page, name = 'GameData.dat') {
-  return page.evaluate((name) => new Promise((done) => {
-    const open = indexedDB.open('/kagehop');
-    open.onerror = () => done(null);
-    open.onsuccess = () => {
-      const db = open.result;
-      if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(`/kagehop/${name}`);
-      get.onerror = () => done(null);
-      get.onsuccess = () => {
-        const c = get.result && get.result.contents;
-        done(c ? Array.from(c, (b) => b.toString(16).padStart(2, '0')).join('') : null);
-      };
-    };
-  }), name);
-}
-
-async function loadGame(page, url, reload = false) {
-  await (reload ? page.reload() : page.goto(url));
-  return waitFor(page, 'the game starts', () => window.kagehop && window.kagehop.started(),
-    undefined, 60000);
-}
-
-// From the main menu (its help closed if it shows) into a run, started by a tap on the play
-// area; true once the ninja runs.
-async function startRun(page, mouse = false) {
-  const end = Date.now() + 30000;
-  for (;;) {
-    const shown = await buttons(page);
-    if (shown.some((b) => b.name === 'CloseHelp')) {
-      await tapButton(page, 'CloseHelp', 5000, mouse);
-      await sleep(300);
-    } else if (shown.some((b) => b.name === 'Play')) {
-      await tapButton(page, 'Play', 5000, mouse);
-      break;
-    } else if (Date.now() > end) {
-      return check(false, 'the main menu shows "Play"', shown.map((b) => b.name).join(', '));
-    }
-    await sleep(50);
-  }
-  if (!(await waitFor(page, 'the run opens', () => window.kagehop.position('Ninja') !== null)))
-    return false;
-  return mouse || beginRun(page);
-}
-
-// The run waits under "Tap to start" until the first tap.
-async function beginRun(page) {
-  const [x, y] = playSpot(page);
-  const from = await ninja(page);
-  for (let i = 0; i < 10; i++) {
-    await page.touchscreen.tap(x, y);
-    await settle(page, 200, 3);
-    const now = await ninja(page);
-    if (from && now && now.x !== from.x) return true;
-  }
-  return check(false, 'a tap starts the run');
-}
-
-// Lets the ninja fall (no more taps) and declines the continue offer: game over.
-const toGameOver = (page) => tapButton(page, 'NoThanks', 20000);
-
-// Frames a second while the ninja is steered through a run, over ms of real time, after a few
-// seconds in which the page may lower its pixel budget (page.js).
-async function runFrameRate(page, ms = 4000) {
-  await alive(page);
-  await steer(page, 4000);
-  await alive(page);
-  const t0 = Date.now();
-  const n0 = await frames(page);
-  await steer(page, ms);
-  return ((await frames(page)) - n0) / ((Date.now() - t0) / 1000);
-}
-async function frameRateCheck(page, what, fps, target) {
-  const canvas = await page.evaluate(() => `${canvas.width} x ${canvas.height}`);
-  figure(what, fps.toFixed(1), `frames per second, canvas ${canvas}`,
-    `${target}${busy ? ', machine busy' : ''}`);
-  return busy ? check(fps >= 5, `${what}: the game keeps drawing`, `${fps.toFixed(1)} fps`)
-    : check(fps >= target - 3, what, `${fps.toFixed(1)} fps`);
-}
-
-// The hidden-page switch a phone flips when the player goes to another app.
-const setHidden = (page, hidden) => page.evaluate((hidden) => {
-  Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
-  Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible',
-    configurable: true });
-  document.dispatchEvent(new Event('visibilitychange'));
-}, hidden);
 
 // ---- the first visit, over a phone's network ----
 
@@ -326,12 +143,6 @@ async function pageChecks(page, cdp, url) {
   return soundBefore;
 }
 
-const sound = (page, hold) => page.evaluate(async (hold) => {
-  const sdl = window.Module.SDL2;
-  if (!sdl || !sdl.audioContext) return 'none';
-  if (hold) await sdl.audioContext.suspend();
-  return sdl.audioContext.state;
-}, hold);
 
 // ---- a run by touch ----
 
@@ -657,8 +468,4 @@ try {
 } catch (e) {
   check(false, 'the browser test ran to its end', e.stack);
 }
-console.log(`\nfigures${busy ? ' (on a busy machine: load above half the cores)' : ''}:`);
-for (const f of figures) console.log(`  ${f}`);
-console.log(`screenshots in ${shots}`);
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 && passed > 0 ? 0 : 1);
+process.exit(summary());
