@@ -41,6 +41,8 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (bash scripts/deps.sh web installs it)');
 }
 
+// Software WebGL (SwiftShader) with software compositing, as the figures are measured;
+// KAGEHOP_GPU_COMPOSITING=1 composites the page through SwiftShader too, for comparison.
 export function chromiumArgs() {
   const args = ['--headless', ...(process.env.KAGEHOP_GPU_COMPOSITING ? [] : ['--disable-gpu']), '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
