@@ -1,10 +1,13 @@
 // Serves the browser build on this machine only: node web/serve.mjs SITE_DIR [PORT]
-// (PORT 0 picks a free one). Files go out gzip-compressed to browsers that take it, and are
-// never cached, so a rebuilt game is what the next reload gets. Prints the page's URL.
+// (PORT 0 picks a free one). Prints the page's URL. Each file goes out as the build stored it
+// compressed beside itself (.br, else .gz) when the browser takes that. A name with a hash of
+// its content in it never changes, so a browser keeps it for a year without asking; the rest
+// (the page's address, the manifest, the service worker) is asked for again each time, and
+// answered "not modified" while it is the same (its ETag).
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
-import { gzipSync } from 'node:zlib';
 
 const site = resolve(process.argv[2] ?? 'build/web/site');
 const port = Number(process.argv[3] ?? 8080);
@@ -16,20 +19,36 @@ const types = {
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
   '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.pack': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
 };
-const zipped = new Map();  // path -> { mtimeMs, bytes }, compressed once per change
+const hashed = /\.[0-9a-f]{10}\.[a-z]+$/;
+const read = new Map();  // path -> { mtimeMs, bytes, etag }, read once per change
 
-async function body(file, gzip) {
+async function load(file) {
   const info = await stat(file);
   if (!info.isFile()) throw new Error('not a file');
-  if (!gzip) return readFile(file);
-  const kept = zipped.get(file);
-  if (kept && kept.mtimeMs === info.mtimeMs) return kept.bytes;
-  const bytes = gzipSync(await readFile(file), { level: 9 });
-  zipped.set(file, { mtimeMs: info.mtimeMs, bytes });
-  return bytes;
+  const kept = read.get(file);
+  if (kept && kept.mtimeMs === info.mtimeMs) return kept;
+  const bytes = await readFile(file);
+  const entry = { mtimeMs: info.mtimeMs, bytes,
+    etag: `"${createHash('sha256').update(bytes).digest('hex').slice(0, 20)}"` };
+  read.set(file, entry);
+  return entry;
+}
+
+// The stored form the browser takes: [file, encoding or null].
+async function pick(file, accepted) {
+  for (const [ext, encoding] of [['.br', 'br'], ['.gz', 'gzip']]) {
+    if (!new RegExp(`\\b${encoding}\\b`).test(accepted)) continue;
+    try {
+      return [await load(file + ext), encoding];
+    } catch {
+      // not stored compressed
+    }
+  }
+  return [await load(file), null];
 }
 
 const server = createServer(async (req, res) => {
@@ -46,19 +65,25 @@ const server = createServer(async (req, res) => {
     res.writeHead(403).end();
     return;
   }
-  const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] ?? '');
   try {
-    const bytes = await body(file, gzip);
+    const [entry, encoding] = await pick(file, req.headers['accept-encoding'] ?? '');
     const headers = {
       'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-      'Content-Length': bytes.length,
-      'Cache-Control': 'no-cache',
+      'Cache-Control': hashed.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+      ETag: entry.etag,
+      Vary: 'Accept-Encoding',
     };
-    if (gzip) headers['Content-Encoding'] = 'gzip';
+    if (encoding) headers['Content-Encoding'] = encoding;
+    if (req.headers['if-none-match'] === entry.etag) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    headers['Content-Length'] = entry.bytes.length;
     res.writeHead(200, headers);
-    res.end(req.method === 'HEAD' ? undefined : bytes);
+    res.end(req.method === 'HEAD' ? undefined : entry.bytes);
   } catch {
-    res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+    res.writeHead(404, { 'Content-Type': 'text/plain', 'Cache-Control': 'no-cache' })
+      .end('not found\n');
   }
 });
 

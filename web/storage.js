@@ -2,7 +2,8 @@
 // Emscripten's IDBFS): it is read before the game starts and written back after each save.
 // One write runs at a time; a save that comes during a write is written after it. A failed
 // write leaves the stored copy as it was, the page says so, and the next save tries again.
-// When the stored copy could not be read, nothing is written over it.
+// When the stored copy could not be read, nothing is written over it, nor after a fatal error
+// of the program (what it saved before stays).
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var storage = { readable: true, writing: false, again: false, written: 0, failed: 0 };
@@ -24,7 +25,7 @@ Module.preRun.push(function () {
   });
 
   Module.kagehopPersist = function () {
-    if (!storage.readable) return;
+    if (!storage.readable || Module.kagehopHalted) return;
     if (storage.writing) {
       storage.again = true;
       return;

@@ -476,7 +476,7 @@ void Engine::runFrame(double realElapsedSeconds) {
   deliverFinishedWrites();
   processDestroys();
   advanceAsyncLoads();
-  if (!pendingScene_.empty()) {
+  if (!pendingScene_.empty() && filesArrived(pendingScene_) >= 1) {
     std::string name = std::exchange(pendingScene_, {});
     std::string error = loadSceneNow(name);
     if (!error.empty()) log(error);

@@ -76,6 +76,13 @@ class Engine {
     sceneHook_ = std::move(hook);
   }
 
+  // Where a scene's files may still be on their way (a browser downloads them after the first
+  // frame): the gate tells how much of a scene's files has arrived, 0 to 1. A load of a scene
+  // waits until its gate says 1; a background load shows the share as its first stage.
+  void setSceneFilesGate(std::function<float(const std::string&)> gate) {
+    filesGate_ = std::move(gate);
+  }
+
   // Tells every active behaviour that the application went to the background (or came back).
   void notifyApplicationPause(bool paused);
 
@@ -187,6 +194,8 @@ class Engine {
   void destroyNow(Object& object);
   void replaceScene(struct PreparedScene& scene);
   void advanceAsyncLoads();
+  // The share of the scene's files that has arrived (1 without a gate).
+  float filesArrived(const std::string& scene) const;
   void compact();
 
   EngineOptions options_;
@@ -218,6 +227,7 @@ class Engine {
   double lastReal_ = 0;
   bool inFrame_ = false;
   std::function<void(const std::string&)> sceneHook_;
+  std::function<float(const std::string&)> filesGate_;
   bool inStep_ = false;
 
   std::string sceneName_;

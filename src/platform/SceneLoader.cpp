@@ -115,10 +115,24 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
   return load;
 }
 
+float Engine::filesArrived(const std::string& scene) const {
+  if (!filesGate_) return 1;
+  const float share = filesGate_(scene);
+  return share >= 1 ? 1 : share > 0 ? share : 0;
+}
+
 void Engine::advanceAsyncLoads() {
   // One stage a frame: read, parse, build (progress 0.3, 0.6, 0.9), then the scene goes in.
+  // Before the first, the scene's files arrive (a part of the first stage's progress).
   for (size_t i = 0; i < asyncLoads_.size();) {
     SceneLoad& load = *asyncLoads_[i];
+    if (load.stage_ == 0) {
+      if (const float arrived = filesArrived(load.name_); arrived < 1) {
+        load.progress_ = 0.3f * arrived;
+        ++i;
+        continue;
+      }
+    }
     auto& st = *std::static_pointer_cast<AsyncState>(load.state_);
     std::string error;
     switch (load.stage_) {

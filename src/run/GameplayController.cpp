@@ -8,6 +8,7 @@
 #include "combat/ButtonLockControlScript.h"
 #include "combat/PlayerShoot.h"
 #include "platform/Engine.h"
+#include "platform/Haptics.h"
 #include "platform/RefCalls.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
@@ -97,6 +98,7 @@ void GameplayController::ResumeGame() {
 void GameplayController::AdPanel() {
   // The offer on screen (a second contact of the same moment) takes no second one.
   if (over_ || offerOpen_) return;
+  kh::vibrate(kh::Buzz::FatalHit);
   if (auto* sound = SoundManagerScript::instance.get()) sound->PauseMenuSound();
   kh::Time::setTimeScale(0);
   // Once per run: after the offer was used the hit ends the run, and no offer shows.

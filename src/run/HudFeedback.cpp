@@ -5,6 +5,7 @@
 
 #include "combat/AmmoText.h"
 #include "platform/Engine.h"
+#include "platform/Haptics.h"
 #include "profile/GameController.h"
 #include "run/CameraScripts.h"
 #include "run/GameplayController.h"
@@ -53,6 +54,7 @@ void HudFeedback::DemonKilled(kh::Vec3 where, int rubies) {
 }
 
 void HudFeedback::LevelUp() {
+  kh::vibrate(kh::Buzz::LevelUp);
   if (kh::Object* b = levelBurst.get()) {
     b->setActive(true);
     burstAge_ = 0;

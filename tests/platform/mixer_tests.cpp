@@ -40,13 +40,21 @@ double peakOf(const int16_t* s, size_t n) {
 }
 
 // The device on SDL's disk driver, which writes the mix to the file in real time.
-std::unique_ptr<kh::MixerDevice> openOnDisk(const std::string& file) {
+std::unique_ptr<kh::MixerDevice> openOnDisk(
+    const std::string& file, kh::MixerDevice::Music music = kh::MixerDevice::Music::Decoded) {
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  auto device = kh::MixerDevice::open();
+  auto device = kh::MixerDevice::open(music);
   ::unsetenv("SDL_AUDIODRIVER");
   ::unsetenv("SDL_DISKAUDIOFILE");
   return device;
+}
+
+// The two rendered themes, 64 s each (absent where FluidSynth is missing).
+const kh::ClipAsset menuClip{"menu", KAGEHOP_ASSET_DIR "/Sounds/music_menu.ogg", 64};
+const kh::ClipAsset runClip{"run", KAGEHOP_ASSET_DIR "/Sounds/music_gameplay.ogg", 64};
+bool themesRendered() {
+  return std::filesystem::exists(menuClip.file) && std::filesystem::exists(runClip.file);
 }
 
 TEST(Limiter, QuietPassesUpLoudStaysUnderTheCeilingThenRecovers) {
@@ -101,15 +109,11 @@ double rmsOf(const int16_t* s, size_t n) {
 // The long music is decoded on a worker thread; its voice answers pause, resume and stop while
 // it waits for the decoding as it would once it sounds.
 TEST(MixerDevice, MusicDecodedLaterHonoursPauseResumeAndStop) {
-  const std::filesystem::path menu = KAGEHOP_ASSET_DIR "/Sounds/music_menu.ogg";
-  const std::filesystem::path run = KAGEHOP_ASSET_DIR "/Sounds/music_gameplay.ogg";
-  if (!std::filesystem::exists(menu) || !std::filesystem::exists(run))
-    GTEST_SKIP() << "the themes were not rendered (no fluidsynth)";
+  if (!themesRendered()) GTEST_SKIP() << "the themes were not rendered (no fluidsynth)";
   test::ScratchFolder scratch("mixer-music");
   const std::string mix = (scratch.path / "mix.raw").string();
   auto device = openOnDisk(mix);
   ASSERT_NE(device, nullptr);
-  kh::ClipAsset menuClip{"menu", menu, 64}, runClip{"run", run, 64};
   int paused = device->play(menuClip, 1.0f, true);
   int stopped = device->play(runClip, 1.0f, true);
   ASSERT_GE(paused, 0);
@@ -132,6 +136,38 @@ TEST(MixerDevice, MusicDecodedLaterHonoursPauseResumeAndStop) {
   ASSERT_GT(samples, at450ms + 2 * 44100 / 5);
   EXPECT_LT(rmsOf(pcm, at450ms), 1e-4) << "music before it was resumed";
   EXPECT_GT(rmsOf(pcm + samples - 2 * 44100 / 5, 2 * 44100 / 5), 0.01) << "no music after it";
+}
+
+// Where there are no threads (the browser) the music streams from its file: it sounds at once,
+// a newer theme replaces the one playing, and the older voice's pause or stop reaches nothing.
+TEST(MixerDevice, StreamedMusicPlaysAtOnceAndOneThemeReplacesTheOther) {
+  if (!themesRendered()) GTEST_SKIP() << "the themes were not rendered (no fluidsynth)";
+  test::ScratchFolder scratch("mixer-stream");
+  const std::string mix = (scratch.path / "mix.raw").string();
+  auto device = openOnDisk(mix, kh::MixerDevice::Music::Streamed);
+  ASSERT_NE(device, nullptr);
+  const int first = device->play(menuClip, 1.0f, true);
+  ASSERT_GE(first, 0);
+  EXPECT_LT(device->length(menuClip), 0) << "a streamed clip is never decoded whole";
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const int second = device->play(runClip, 1.0f, true);
+  ASSERT_GE(second, 0);
+  EXPECT_NE(second, first);
+  device->pause(first);  // the replaced voice: the run's theme plays on
+  device->stop(first);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  device->pause(second);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  device.reset();
+
+  std::string bytes;
+  ASSERT_TRUE(kh::readFile(mix, bytes));
+  const auto* pcm = reinterpret_cast<const int16_t*>(bytes.data());
+  const size_t second10 = 2 * 44100 / 10, samples = bytes.size() / 2;
+  ASSERT_GT(samples, 10 * second10);
+  EXPECT_GT(rmsOf(pcm + second10, 2 * second10), 0.01) << "no music at once";
+  EXPECT_GT(rmsOf(pcm + 5 * second10, 2 * second10), 0.01) << "the second theme is silent";
+  EXPECT_LT(rmsOf(pcm + samples - 2 * second10, 2 * second10), 1e-4) << "music after the pause";
 }
 
 // Without a sound device (headless) a clip's length comes from its file: the Ogg music's

@@ -206,6 +206,36 @@ TEST_F(Scenes, BackgroundLoadReportsProgressThenDone) {
   EXPECT_NE(engine.find("next"), nullptr);
 }
 
+// A scene whose files are still downloading: a background load shows what has arrived as its
+// first stage and a plain load waits; both go on once everything is there.
+TEST_F(Scenes, LoadsWaitForTheSceneFilesToArrive) {
+  write("scenes/Next.json", R"({"objects": [{"name": "next"}]})");
+  write("scenes/Other.json", R"({"objects": [{"name": "other"}]})");
+  float arrived = 0;
+  engine.setSceneFilesGate([&](const std::string& scene) { return scene == "Next" ? arrived : 1; });
+  auto load = engine.loadSceneAsync("Next");
+  std::vector<float> seen;
+  for (float share : {0.0f, 0.5f, 1.0f}) {
+    arrived = share;
+    run.frame();
+    seen.push_back(load->progress());
+  }
+  for (int i = 0; i < 5 && !load->isDone(); ++i) run.frame();
+  EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.15f, 0.3f}));
+  EXPECT_TRUE(load->isDone());
+  EXPECT_NE(engine.find("next"), nullptr);
+
+  arrived = 0;
+  engine.setSceneFilesGate([&](const std::string&) { return arrived; });
+  ASSERT_TRUE(engine.loadScene("Other"));
+  run.frame();
+  run.frame();
+  EXPECT_EQ(engine.find("other"), nullptr);
+  arrived = 1;
+  run.frame();
+  EXPECT_NE(engine.find("other"), nullptr);
+}
+
 TEST_F(Scenes, UnsafeOrMissingNamesAreRefused) {
   write("secret.json", R"({"objects": []})");
   for (const char* name : {"../secret", "/etc/passwd", "scenes/../x", "", "Missing", "a\\b"}) {

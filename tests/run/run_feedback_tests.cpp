@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../ShippedScene.h"
 #include "combat/AmmoText.h"
 #include "platform/Engine.h"
+#include "platform/Haptics.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -61,6 +63,20 @@ TEST_F(RunFeedback, AKillFlashesAndPopsItsRubiesAndALevelUpBursts) {
   EXPECT_TRUE(shown("LevelBurst"));
   run.seconds(1);
   EXPECT_FALSE(shown("LevelBurst"));
+}
+
+// A phone buzzes once at a level-up and once at the hit that opens the continue offer.
+TEST_F(RunFeedback, ALevelUpAndTheFatalHitEachVibrateOnce) {
+  std::vector<kh::Buzz> buzzes;
+  kh::setVibrateHook([&](kh::Buzz b) { buzzes.push_back(b); });
+  PlayerScript::instance->GainXp(300);
+  run.runUntil([] { return PlayerScript::instance->level == 2; }, 600);
+  run.frame();
+  EXPECT_EQ(buzzes, std::vector<kh::Buzz>{kh::Buzz::LevelUp});
+  run.runUntil([&] { return engine.find("NoThanks") != nullptr; }, 1200);  // no bounce: it falls
+  run.seconds(1);
+  kh::setVibrateHook({});
+  EXPECT_EQ(buzzes, (std::vector<kh::Buzz>{kh::Buzz::LevelUp, kh::Buzz::FatalHit}));
 }
 
 TEST_F(RunFeedback, TheShurikenButtonLooksDisabledWithoutAmmunition) {

@@ -1,277 +1,364 @@
 // Plays the browser build by touch in headless Chromium, as a player on a phone would:
 //   node web/test/browser-test.mjs SITE_DIR NODE_MODULES_DIR
-// Serves SITE_DIR on 127.0.0.1 and loads the page in a fresh browser profile: the page itself
-// (title, icon, full-screen canvas, no scrolling, the prompt to turn an upright phone), then a
-// run by touch: the start tap (which also starts the sound), a bounce, a second finger while one
-// is held, pause and resume, a run to game over; a reload keeps the best distance and the saved
-// files, and a save the browser's storage refuses is reported and leaves the stored profile as
-// it was. Then a desktop browser (density, mouse, keyboard) and browsers without WebGL or
-// WebAssembly. Prints a line per check, the frame rate, and "N passed, N failed".
-import { spawn } from 'node:child_process';
-import { accessSync, constants, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
+// Serves a copy of SITE_DIR on 127.0.0.1 and, in a fresh browser profile on a phone's screen
+// (915 x 412 at density 2): the first visit over a 9 Mbit/s, 170 ms network (the bytes and the
+// time before the first frame), the page (manifest, canvas within its pixel budget, no
+// scrolling, the prompt to turn an upright phone), a run by touch (the start tap that starts
+// the sound, a bounce, a second finger, pause and resume, a hidden page that pauses the run,
+// the frame rate, then with the CPU four times slower), game over (a vibration, the saves),
+// a reload that keeps them, an offline reload that draws the game, a new version offered as
+// "A new version is ready: restart", a save the browser refuses, a fatal error that shows the
+// problem screen and its Reload, full screen; then a 1920 x 1080 desktop browser (mouse,
+// keyboard, frame rate) and browsers without WebGL or WebAssembly. Any page error or trap in
+// any of it fails. Prints a line per check and per figure, and "N passed, N failed".
+import { appendFileSync, cpSync, mkdtempSync, rmSync, unlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import {
+  buttons, chromiumArgs, chromiumPath, frames, ninja, playSpot, playwright, serve, settle, sleep,
+  steer,
+} from './lib.mjs';
+import {
+  alive, attempt, falling, frameRateCheck, loadGame, runFrameRate, setHidden, sound, startRun,
+  storedFile, tapButton, toGameOver, touch,
+} from './play.mjs';
+import { busy, check, errors, figure, shotsIn, summary, waitFor, watch } from './report.mjs';
 
 const site = resolve(process.argv[2] ?? 'build/web/site');
-const nodeModules = resolve(process.argv[3] ?? 'build/web-node/node_modules');
-const { chromium } = createRequire(join(nodeModules, 'noop.js'))('playwright-core');
-const shots = resolve(site, '..', 'browser-test');
-mkdirSync(shots, { recursive: true });
+const { chromium } = playwright(resolve(process.argv[3] ?? 'build/web-node/node_modules'));
+const shots = shotsIn(resolve(site, '..', 'browser-test'));
+const TWO_TAB_NOTICE = false;  // on once the storage service's two-tab notice has landed
 
-let passed = 0;
-let failed = 0;
-function check(ok, what, detail = '') {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
-  return ok;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// ---- the first visit, over a phone's network ----
 
-// ---- the server and the browser ----
-
-function serve() {
-  const script = fileURLToPath(new URL('../serve.mjs', import.meta.url));
-  const server = spawn(process.execPath, [script, site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolveUrl, reject) => {
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(out);
-      if (m) resolveUrl({ server, url: m[0] });
-    });
-    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+async function firstVisit(page, cdp, url) {
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 170,
+    downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 });
+  // Bytes on the wire by the browser's monotonic clock, mapped to wall time.
+  const received = [];
+  let clock = null;
+  cdp.on('Network.requestWillBeSent', (e) => {
+    if (!clock) clock = e.wallTime - e.timestamp;
   });
+  cdp.on('Network.dataReceived', (e) => received.push([e.timestamp, e.encodedDataLength]));
+  cdp.on('Network.responseReceived', (e) =>
+    received.push([e.timestamp, e.response.encodedDataLength ?? 0]));  // the headers
+  const ok = await loadGame(page, url);
+  const [start, first] = await page.evaluate(() => [performance.timeOrigin,
+    window.kagehop.firstFrame()]);
+  const firstWall = (start + first) / 1000;
+  const bytes = received.filter(([t]) => t + clock <= firstWall).reduce((a, [, b]) => a + b, 0);
+  await waitFor(page, 'the menu comes after the loading scene',
+    () => window.kagehop.scene() === 'MainMenu', undefined, 60000);
+  const menu = await page.evaluate(() => performance.now());
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0,
+    downloadThroughput: -1, uploadThroughput: -1 });
+  if (!ok) return;
+  const mb = bytes / 1e6;
+  figure('bytes before the first frame at 9 Mbit/s', mb.toFixed(2), 'MB', '2.5');
+  figure('time to the first frame at 9 Mbit/s, 170 ms', (first / 1000).toFixed(2), 's', '3');
+  figure('time to the main menu at 9 Mbit/s, 170 ms', (menu / 1000).toFixed(2), 's');
+  check(mb <= 2.5, 'at most 2.5 MB before the first frame', `${mb.toFixed(2)} MB`);
+  check(first <= (busy ? 6000 : 3000), 'the first frame within 3 s on a 9 Mbit/s network',
+    `${(first / 1000).toFixed(2)} s${busy ? ', 6 s on a busy machine' : ''}`);
 }
 
-// Debian's Chromium, as found on PATH.
-function chromiumPath() {
-  for (const dir of (process.env.PATH ?? '').split(':')) {
-    const file = join(dir || '.', 'chromium');
-    try {
-      accessSync(file, constants.X_OK);
-      return file;
-    } catch {
-      // not in this folder
-    }
-  }
-  throw new Error('no chromium on PATH (bash scripts/deps.sh web installs it)');
-}
+// ---- the page itself ----
 
-function chromiumArgs() {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has none
-  return args;
-}
-
-// ---- what the page shows ----
-
-async function waitFor(page, what, fn, arg, timeout = 30000) {
-  try {
-    await page.waitForFunction(fn, arg, { timeout, polling: 50 });
-    return true;
-  } catch {
-    const shot = join(shots, `failed-${failed + 1}.png`);
-    await page.screenshot({ path: shot }).catch(() => {});
-    return check(false, what, `not within ${timeout / 1000} s; the page then: ${shot}`);
-  }
-}
-
-async function buttons(page) {
-  return page.evaluate(() => window.kagehop.buttons());
-}
-
-// Waits for a button the game shows to stand still (panels slide in) and taps its middle (or
-// clicks it with the mouse); false when it does not come.
-async function tapButton(page, name, timeout = 15000, mouse = false) {
-  const end = Date.now() + timeout;
-  let seen = null;
-  while (Date.now() < end) {
-    const b = (await buttons(page)).find((x) => x.name === name);
-    if (b && seen && b.x === seen.x && b.y === seen.y && b.w === seen.w) {
-      await (mouse ? page.mouse.click(b.x, b.y) : page.touchscreen.tap(b.x, b.y));
-      return true;
-    }
-    seen = b;
-    await sleep(100);
-  }
-  return check(false, `the "${name}" button shows`,
-    `buttons: ${(await buttons(page)).map((x) => x.name).join(', ')}`);
-}
-
-// Waits at least ms and at least n drawn frames (the frame rate of software WebGL varies).
-async function settle(page, ms, n) {
-  const first = await frames(page);
-  await sleep(ms);
-  const end = Date.now() + 10000;
-  while ((await frames(page)) < first + n && Date.now() < end) await sleep(20);
-}
-
-const ninja = (page) => page.evaluate(() => window.kagehop.position('Ninja'));
-const frames = (page) => page.evaluate(() => window.kagehop.frames());
-
-// Touches through the browser's own touch events (what a phone sends), with finger ids.
-async function touch(cdp, type, points) {
-  await cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+async function pageChecks(page, cdp, url) {
+  const look = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return {
+      title: document.title, icon: !!document.querySelector('link[rel=icon]'),
+      loadingHidden: document.getElementById('loading').hidden,
+      css: [c.clientWidth, c.clientHeight], pixels: [c.width, c.height],
+      touchAction: getComputedStyle(c).touchAction,
+      overscroll: getComputedStyle(document.body).overscrollBehaviorY,
+    };
   });
+  check(look.title === 'Kagehop' && look.icon, 'the page has the title and the icon');
+  check(look.loadingHidden, 'one loading screen: the page\'s goes when the game has drawn');
+  const px = look.pixels[0] * look.pixels[1];
+  figure('canvas at 915 x 412, density 2', `${look.pixels[0]} x ${look.pixels[1]}`,
+    `pixels (${(px / 1e6).toFixed(2)} M; every device pixel would be 1830 x 824)`);
+  check(look.css[0] === 915 && look.css[1] === 412 && px <= 1280 * 720 && px > 0.95 * 1280 * 720,
+    'the canvas fills the screen within its pixel budget', `${look.css} css, ${look.pixels} pixels`);
+  check(look.touchAction === 'none' && look.overscroll === 'none',
+    'touches neither scroll, zoom nor pull to refresh the page');
+
+  // The manifest, as the browser reads it.
+  const { url: manifestUrl, errors: parse } = await cdp.send('Page.getAppManifest');
+  const manifest = await (await page.request.get(manifestUrl)).json();
+  const sizes = manifest.icons.map((i) => `${i.sizes}${i.purpose === 'maskable' ? ' maskable' : ''}`);
+  const icons = await Promise.all(manifest.icons.map(async (i) =>
+    (await page.request.get(new URL(i.src, manifestUrl).href)).ok()));
+  check(parse.length === 0 && manifest.name === 'Kagehop' && manifest.short_name &&
+    manifest.display === 'fullscreen' && manifest.orientation === 'landscape' &&
+    /^#/.test(manifest.theme_color) && /^#/.test(manifest.background_color) &&
+    sizes.includes('192x192') && sizes.includes('512x512') && sizes.includes('512x512 maskable') &&
+    icons.every(Boolean), 'the manifest: names, full screen, landscape, colours, icons',
+  `${manifest.display}, ${manifest.orientation}, icons ${sizes.join(', ')}`);
+  const install = await cdp.send('Page.getInstallabilityErrors').catch(() => null);
+  if (install) {
+    const why = install.installabilityErrors.map((e) => e.errorId);
+    check(why.length === 0, 'Chromium finds the game installable', why.join(', ') || 'no errors');
+  }
+  // The server: compressed files, a year for the hashed names, the page revalidated.
+  const wasm = await page.evaluate(() => window.kagehopSite.files['kagehop.wasm']);
+  const [h, p] = await Promise.all([new URL(wasm, url).href, url].map((u) =>
+    page.request.get(u, { headers: { 'Accept-Encoding': 'br, gzip' } })));
+  const again = await page.request.get(url, { headers: { 'If-None-Match': p.headers().etag,
+    'Accept-Encoding': 'br, gzip' } });
+  check(/immutable/.test(h.headers()['cache-control']) && /max-age=31536000/.test(h.headers()['cache-control']) &&
+    p.headers()['cache-control'] === 'no-cache' && again.status() === 304 &&
+    h.headers()['content-encoding'] === 'br',
+  'hashed files are kept a year and sent compressed; the page is revalidated',
+  `${h.headers()['cache-control']}; page ${p.headers()['cache-control']}, then ${again.status()}`);
+  figure('storage kept under pressure (navigator.storage.persist)',
+    (await page.evaluate(() => navigator.storage.persisted())) ? 'granted' : 'not granted', '');
+  figure('files kept offline', (await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    return reg.active ? 'a service worker is active' : 'none';
+  })), '');
+
+  // Browsers hold the sound back until the first touch; headless Chromium does not, so the
+  // sound is held here as a phone's browser would, before any touch.
+  const soundBefore = await sound(page, true);
+
+  // A phone held upright: the prompt shows and the game waits; sideways it goes on.
+  await page.setViewportSize({ width: 412, height: 915 });
+  await sleep(300);
+  const rotate = await page.evaluate(() =>
+    getComputedStyle(document.getElementById('rotate')).display !== 'none');
+  await page.screenshot({ path: join(shots, 'upright.png') });
+  const f0 = await frames(page);
+  await sleep(400);
+  const still = (await frames(page)) === f0;
+  await page.setViewportSize({ width: 915, height: 412 });
+  await sleep(400);
+  const moving = (await frames(page)) > f0;
+  check(rotate && still && moving, 'upright, the page asks to turn the phone and the game waits',
+    `prompt ${rotate}, paused ${still}, resumed ${moving}`);
+  return soundBefore;
 }
 
-// A spot of the play area that no button or panel covers: low on the left.
-function playSpot(page) {
-  const v = page.viewportSize();
-  return [v.width * 0.15, v.height * 0.75];
-}
 
-// Keeps the ninja near the middle of the screen by tapping when it sinks, for ms.
-async function steer(page, ms) {
+// ---- a run by touch ----
+
+async function runChecks(page, cdp, soundBefore) {
+  if (!(await startRun(page))) return false;
+  const soundAfter = await sound(page, false);
+  check(soundBefore === 'suspended' && soundAfter === 'running', 'the sound starts on the first touch',
+    `${soundBefore} before, ${soundAfter} after`);
   const [x, y] = playSpot(page);
-  const end = Date.now() + ms;
-  let last = 0;
-  while (Date.now() < end) {
-    const p = await ninja(page);
-    if (!p) return false;
-    if (p.y < -1 && Date.now() - last > 250) {
-      await page.touchscreen.tap(x, y);
-      last = Date.now();
-    }
-    await sleep(30);
-  }
+  await attempt(page, 'a tap bounces the ninja on touch-down', async () => {
+    const before = await falling(page);
+    await touch(cdp, 'touchStart', [[x, y, 1]]);
+    await touch(cdp, 'touchEnd', []);
+    await settle(page, 200, 4);
+    const after = await ninja(page);
+    return [before && after && after.y > before.y + 0.2,
+      before && after ? `y ${before.y.toFixed(2)} -> ${after.y.toFixed(2)}` : 'no ninja'];
+  });
+  await attempt(page, 'a second finger while one is held does not bounce', async () => {
+    await touch(cdp, 'touchStart', [[x, y, 1]]);
+    await settle(page, 200, 3);
+    const held = await falling(page);  // past the top of the bounce
+    await touch(cdp, 'touchStart', [[x, y, 1], [x + 120, y, 2]]);
+    await settle(page, 200, 4);
+    const second = await ninja(page);
+    await touch(cdp, 'touchEnd', []);
+    return [held && second && second.y < held.y,
+      held && second ? `y ${held.y.toFixed(2)} -> ${second.y.toFixed(2)}` : 'no ninja'];
+  });
+  // Pause and resume through the pause button, then by hiding the page.
+  const stands = async () => {
+    await settle(page, 300, 3);
+    const p0 = await ninja(page);
+    await settle(page, 600, 6);
+    const p1 = await ninja(page);
+    const names = (await buttons(page)).map((b) => b.name);
+    return [p0 && p1 && p0.x === p1.x && p0.y === p1.y && names.includes('Resume'), p1, names];
+  };
+  const resumes = async (p1) => {
+    await tapButton(page, 'Resume');
+    const end = Date.now() + 5000;
+    let p2 = p1;
+    while (Date.now() < end && p2 && p2.x <= p1.x) p2 = await ninja(page);
+    return p2 && p2.x > p1.x;
+  };
+  await attempt(page, 'the pause button stops the run and its panel goes on', async () => {
+    const pause = (await buttons(page)).find((b) => b.name === 'PauseButton');
+    if (!pause) return [false, 'no pause button'];  // the run has just ended
+    await page.touchscreen.tap(pause.x, pause.y);
+    const [still, p1, names] = await stands();
+    if (!still) return [false, `buttons ${names.join(', ')}`];
+    return [await resumes(p1), 'resumed'];
+  });
+  await attempt(page, 'a hidden page pauses the run', async () => {
+    await setHidden(page, true);
+    await sleep(300);
+    await setHidden(page, false);
+    const [still, p1, names] = await stands();
+    if (!still) return [false, `buttons ${names.join(', ')}`];
+    return [await resumes(p1), 'paused, then resumed'];
+  });
+  const awake = await page.evaluate(() => !!(window.kagehopPage.wakeLock && window.kagehopPage.wakeLock()));
+  figure('screen wake lock during the run', awake ? 'held' : 'not granted by this browser', '');
+
+  await frameRateCheck(page, 'frame rate in a run at 915 x 412, density 2', await runFrameRate(page), 60);
+  await page.screenshot({ path: join(shots, 'run.png') });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  const slow = await runFrameRate(page, 6000);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await frameRateCheck(page, 'frame rate in a run at 915 x 412, density 2, CPU 4x slower', slow, 50);
+
+  // Game over: no more taps; decline the continue offer; the best distance is saved.
+  if (!(await toGameOver(page))) return false;
+  const buzzes = await page.evaluate(() => window.vibrations.slice());
+  check(buzzes.includes(120), 'the fatal hits vibrated the phone',
+    `vibrations (ms): ${buzzes.join(', ') || 'none'}`);
+  if (!(await waitFor(page, 'the profile is saved at game over',
+    () => window.kagehop.bestDistance() > 0 && window.kagehop.storage().written > 0))) return false;
+  await sleep(500);  // the last write of the browser's storage
+  await page.screenshot({ path: join(shots, 'game-over.png') });
   return true;
 }
 
-const offerShown = async (page) => (await buttons(page)).some((b) => b.name === 'NoThanks');
+// ---- reloads: saved progress, offline, a new version ----
 
-// Waits (a second and a half at most) until the ninja falls, above the lower third of the
-// screen; returns its position then.
-async function falling(page) {
-  const end = Date.now() + 1500;
-  let last = await ninja(page);
-  while (Date.now() < end) {
-    await settle(page, 60, 1);
-    const now = await ninja(page);
-    if (!now || !last) return now;
-    if (now.y < last.y && now.y > -2.5) return now;
-    last = now;
+async function reloadChecks(page, context, url, served) {
+  const best = await page.evaluate(() => window.kagehop.bestDistance());
+  console.log(`     best distance of the run: ${best}`);
+  if (!(await loadGame(page, url, true))) return null;
+  const kept = await page.evaluate(() => window.kagehop.bestDistance());
+  check(kept === best, 'a reload keeps the best distance', `${best} saved, ${kept} after reload`);
+  const files = ['GameData.dat', 'SaveTest.dat', 'last_run.replay'];
+  const stored = [];
+  for (const f of files) if ((await storedFile(page, f)) !== null) stored.push(f);
+  check(stored.length === files.length, 'the profile, the progress and the run\'s replay are stored',
+    `stored: ${stored.join(', ')}`);
+
+  // Offline: the service worker has every file.
+  await waitFor(page, 'the service worker keeps the game', () => !!navigator.serviceWorker.controller);
+  await context.setOffline(true);
+  const offline = await loadGame(page, url, true);
+  const drawn = offline && await waitFor(page, 'offline, the menu comes after the loading scene',
+    () => window.kagehop.scene() === 'MainMenu', undefined, 30000);
+  if (drawn) await settle(page, 500, 10);
+  const offlineFrames = drawn ? await frames(page) : 0;
+  check(drawn && offlineFrames > 10 && (await page.evaluate(() => window.kagehop.bestDistance())) === best,
+    'an offline reload draws the game with its saves', `${offlineFrames} frames drawn offline`);
+  await page.screenshot({ path: join(shots, 'offline-start.png') });
+  await context.setOffline(false);
+
+  // A new version: the page offers a restart instead of swapping files under the game.
+  appendFileSync(join(served, 'sw.js'), '\n// the next version\n');
+  for (const ext of ['.br', '.gz']) unlinkSync(join(served, `sw.js${ext}`));
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  if (await waitFor(page, 'a new version is offered', () =>
+    [...document.querySelectorAll('#notices button')].some((b) =>
+      b.textContent === 'A new version is ready: restart'))) {
+    check(await page.evaluate(() => window.kagehop.started()), 'the game plays on under the offer');
+    await page.screenshot({ path: join(shots, 'update-notice.png') });
+    const oldScript = await page.evaluate(() => navigator.serviceWorker.controller.scriptURL);
+    await page.click('#notices button');
+    await page.waitForEvent('load', { timeout: 30000 }).catch(() => {});
+    const restarted = await waitFor(page, 'the game starts again on the new version',
+      () => window.kagehop && window.kagehop.started(), undefined, 60000);
+    const now = await page.evaluate(() => ({
+      waiting: !!(window.kagehopPage.serviceWorker && window.kagehopPage.serviceWorker.waiting),
+      best: window.kagehop.bestDistance(), script: navigator.serviceWorker.controller?.scriptURL }));
+    check(restarted && !now.waiting && now.best === best && now.script === oldScript,
+      '"restart" starts the new version whole, with the saves', `nothing waiting: ${!now.waiting}`);
   }
-  return last;
+  return best;
 }
 
-// Runs one touch check in a live run: steers first, and tries again (three times at most, in a
-// new run when the run ended) when it fails: a kunai may end a run at any moment. fn returns
-// [ok, detail].
-async function attempt(page, what, fn) {
-  let result = [false, 'not tried'];
-  for (let i = 0; i < 3; i++) {
-    if (!(await alive(page))) break;
-    await steer(page, 800);
-    result = await fn();
-    if (result[0]) break;
-  }
-  return check(result[0], what, result[1]);
-}
+// ---- what goes wrong: a refused save, a fatal error ----
 
-// A live run: after game over (or at the continue offer) a new one is started.
-async function alive(page) {
-  if (!(await offerShown(page)) && (await ninja(page))) return true;
-  if ((await offerShown(page)) && !(await tapButton(page, 'NoThanks'))) return false;
-  if (!(await tapButton(page, 'OverRestart'))) return false;
-  await sleep(1000);
-  return (await waitFor(page, 'a new run opens', () => window.kagehop.position('Ninja') !== null)) &&
-    beginRun(page);
-}
-
-// A file of the data folder as IndexedDB holds it (GameData.dat by default), as a hex string,
-// or null when it is not there.
-function storedProfile(page, name = 'GameData.dat') {
-  return page.evaluate((name) => new Promise((done) => {
-    const open = indexedDB.open('/kagehop');
-    open.onerror = () => done(null);
-    open.onsuccess = () => {
-      const db = open.result;
-      if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(`/kagehop/${name}`);
-      get.onerror = () => done(null);
-      get.onsuccess = () => {
-        const c = get.result && get.result.contents;
-        done(c ? Array.from(c, (b) => b.toString(16).padStart(2, '0')).join('') : null);
-      };
+async function faultChecks(page, url, best) {
+  await waitFor(page, 'the main menu shows after the reload',
+    () => window.kagehop.buttons().some((b) => b.name === 'Play' || b.name === 'CloseHelp'));
+  await page.screenshot({ path: join(shots, 'menu-after-reload.png') });
+  // The browser's storage refuses the next save: the page says so, the stored profile stays.
+  const storedBefore = await storedFile(page);
+  await page.evaluate(() => {
+    window.realPut = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
     };
-  }), name);
-}
-
-async function loadGame(page, url) {
-  await page.goto(url);
-  return waitFor(page, 'the game starts', () => window.kagehop && window.kagehop.started(),
-    undefined, 60000);
-}
-
-// From the main menu (its help closed if it shows) into a run, started by a tap on the play
-// area; true once the ninja runs.
-async function startRun(page) {
-  const end = Date.now() + 20000;
-  for (;;) {
-    const shown = await buttons(page);
-    const help = shown.find((b) => b.name === 'CloseHelp');
-    const play = shown.find((b) => b.name === 'Play');
-    if (help) {
-      await tapButton(page, 'CloseHelp');
-      await sleep(300);
-    } else if (play) {
-      await tapButton(page, 'Play');
-      break;
-    } else if (Date.now() > end) {
-      return check(false, 'the main menu shows "Play"', shown.map((b) => b.name).join(', '));
-    }
-    await sleep(50);
+  });
+  if (!(await startRun(page))) return;
+  await steer(page, 1500);
+  if (!(await toGameOver(page))) return;
+  if (await waitFor(page, 'the refused save is noticed', () => window.kagehop.storage().failed > 0)) {
+    const notice = await page.evaluate(() => document.getElementById('notices').textContent);
+    check(/could not be saved/.test(notice), 'the page reports the refused save', notice);
+    await page.screenshot({ path: join(shots, 'save-refused.png') });
   }
-  if (!(await waitFor(page, 'the run opens', () => window.kagehop.position('Ninja') !== null)))
-    return false;
-  return beginRun(page);
-}
+  check(storedBefore !== null && (await storedFile(page)) === storedBefore,
+    'the stored profile stays as it was when a save is refused');
 
-// The run waits under "Tap to start" until the first tap.
-async function beginRun(page) {
-  const [x, y] = playSpot(page);
-  const from = await ninja(page);
-  for (let i = 0; i < 10; i++) {
-    await page.touchscreen.tap(x, y);
-    await settle(page, 200, 3);
-    const now = await ninja(page);
-    if (from && now && now.x !== from.x) return true;
+  // A fatal error out of a frame, as a trap of the program would come: the problem screen
+  // with the error and Reload, which brings the game back with what was saved.
+  if (!(await loadGame(page, url, true))) return;
+  await page.evaluate(() => requestAnimationFrame(() => {
+    throw new WebAssembly.RuntimeError('memory access out of bounds (a test of the problem screen)');
+  }));
+  const shown = await waitFor(page, 'a fatal error shows the problem screen',
+    () => !document.getElementById('problem').hidden);
+  if (shown) {
+    const p = await page.evaluate(() => ({
+      text: document.getElementById('problem-text').textContent,
+      detail: document.getElementById('problem-detail').textContent,
+      reload: !document.getElementById('problem-reload').hidden }));
+    const f0 = await frames(page);
+    await sleep(300);
+    check(/stopped because of an error/.test(p.text) && /memory access out of bounds/.test(p.detail) &&
+      p.reload && (await frames(page)) === f0, 'the problem screen names the error, the game stops, ' +
+      'Reload is offered', p.detail.split('\n')[0]);
+    await page.screenshot({ path: join(shots, 'problem.png') });
+    await page.click('#problem-reload');
+    await page.waitForEvent('load', { timeout: 30000 }).catch(() => {});
+    if (await waitFor(page, 'Reload starts the game again', () => window.kagehop && window.kagehop.started(),
+      undefined, 60000))
+      check((await page.evaluate(() => window.kagehop.bestDistance())) === best,
+        'after Reload the game has the progress saved before', `${best}`);
   }
-  return check(false, 'a tap starts the run');
 }
 
-// Lets the ninja fall (no more taps) and declines the continue offer: game over.
-const toGameOver = (page) => tapButton(page, 'NoThanks', 20000);
+// The full-screen button, in the menu.
+async function fullScreen(page) {
+  await waitFor(page, 'the full-screen button shows in the menu',
+    () => window.kagehop.scene() === 'MainMenu' && !document.getElementById('fullscreen').hidden);
+  await page.touchscreen.tap(...(await page.evaluate(() => {
+    const b = document.getElementById('fullscreen').getBoundingClientRect();
+    return [b.x + b.width / 2, b.y + b.height / 2];
+  })));
+  const full = await waitFor(page, 'the full-screen button fills the screen',
+    () => !!document.fullscreenElement, undefined, 5000);
+  await sleep(500);
+  const hidden = await page.evaluate(() => document.getElementById('fullscreen').hidden);
+  check(full && hidden, 'the full-screen button puts the page full screen and goes');
+  await page.screenshot({ path: join(shots, 'installed-fullscreen.png') });
+}
 
-// A desktop browser: on a high-density screen the canvas has the screen's pixels, not its CSS
-// pixels; the mouse clicks the buttons and the keyboard bounces.
+// A desktop browser at 1920 x 1080: the canvas within the pixel budget, the mouse clicks the
+// buttons, the keyboard bounces, the frame rate.
 async function desktop(url) {
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
     args: chromiumArgs() });
   try {
-    const page = await browser.newPage({ viewport: { width: 800, height: 450 },
-      deviceScaleFactor: 2 });
+    const page = await browser.newPage({ viewport: { width: 1920, height: 1080 } });
+    watch(page, 'desktop');
     if (!(await loadGame(page, url))) return;
     const size = await page.evaluate(() => [canvas.width, canvas.height]);
-    check(size[0] === 1600 && size[1] === 900, 'the canvas draws at the screen\'s density',
-      `${size} pixels for 800,450 at density 2`);
-    const end = Date.now() + 20000;
-    let names = [];
-    while (Date.now() < end && !names.includes('Play')) {
-      names = (await buttons(page)).map((b) => b.name);
-      if (names.includes('CloseHelp')) await tapButton(page, 'CloseHelp', 5000, true);
-      await sleep(100);
-    }
-    if (!(await tapButton(page, 'Play', 5000, true))) return;
-    if (!(await waitFor(page, 'a click opens the run', () => window.kagehop.position('Ninja') !== null)))
-      return;
+    figure('canvas at 1920 x 1080', `${size[0]} x ${size[1]}`, 'pixels');
+    check(size[0] === 1280 && size[1] === 720, 'a large screen starts within the pixel budget',
+      `${size} pixels for 1920,1080`);
+    if (!(await startRun(page, true))) return;
     const before = await ninja(page);
     await page.keyboard.press('ArrowUp');  // starts the run with its first bounce
     await settle(page, 250, 4);
@@ -279,13 +366,27 @@ async function desktop(url) {
     check(before && after && after.y > before.y + 0.2 && after.x > before.x,
       'the mouse and the keyboard play in a desktop browser',
       before && after ? `y ${before.y.toFixed(2)} -> ${after.y.toFixed(2)}` : 'no ninja');
+    // Steered by the keyboard: a few seconds for the pixel budget, then four measured.
+    const keySteer = async (ms) => {
+      const end = Date.now() + ms;
+      while (Date.now() < end) {
+        const p = await ninja(page);
+        if (!p) return;
+        if (p.y < -1) await page.keyboard.press('ArrowUp');
+        await sleep(60);
+      }
+    };
+    await keySteer(4000);
+    const t0 = Date.now(), f0 = await frames(page);
+    await keySteer(4000);
+    await frameRateCheck(page, 'frame rate in a run at 1920 x 1080',
+      ((await frames(page)) - f0) / ((Date.now() - t0) / 1000), 60);
   } finally {
     await browser.close();
   }
 }
 
 // A browser without WebGL or without WebAssembly gets a clear message instead of the game.
-// flags: Chromium's switches; hide: a script run before the page's own.
 async function missingFeature(url, what, pattern, { flags = [], hide = null }) {
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
     args: [...chromiumArgs(), ...flags] });
@@ -305,184 +406,47 @@ async function missingFeature(url, what, pattern, { flags = [], hide = null }) {
   }
 }
 
-// ---- the test ----
+// Two tabs of the game: the second says so and offers to take over (the storage service's).
+async function twoTabs(context, url) {
+  const second = await context.newPage();
+  watch(second, 'second tab');
+  await second.goto(url);
+  const shown = await waitFor(second, 'a second tab says the game is open in another tab',
+    () => /Kagehop is open in another tab/.test(document.body.textContent));
+  if (shown) await second.screenshot({ path: join(shots, 'two-tabs.png') });
+  await second.close();
+}
 
 async function main() {
-  const { server, url } = await serve();
+  // A copy of the site, so that a new version can be made of it.
+  const served = mkdtempSync(join(tmpdir(), 'kagehop-site-'));
+  cpSync(site, served, { recursive: true });
+  const { server, url } = await serve(served);
   const profile = mkdtempSync(join(tmpdir(), 'kagehop-chromium-'));
   let context;
   try {
     context = await chromium.launchPersistentContext(profile, {
-      executablePath: chromiumPath(),
-      headless: true,
-      args: chromiumArgs(),
-      viewport: { width: 960, height: 540 },
-      hasTouch: true,
-      isMobile: true,
-      deviceScaleFactor: 1,  // software WebGL: four times fewer pixels than a phone's 2
+      executablePath: chromiumPath(), headless: true, args: chromiumArgs(),
+      viewport: { width: 915, height: 412 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2,
+    });
+    // The phone's vibrator, recorded.
+    await context.addInitScript(() => {
+      window.vibrations = [];
+      Object.defineProperty(navigator, 'vibrate', { configurable: true,
+        value: (ms) => { window.vibrations.push(ms); return true; } });
     });
     const page = context.pages()[0] ?? (await context.newPage());
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
+    watch(page, 'phone');
     const cdp = await context.newCDPSession(page);
-
-    // The page: title, icon, loading screen gone, canvas over the whole screen.
-    if (!(await loadGame(page, url))) return;
-    const look = await page.evaluate(() => {
-      const c = document.getElementById('canvas');
-      return {
-        title: document.title, icon: !!document.querySelector('link[rel=icon]'),
-        loadingHidden: document.getElementById('loading').hidden,
-        css: [c.clientWidth, c.clientHeight], pixels: [c.width, c.height],
-        touchAction: getComputedStyle(c).touchAction,
-      };
-    });
-    check(look.title === 'Kagehop' && look.icon, 'the page has the title and the icon');
-    check(look.loadingHidden, 'the loading screen goes when the game has drawn');
-    check(look.css[0] === 960 && look.css[1] === 540 && look.pixels[0] === 960 &&
-      look.pixels[1] === 540, 'the canvas fills the screen', `${look.css} css, ${look.pixels} pixels`);
-    check(look.touchAction === 'none', 'touches neither scroll nor zoom the page');
-
-    // Browsers hold the sound back until the first touch; headless Chromium does not, so the
-    // sound is held here as a phone's browser would, before any touch.
-    const audio = (hold) => page.evaluate(async (hold) => {
-      const sdl = window.Module.SDL2;
-      if (!sdl || !sdl.audioContext) return 'none';
-      if (hold) await sdl.audioContext.suspend();
-      return sdl.audioContext.state;
-    }, hold);
-    const soundBefore = await audio(true);
-
-    // A phone held upright: the prompt shows and the game waits; sideways it goes on.
-    await page.setViewportSize({ width: 540, height: 960 });
-    await sleep(300);
-    const rotate = await page.evaluate(() =>
-      getComputedStyle(document.getElementById('rotate')).display !== 'none');
-    await page.screenshot({ path: join(shots, 'upright.png') });
-    const f0 = await frames(page);
-    await sleep(400);
-    const still = (await frames(page)) === f0;
-    await page.setViewportSize({ width: 1000, height: 500 });
-    await sleep(400);
-    const moving = (await frames(page)) > f0;
-    check(rotate && still && moving, 'upright, the page asks to turn the phone and the game waits',
-      `prompt ${rotate}, paused ${still}, resumed ${moving}`);
-    const turned = await page.evaluate(() => [canvas.width, canvas.height]);
-    check(turned[0] === 1000 && turned[1] === 500, 'the canvas follows the screen when it turns',
-      `${turned} pixels`);
-    await page.screenshot({ path: join(shots, 'letterbox.png') });
-    await page.setViewportSize({ width: 960, height: 540 });
-    await sleep(200);
-
-    // A run: one tap bounces the ninja up. (Each of these is tried again in a new run when a
-    // kunai or the ground ends the run in the middle of it.)
-    if (!(await startRun(page))) return;
-    const soundAfter = await audio(false);
-    check(soundBefore === 'suspended' && soundAfter === 'running', 'the sound starts on the first touch',
-      `${soundBefore} before, ${soundAfter} after`);
-    const [x, y] = playSpot(page);
-    await attempt(page, 'a tap bounces the ninja on touch-down', async () => {
-      const before = await falling(page);
-      await touch(cdp, 'touchStart', [[x, y, 1]]);
-      await touch(cdp, 'touchEnd', []);
-      await settle(page, 200, 4);
-      const after = await ninja(page);
-      return [before && after && after.y > before.y + 0.2,
-        before && after ? `y ${before.y.toFixed(2)} -> ${after.y.toFixed(2)}` : 'no ninja'];
-    });
-
-    // A second finger while the first is held is no second bounce.
-    await attempt(page, 'a second finger while one is held does not bounce', async () => {
-      await touch(cdp, 'touchStart', [[x, y, 1]]);
-      await settle(page, 200, 3);
-      const held = await falling(page);  // past the top of the bounce
-      await touch(cdp, 'touchStart', [[x, y, 1], [x + 120, y, 2]]);
-      await settle(page, 200, 4);
-      const second = await ninja(page);
-      await touch(cdp, 'touchEnd', []);
-      return [held && second && second.y < held.y,
-        held && second ? `y ${held.y.toFixed(2)} -> ${second.y.toFixed(2)}` : 'no ninja'];
-    });
-
-    // Pause and resume through the pause button.
-    await attempt(page, 'the pause button stops the run and its panel goes on', async () => {
-      const pause = (await buttons(page)).find((b) => b.name === 'PauseButton');
-      if (!pause) return [false, 'no pause button'];  // the run has just ended
-      await page.touchscreen.tap(pause.x, pause.y);
-      await settle(page, 300, 3);
-      const p0 = await ninja(page);
-      await settle(page, 600, 6);
-      const p1 = await ninja(page);
-      const names = (await buttons(page)).map((b) => b.name);
-      if (!p0 || !p1 || p0.x !== p1.x || p0.y !== p1.y || !names.includes('Resume'))
-        return [false, `still ${p0 && p1 && p0.x === p1.x}, buttons ${names.join(', ')}`];
-      await tapButton(page, 'Resume');
-      const end = Date.now() + 5000;
-      let p2 = p1;
-      while (Date.now() < end && p2 && p2.x <= p1.x) p2 = await ninja(page);
-      return [p2 && p2.x > p1.x, 'resumed'];
-    });
-
-    // The frame rate while playing, in real time.
-    await alive(page);
-    const t0 = Date.now();
-    const n0 = await frames(page);
-    await steer(page, 4000);
-    const fps = ((await frames(page)) - n0) / ((Date.now() - t0) / 1000);
-    console.log(`frame rate while playing: ${fps.toFixed(1)} frames per second`);
-    // Headless Chromium draws WebGL in software: the figure depends on the machine's load.
-    check(fps >= 5, 'the game keeps drawing while playing', `${fps.toFixed(1)} fps`);
-    await page.screenshot({ path: join(shots, 'run.png') });
-
-    // Game over: no more taps; decline the continue offer; the best distance is saved.
-    if (!(await toGameOver(page))) return;
-    if (!(await waitFor(page, 'the profile is saved at game over',
-      () => window.kagehop.bestDistance() > 0 && window.kagehop.storage().written > 0))) return;
-    await sleep(500);  // the last write of the browser's storage
-    await page.screenshot({ path: join(shots, 'game-over.png') });
-    const best = await page.evaluate(() => window.kagehop.bestDistance());
-    console.log(`best distance of the run: ${best}`);
-
-    // A reload keeps it.
-    if (!(await loadGame(page, url))) return;
-    const kept = await page.evaluate(() => window.kagehop.bestDistance());
-    check(kept === best, 'a reload keeps the best distance', `${best} saved, ${kept} after reload`);
-    const files = ['GameData.dat', 'SaveTest.dat', 'last_run.replay'];
-    const stored = [];
-    for (const f of files) if ((await storedProfile(page, f)) !== null) stored.push(f);
-    check(stored.length === files.length, 'the profile, the progress and the run\'s replay are stored',
-      `stored: ${stored.join(', ')}`);
-    await waitFor(page, 'the main menu shows after the reload',
-      () => window.kagehop.buttons().some((b) => b.name === 'Play' || b.name === 'CloseHelp'));
-    await page.screenshot({ path: join(shots, 'menu-after-reload.png') });
-
-    // The browser's storage refuses the next save: the page says so, the stored profile stays.
-    const storedBefore = await storedProfile(page);
-    await page.evaluate(() => {
-      IDBObjectStore.prototype.put = function () {
-        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
-      };
-    });
-    if (!(await startRun(page))) return;
-    await steer(page, 1500);
-    if (!(await toGameOver(page))) return;
-    if (await waitFor(page, 'the refused save is noticed', () => window.kagehop.storage().failed > 0)) {
-      const notice = await page.evaluate(() => {
-        const n = document.getElementById('notice');
-        return n.hidden ? '' : n.textContent;
-      });
-      check(/could not be saved/.test(notice), 'the page reports the refused save', notice);
-      await page.screenshot({ path: join(shots, 'save-refused.png') });
-    }
-    const storedAfter = await storedProfile(page);
-    check(storedBefore !== null && storedAfter === storedBefore,
-      'the stored profile stays as it was when a save is refused');
-    if (!(await loadGame(page, url))) return;
-    const afterRefusal = await page.evaluate(() => window.kagehop.bestDistance());
-    check(afterRefusal === best, 'after a reload the game has the profile saved before',
-      `${afterRefusal}`);
-
-    check(errors.length === 0, 'no script errors on the page', errors.join('; '));
+    await firstVisit(page, cdp, url);
+    const soundBefore = await pageChecks(page, cdp, url);
+    if (!(await runChecks(page, cdp, soundBefore))) return;
+    if (TWO_TAB_NOTICE) await twoTabs(context, url);
+    const best = await reloadChecks(page, context, url, served);
+    if (best === null) return;
+    await faultChecks(page, url, best);
+    await fullScreen(page);
+    check(errors.length === 0, 'no page error or trap on the phone', errors.join('; '));
     await context.close();
     context = null;
 
@@ -490,18 +454,18 @@ async function main() {
     await missingFeature(url, 'WebGL', /needs it to draw/, { flags: ['--disable-webgl'] });
     await missingFeature(url, 'WebAssembly', /cannot run WebAssembly/,
       { hide: () => { delete window.WebAssembly; } });
+    check(errors.length === 0, 'no page error or trap in the whole test', errors.join('; '));
   } finally {
     if (context) await context.close();
     server.kill();
     rmSync(profile, { recursive: true, force: true });
+    rmSync(served, { recursive: true, force: true });
   }
 }
 
 try {
   await main();
 } catch (e) {
-  check(false, 'the browser test ran to its end', e.message);
+  check(false, 'the browser test ran to its end', e.stack);
 }
-console.log(`\nscreenshots in ${shots}`);
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 && passed > 0 ? 0 : 1);
+process.exit(summary());

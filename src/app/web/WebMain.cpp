@@ -2,8 +2,9 @@
 // never returned would freeze the tab); the frame is the window's (WindowLoop): events, a frame
 // of real elapsed time through the engine's fixed-step rules, drawing. Saves go to the data
 // folder, which the page keeps in the browser's storage (storage.js), written at once (there is
-// no worker thread here) and each copied there as soon as it is written. A few read-only calls
-// let the page and its test see what the game shows.
+// no worker thread here) and each copied there as soon as it is written. The page's facts and
+// calls go through WebPage.h. A few read-only calls let the page and its test see what the game
+// shows.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "app/RunRecorder.h"
 #include "app/WindowLoop.h"
 #include "app/web/BrowserPreferences.h"
+#include "app/web/WebPage.h"
 #include "audio/settings/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -53,6 +55,7 @@ extern "C" void kagehop_failed(const char* text);
 void frame() {
   if (!game->loop->tick()) emscripten_cancel_main_loop();
   ++game->frames;
+  web::frameDone(game->engine);
 }
 
 std::string firstScene() {
@@ -132,7 +135,9 @@ int main() {
   kh::setFileSavedHook([](const std::filesystem::path&) { kagehop_persist(); });
 
   game = new Game;
-  game->engine.audio().setDevice(kh::createMixerDevice());
+  web::connect(game->engine);
+  // No threads to decode the music on: it streams from its file as it plays.
+  game->engine.audio().setDevice(kh::MixerDevice::open(kh::MixerDevice::Music::Streamed));
   settings::applyBindings();
   if (std::string error = game->engine.loadSceneNow(firstScene()); !error.empty()) {
     kagehop_failed(error.c_str());
@@ -150,6 +155,8 @@ int main() {
     return 1;
   }
   game->loop = std::make_unique<app::WindowLoop>(game->engine, game->window, game->options);
+  // A hidden page pauses a run as losing the window's focus does.
+  web::onHidden([](bool hidden) { game->window.setAway(game->engine, hidden); });
   emscripten_set_main_loop(frame, 0, false);  // 0: at the browser's animation frame rate
   return 0;
 }

@@ -22,7 +22,8 @@ struct Settings {
   std::vector<kh::ActionBinding> bindings = kh::defaultBindings();
   bool fullscreen = false;
   bool pauseOnFocusLoss = true;
-  int frameCap = 0;  // frames per second without vsync; 0: the display's refresh rate
+  int frameCap = 0;       // frames per second without vsync; 0: the display's refresh rate
+  bool vibration = true;  // a short buzz on the fatal hit and a level-up, where the device can
   // The language of the texts ("en", "de", "es", "fr"); empty: the system's.
   std::string language;
   // Accessibility.

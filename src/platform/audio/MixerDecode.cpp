@@ -92,6 +92,7 @@ Mix_Chunk* MixerDevice::chunk(const ClipAsset& clip) {
 
 void MixerDevice::preload(const ClipAsset& clip) {
   std::string file = clip.file.string();
+  if (streams(file, true)) return;  // read as it plays
   if (!decodesLater(file)) {
     chunk(clip);
     return;

@@ -35,7 +35,7 @@ void limitMix(void*, Uint8* stream, int bytes) {
 
 }  // namespace
 
-std::unique_ptr<MixerDevice> MixerDevice::open() {
+std::unique_ptr<MixerDevice> MixerDevice::open(Music music) {
   static bool reported = false;
   auto fail = [](const char* what) {
     if (!reported) log(std::string("Audio: no sound device (") + what + "); running silently");
@@ -60,6 +60,7 @@ std::unique_ptr<MixerDevice> MixerDevice::open() {
     return fail(error.c_str());
   }
   std::unique_ptr<MixerDevice> device(new MixerDevice());
+  device->music_ = music;
   Uint16 format = 0;
   if (Mix_QuerySpec(&device->frequency_, &format, &device->outputChannels_))
     device->bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
@@ -79,6 +80,7 @@ MixerDevice::~MixerDevice() {
   closing_ = true;
   for (std::thread& w : workers_) w.join();
   flushLog();
+  stopStream();
   Mix_HaltChannel(-1);
   Mix_SetPostMix(nullptr, nullptr);
   limiter.reset();
@@ -113,6 +115,7 @@ int MixerDevice::effectsSounding() const {
 int MixerDevice::play(const ClipAsset& clip, float volume, bool loop) {
   flushLog();
   const std::string file = clip.file.string();
+  if (streams(file, loop)) return playStream(file, volume);
   Mix_Chunk* c = nullptr;
   bool later = false;
   {
@@ -146,6 +149,7 @@ int MixerDevice::play(const ClipAsset& clip, float volume, bool loop) {
 }
 
 void MixerDevice::stop(int voice) {
+  if (streaming(voice)) stopStream();
   if (!owns(voice)) return;
   {
     std::lock_guard lock(mutex_);
@@ -156,6 +160,7 @@ void MixerDevice::stop(int voice) {
 }
 
 void MixerDevice::release(int voice) {
+  if (streaming(voice)) stopStream();
   if (!owns(voice)) return;
   {
     std::lock_guard lock(mutex_);
@@ -165,6 +170,7 @@ void MixerDevice::release(int voice) {
 }
 
 void MixerDevice::pause(int voice) {
+  if (streaming(voice)) Mix_PauseMusic();
   if (!owns(voice)) return;
   std::lock_guard lock(mutex_);
   if (auto it = waiting_.find(voice); it != waiting_.end())
@@ -174,6 +180,7 @@ void MixerDevice::pause(int voice) {
 }
 
 void MixerDevice::resume(int voice) {
+  if (streaming(voice)) Mix_ResumeMusic();
   if (!owns(voice)) return;
   std::lock_guard lock(mutex_);
   if (auto it = waiting_.find(voice); it != waiting_.end())
@@ -183,11 +190,45 @@ void MixerDevice::resume(int voice) {
 }
 
 void MixerDevice::setVolume(int voice, float volume) {
+  if (streaming(voice)) Mix_VolumeMusic(mixerVolume(volume));
   if (owns(voice)) Mix_Volume(voice, mixerVolume(volume));
+}
+
+bool MixerDevice::streams(const std::string& file, bool loop) const {
+  return music_ == Music::Streamed && loop && file.size() > 4 &&
+         file.compare(file.size() - 4, 4, ".ogg") == 0;
+}
+
+int MixerDevice::playStream(const std::string& file, float volume) {
+  stopStream();
+  stream_ = Mix_LoadMUS(file.c_str());
+  if (!stream_) {
+    log("Audio: cannot stream " + file + ": " + Mix_GetError());
+    return -1;
+  }
+  Mix_VolumeMusic(mixerVolume(volume));
+  if (Mix_PlayMusic(stream_, -1) < 0) {
+    log("Audio: cannot stream " + file + ": " + Mix_GetError());
+    stopStream();
+    return -1;
+  }
+  streamSerial_ = (streamSerial_ + 1) % kStreamVoice;
+  streamVoice_ = kStreamVoice + streamSerial_;
+  return streamVoice_;
+}
+
+void MixerDevice::stopStream() {
+  streamVoice_ = -1;
+  if (!stream_) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(stream_);
+  stream_ = nullptr;
 }
 
 float MixerDevice::length(const ClipAsset& clip) {
   const std::string file = clip.file.string();
+  // A streamed clip is never decoded whole: the file's own figure stands.
+  if (streams(file, true)) return -1;
   {
     // A compressed clip's length is known once it is decoded; until then the file's own figure
     // stands (the frame loop never waits for a decoding).

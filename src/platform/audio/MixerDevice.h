@@ -2,8 +2,9 @@
 
 // The desktop sound device on SDL2_mixer: one mixer channel per voice, clips decoded once per
 // file. Compressed clips (the long music) are decoded on a worker thread, so that the frame
-// loop never waits for them: their voice starts when the decoding is done. Kept free of SDL
-// headers.
+// loop never waits for them: their voice starts when the decoding is done. Where there are no
+// threads (the browser), looping compressed clips are streamed from their files instead,
+// through the mixer's one music stream. Kept free of SDL headers.
 
 #include <atomic>
 #include <map>
@@ -17,13 +18,17 @@
 #include "platform/Audio.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace kh {
 
 class MixerDevice : public AudioDevice {
  public:
+  // How looping Ogg Vorbis clips (the music) play: decoded whole first (on a worker thread), or
+  // streamed from the file as they play, one at a time (a newer one replaces the one playing).
+  enum class Music { Decoded, Streamed };
   // Opens the sound output; null when there is none (logged once: the game runs silently).
-  static std::unique_ptr<MixerDevice> open();
+  static std::unique_ptr<MixerDevice> open(Music music = Music::Decoded);
   ~MixerDevice() override;
   MixerDevice(const MixerDevice&) = delete;
   MixerDevice& operator=(const MixerDevice&) = delete;
@@ -59,6 +64,14 @@ class MixerDevice : public AudioDevice {
   }
   int freeChannel();
   int effectsSounding() const;
+  // The streamed music: whether a clip streams, its start, and whether a voice is the one
+  // playing (an older stream's voice number reaches nothing).
+  bool streams(const std::string& file, bool loop) const;
+  int playStream(const std::string& file, float volume);
+  bool isStream(int voice) const { return voice >= kStreamVoice; }
+  bool streaming(int voice) const { return voice >= kStreamVoice && voice == streamVoice_; }
+  void stopStream();
+  static constexpr int kStreamVoice = 1 << 24;
 
   // A voice whose clip is still being decoded: it starts (paused if asked) when it is done.
   struct Waiting {
@@ -76,6 +89,10 @@ class MixerDevice : public AudioDevice {
   std::atomic<bool> closing_ = false;
   std::vector<Use> channels_;  // mixer channels by number
   std::vector<bool> loops_;    // whether each channel's voice loops
+  Music music_ = Music::Decoded;
+  _Mix_Music* stream_ = nullptr;
+  int streamVoice_ = -1;
+  int streamSerial_ = 0;
   int frequency_ = 44100;
   int outputChannels_ = 2;
   int bytesPerSample_ = 2;

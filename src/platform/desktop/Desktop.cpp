@@ -228,7 +228,9 @@ void DesktopBackend::draw(Engine& engine) {
     m.eventLayout.build(engine, desktop::letterbox(w, h));
     m.pointers.setHover(m.eventLayout, m.mouseX, m.mouseY);
   } else {
-    m.pointers.setHover(m.eventLayout, -1, -1);  // off the window: nothing is hovered
+    // Off the window, or no mouse at all (a phone): nothing is hovered. The layout of the last
+    // pointer event is not read here: a scene may have replaced its widgets since.
+    m.pointers.clearHover();
   }
   m.drawer->draw(engine, w, h, m.pointers, m.drawnLayout,
                  desktop::keyNavigation(engine) ? &m.focus : nullptr);

@@ -89,6 +89,10 @@ class DesktopBackend {
   // True once after the window came back (focus regained, restored): the frame loop starts
   // its clock anew, so the time away does not arrive as a burst of physics steps.
   bool takeTimeJump() { return std::exchange(timeJump_, false); }
+  // The application went to the background (away: the browser's page was hidden) or came back,
+  // as when the window loses or gains the focus: held pointers and keys are let go and the
+  // behaviours told (a run pauses); back, the clock starts anew.
+  void setAway(Engine& engine, bool away);
   // True while the window is minimised (nothing is shown; the loop may sleep).
   bool minimised() const;
 

@@ -169,12 +169,8 @@ void DesktopBackend::EventPump::handle(const SDL_Event& e) {
 void DesktopBackend::EventPump::window(const SDL_WindowEvent& w) {
   if (w.event == SDL_WINDOWEVENT_CLOSE) backend.quit_ = true;
   if (w.event == SDL_WINDOWEVENT_LEAVE) m.mouseInside = false;
-  if (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_MINIMIZED) {
-    m.pointers.cancelAll(engine);
-    m.releaseHeldKeys(engine);
-    // A viewer (input off) plays a recording: only the recorded pauses count there.
-    if (backend.inputEnabled_) engine.notifyApplicationPause(true);
-  }
+  if (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_MINIMIZED)
+    backend.setAway(engine, true);
   if (w.event == SDL_WINDOWEVENT_MINIMIZED) m.minimised = true;
   if (w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN) m.minimised = false;
   // Time spent away does not count: the next frame starts the clock anew.
@@ -300,6 +296,17 @@ void DesktopBackend::EventPump::padButton(const SDL_ControllerButtonEvent& butto
   if (down) m.padInUse = button.which;
   engine.input().padEvent(name, down);
   if (const char* menu = menuButtonOf(name)) engine.input().buttonEvent(menu, down);
+}
+
+void DesktopBackend::setAway(Engine& engine, bool away) {
+  if (!away) {
+    timeJump_ = true;  // time spent away does not count
+    return;
+  }
+  impl_->pointers.cancelAll(engine);
+  impl_->releaseHeldKeys(engine);
+  // A viewer (input off) plays a recording: only the recorded pauses count there.
+  if (inputEnabled_) engine.notifyApplicationPause(true);
 }
 
 void DesktopBackend::Impl::releaseHeldKeys(Engine& engine) {

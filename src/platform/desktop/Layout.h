@@ -123,6 +123,7 @@ class PointerRouter {
   bool isPressed(const Button* button) const;
   // The button under the mouse, when nothing is held.
   void setHover(const WidgetLayout& layout, float x, float y);
+  void clearHover() { hovered_ = nullptr; }
   const Button* hovered() const { return hovered_.get(); }
 
  private:

@@ -365,6 +365,33 @@ TEST_F(Render, ButtonsLookPressedAndHoveredAndClickOnRelease) {
   EXPECT_LT(disabled[0], 128);
 }
 
+// A phone has no mouse: nothing is hovered, and a frame drawn after the widgets a touch met are
+// gone (a scene replaced them) reads none of them. A panel reaching past the screen's edges
+// once hovered from a layout that outlived its objects (the browser build's memory faults).
+TEST_F(Render, WithoutAMouseNothingIsHoveredAfterTheTouchedWidgetsAreGone) {
+  open();
+  kh::Object* canvas = test::makeCanvas(engine);
+  kh::Button* b = test::makeButton(engine, canvas, "panel", {0, 0}, {1600, 1000});
+  frame();
+  SDL_Event finger{};
+  finger.tfinger.fingerId = 3;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.5f;
+  for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+    finger.type = type;
+    push(finger);
+  }
+  frame();
+  EXPECT_EQ(b->object().getComponent<test::ClickCounter>()->clicks, 1);
+  engine.destroy(*canvas);
+  for (int i = 0; i < 3; ++i) frame();  // under the address sanitizer: no read of the panel
+  kh::Button* next =
+      test::makeButton(engine, test::makeCanvas(engine), "next", {0, 0}, {1600, 1000});
+  next->object().getComponent<kh::Image>()->color = {0.5f, 0.5f, 0.5f, 1};
+  frame();
+  EXPECT_PIXEL(640, 360, 128, 128, 128);  // drawn plain: not hovered
+}
+
 TEST_F(Render, TextIsDrawnAndItsTextureKeptWhileUnchanged) {
   if (kh::desktop::findFontFile().empty()) GTEST_SKIP() << "no DejaVu Sans font";
   open();
