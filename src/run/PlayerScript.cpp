@@ -73,7 +73,9 @@ void PlayerScript::fixedUpdate() {
 
 void PlayerScript::onTriggerEnter2D(kh::Collider2D& other) {
   kh::Object& o = other.object();
-  if (o.compareTag("CoinPickup")) {
+  // After the fatal contact of this step the ninja is down: a coin it touches counts nowhere,
+  // so the HUD, the results, the profile and the statistics agree.
+  if (o.compareTag("CoinPickup") && !GameplayController::currentNinjaDown()) {
     o.setActive(false);
     kh::instantiate(coin_effect, transform().position());
     if (auto* run = GameplayController::instance.get()) run->UpdateCoinScore();
