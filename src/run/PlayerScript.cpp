@@ -68,6 +68,7 @@ void PlayerScript::fixedUpdate() {
   if (didUp) {
     didUp = false;
     if (kh::Rigidbody2D* rb = myRigidbody.get()) rb->setVelocity({0, bounceSpeed});
+    if (auto* sound = SoundManagerScript::instance.get()) sound->PlayJumpSound();
   }
 }
 
