@@ -7,7 +7,9 @@
 #include "platform/Engine.h"
 #include "profile/GameController.h"
 #include "profile/SaveManager.h"
+#include "run/FatalHit.h"
 #include "run/GameplayController.h"
+#include "run/RunMoments.h"
 
 namespace {
 int gKeptLevel = 0;  // the last avatar's level; 0 until a run has had an avatar
@@ -84,6 +86,7 @@ void PlayerScript::onTriggerEnter2D(kh::Collider2D& other) {
     GainXp(2);
   }
   if (o.compareTag("DemonShot") || o.compareTag("Boundary") || o.compareTag("Kunai")) {
+    FatalHit::fatalContact(o);  // the hit's sound, flash and cause, while the thing is there
     o.setActive(false);
     if (kh::Object* p = player.get())
       if (auto* a = p->getComponent<kh::Animator>()) a->play("Hit");
@@ -101,7 +104,10 @@ void PlayerScript::GainXp(int xp) {
 kh::Routine PlayerScript::Ding() {
   while (!(Xpscirpt && Xpscirpt->IsFull())) co_await kh::nextFrame();
   // The level saturates at its 32-bit limit: the bar still empties and fills, at that level.
-  if (level < std::numeric_limits<int>::max()) ++level;
+  if (level < std::numeric_limits<int>::max()) {
+    ++level;
+    runMoment(RunMoment::LevelUp);
+  }
   if (kh::Text* t = levelText.get()) t->text = std::to_string(level);
   Xpscirpt->MyMaxValue(maxXpForLevel(level));
   Xpscirpt->MyCurrentValue(Xpscirpt->MyOverflow());

@@ -165,6 +165,16 @@ def burst(name, frame=0):
                    P["gold_l"] if k % 2 else P["gold"], width=1.6)
         p.circle(c, 26, P["gold"])
         p.poly([(64, 44), (80, 62), (70, 62), (70, 80), (58, 80), (58, 62), (48, 62)], P["white"])
+    elif name == "hit":
+        # The fatal hit: a white-hot star with red rays, bright on any background.
+        p = Picture(128, 128, outline=2.4)
+        c = (64, 64)
+        for k in range(10):
+            a = 2 * math.pi * k / 10 + 0.15
+            p.poly([polar(c, 16, a - 0.3), polar(c, 62 - 14 * (k % 2), a), polar(c, 16, a + 0.3)],
+                   P["red"] if k % 2 else P["orange"], width=1.6)
+        p.poly(star_points(c, 34, 16, 8, 0.2), P["gold_l"], width=1.6)
+        p.circle(c, 15, P["white"], stroke=False)
     elif name == "mist":
         p = Picture(96, 64, outline=0)
         g = p.gradient("m", [(0, P["white"], 0.55), (1, P["white"], 0)], radial=True)
@@ -357,7 +367,7 @@ def pictures():
         yield "Sprites/Pickups/coin_spin%d" % fr, coin(fr).svg(), (1, 2)
     yield "Sprites/Pickups/ruby", ruby().svg(), (1, 2)
     yield "Sprites/Pickups/ammo", ammo().svg(), (1, 2)
-    for name in ("sparks", "explosion", "smoke", "coin", "ammo", "levelup", "mist"):
+    for name in ("sparks", "explosion", "smoke", "coin", "ammo", "levelup", "mist", "hit"):
         yield "Sprites/Effects/" + name, burst(name).svg(), (1, 2)
     yield "Sprites/Effects/death", burst("death", 0).svg(), (1, 2)
     for fr in range(4):

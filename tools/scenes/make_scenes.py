@@ -169,6 +169,7 @@ def ninja():
 
 
 GAME_SCRIM = [0.02, 0.02, 0.05, 0.65]  # the frozen run stays in sight around a panel
+CAUSE = [1, 0.72, 0.66, 1]  # what ended the run, on the offer and the results
 
 
 def hud():
@@ -238,6 +239,24 @@ def hud_feedback():
             "audio": "Canvas", "levelUpClip": "Sounds/levelUp"}
 
 
+def fatal_hit_objects():
+    """What the fatal hit draws over the frozen world: the flash over the ninja, the thing that
+    hit it drawn again, and two frames of four bars (the steady outlines)."""
+    HIGHLIGHT = 30  # over everything of the world
+
+    def frame(name):
+        bars = [obj("%sBar%d" % (name, k), [{"type": "SpriteRenderer", "sprite": "Sprites/UI/white",
+                                             "sortingOrder": HIGHLIGHT + 1, "pixelsPerUnit": 16,
+                                             "color": [1, 0.9, 0.3, 1]}]) for k in range(4)]
+        return obj(name, [], bars, active=False)
+    return [
+        obj("HitImpact", [{"type": "SpriteRenderer", "sprite": "Sprites/Effects/hit",
+                           "sortingOrder": HIGHLIGHT + 2, "pixelsPerUnit": 64}], active=False),
+        obj("HitGhost", [{"type": "SpriteRenderer", "sortingOrder": HIGHLIGHT}], active=False),
+        frame("NinjaFrame"), frame("HazardFrame"),
+    ]
+
+
 def pause_panel():
     return modal(image("PausePanel", (0, 0), (620, 460), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, extra_components=[
@@ -262,8 +281,9 @@ def pause_panel():
 def ad_panel():
     return modal(image("AdPanel", (0, 0), (620, 360), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, children=[
-                     text("AdTitle", "Continue?", (0, 110), font=54, color=GOLD),
-                     text("AdText", "Watch a short video to go on.", (0, 30), (560, 60), font=28),
+                     text("AdTitle", "Continue?", (0, 125), font=54, color=GOLD),
+                     text("AdCause", "", (0, 70), (560, 40), font=28, color=CAUSE),
+                     text("AdText", "Watch a short video to go on.", (0, 15), (560, 50), font=28),
                      button("Watch", "Watch", "Canvas", "GameplayController.PlayAd", (-150, -100),
                             (240, 70)),
                      button("NoThanks", "No thanks", "Canvas", "GameplayController.DeclineAd",
@@ -276,24 +296,25 @@ def game_over_panel():
     for i, (label, run_name, best_name) in enumerate([
             ("Distance", "FinalDistance", "BestDistance"), ("Coins", "FinalCoins", "BestCoins"),
             ("Rubies", "FinalRubies", "BestRubies"), ("Grade", "FinalGrade", "BestGrade")]):
-        y = 85 - 55 * i
+        y = 68 - 52 * i
         rows += [text(label + "Label", label, (-200, y), (200, 50)),
                  text(run_name, "0", (0, y), (180, 50)),
                  text(best_name, "0", (200, y), (180, 50), color=GOLD)]
-    return modal(image("GameOverPanel", (0, 0), (700, 540), sprite="Sprites/UI/panel",
+    return modal(image("GameOverPanel", (0, 0), (700, 580), sprite="Sprites/UI/panel",
                        color=PANEL_TINT, active=False, extra_components=[
                            {"type": "Animator", "controller": "Animations/GameOverPanel",
                             "unscaledTime": True}, {"type": "WatchReplayButton", "button": "OverReplay"}], children=[
-            text("GameOverTitle", "Game over", (0, 210), font=60, color=RED),
-            text("NewBest", "New best!", (0, 167), (300, 44), font=34, color=GOLD),
-            text("RunHeader", "This run", (0, 128), (180, 40), font=24),
-            text("BestHeader", "Best", (200, 128), (180, 40), font=24, color=GOLD),
+            text("GameOverTitle", "Game over", (0, 242), font=60, color=RED),
+            text("OverCause", "", (0, 198), (560, 36), font=26, color=CAUSE),
+            text("NewBest", "New best!", (0, 157), (300, 44), font=34, color=GOLD),
+            text("RunHeader", "This run", (0, 115), (180, 40), font=24),
+            text("BestHeader", "Best", (200, 115), (180, 40), font=24, color=GOLD),
             *rows,
             button("OverRestart", "Restart", "Canvas", "GameplayController.RestartGame",
-                   (-225, -190), (210, 70)),
+                   (-225, -205), (210, 70)),
             button("OverReplay", "Watch replay", "GameOverPanel", "WatchReplayButton.WatchReplay",
-                   (0, -190), (210, 70), font=26),
-            button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (225, -190),
+                   (0, -205), (210, 70), font=26),
+            button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (225, -205),
                    (210, 70)),
         ]), GAME_SCRIM)
 
@@ -328,12 +349,15 @@ def gameplay():
         {"type": "ResultsFeedback", "newBest": "NewBest", "coins": "FinalCoins"},
         {"type": "StartPrompt", "tapPrompt": "TapToStart", "readyPrompt": "GetReady",
          "ninja": "Ninja"},
+        {"type": "FatalHit", "offerCause": "AdCause", "resultsCause": "OverCause",
+         "ninjaBody": "Ninja/Body", "impact": "HitImpact", "ghost": "HitGhost",
+         "ninjaFrame": "NinjaFrame", "hazardFrame": "HazardFrame"},
     ], [burst] + hud() + combat.hud() + over_play + prompts() +
         [pause_panel(), ad_panel(), game_over_panel()])
     rig = camera_rig()
     rig["children"].append(obj("Background", [], course.scenery()))
     return {"objects": profile_objects() + [rig, ninja()] + course.course() + combat.objects() +
-            sound.objects() + [ui]}
+            sound.objects() + fatal_hit_objects() + [ui]}
 
 
 def write(name, scene):

@@ -21,13 +21,14 @@ struct Tour {
   kh::Engine& engine;
   kh::DesktopBackend& window;
   std::filesystem::path out;
+  bool guard = true;  // keeps the ninja alive; off, it falls to the lower edge
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
       engine.runFrame(1.0 / 60.0);
       // Keep the ninja in the middle band by bouncing when it sinks, and clear what would hit
       // it (the tour shows the screens, not the bot's skill).
-      if (PlayerScript* p = PlayerScript::instance.get()) {
+      if (PlayerScript* p = PlayerScript::instance.get(); p && guard) {
         kh::Vec3 at = p->transform().position();
         if (at.y < -1.5f) p->PlayerMoveUp();
         for (const char* tag : {"Kunai", "DemonShot"})
@@ -37,6 +38,16 @@ struct Tour {
           }
       }
     }
+  }
+  // Lets the ninja fall until a fatal contact freezes the run.
+  void fall() {
+    guard = false;
+    for (int k = 0; k < 600; ++k) {
+      const GameplayController* g = GameplayController::instance.get();
+      if (!g || g->offerOpen() || g->isOver()) break;
+      frames(1);
+    }
+    guard = true;
   }
   void click(const char* name) {
     kh::Object* o = engine.find(name);
@@ -126,7 +137,10 @@ int main(int argc, char** argv) {
     t.shot("pause");
     t.click("Resume");
     t.frames(40);
-    if (GameplayController* g = GameplayController::instance.get()) g->AdPanel();
+    // A real fatal hit: the ninja falls onto the lower edge. The frame of the hit, then the offer.
+    t.fall();
+    t.frames(2);
+    t.shot("hit");
     t.frames(40);
     t.shot("continue");
     t.click("Watch");
@@ -137,7 +151,7 @@ int main(int argc, char** argv) {
     t.shot("get_ready");
     t.frames(120);
     // The offer is used: the next hit ends the run at once.
-    if (GameplayController* g = GameplayController::instance.get()) g->AdPanel();
+    t.fall();
     t.frames(180);
     t.shot("results");
     // A second run whose offer is declined: the results open clean.
