@@ -19,8 +19,8 @@
 #include "profile/GameController.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
-#include "world/Backgrounds.h"
 #include "run/StartPrompt.h"
+#include "world/Backgrounds.h"
 
 namespace {
 
@@ -227,7 +227,7 @@ TEST_F(ShippedScenes, TheSceneryStaysInViewAndTheSlidesLoopInIt) {
   for (int check = 0; check < 8; ++check) {
     run.seconds(7.3);
     const float camX = kh::Camera::main()->transform().position().x;
-    const float halfView = 7.5f * 16 / 9;
+    const float halfView = kh::Camera::main()->orthographicSize * 16 / 9;
     for (const Strip& strip : strips) {
       SCOPED_TRACE(std::string(strip.name) + " at camera x " + std::to_string(camX));
       kh::Object* o = engine.find(strip.name);
@@ -240,8 +240,8 @@ TEST_F(ShippedScenes, TheSceneryStaysInViewAndTheSlidesLoopInIt) {
       for (size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], strip.tile, 1e-3);
     }
     const float clock = float(engine.time());
-    const float wall = engine.find("WallSlideTiles2")->transform().position().x - camX;
-    const float mist = engine.find("MistSlideTiles2")->transform().position().x - camX;
+    const float wall = engine.find("WallSlideTiles3")->transform().position().x - camX;
+    const float mist = engine.find("MistSlideTiles3")->transform().position().x - camX;
     EXPECT_NEAR(wall, -4 + loopOffset(clock, 1, 8), 0.05f);
     EXPECT_NEAR(mist, -4 + loopOffset(clock, -1, 8), 0.05f);
     EXPECT_EQ(engine.find("WallSlide")->transform().position().z, 0.0f);

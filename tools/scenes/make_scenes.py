@@ -138,15 +138,28 @@ def main_menu():
 
 # ---- the gameplay scene ----
 
+# The run's view: both spiked edges whole (their outer sides at y = 7.7 and -7.7) with the top
+# one at the top of the screen, and below the lower one a strip of HUD_STRIP reference pixels
+# of its own. 720 pixels show 2 x VIEW_SIZE units; the view's middle lies VIEW_Y below the
+# rig's, where the course's heights are measured from.
+VIEW_SIZE = 9.0
+VIEW_Y = 7.75 - VIEW_SIZE
+HUD_STRIP = 102
+
+
 def camera_rig(follow=True):
     components = [{"type": "CameraFollowScript", "fowardSpeed": 3}, {"type": "CameraScript"}] \
         if follow else []
     cam = obj("MainCamera", [
-        {"type": "Camera", "orthographicSize": 7.5},
+        {"type": "Camera", "orthographicSize": VIEW_SIZE if follow else 7.5},
         {"type": "CameraShakeScript", "shakeAnim": "MainCamera"},
         {"type": "Animator", "controller": "Animations/CameraShake"},
     ], tag="Shake", position=[0, 0, -10])
-    return obj("CameraRig", components, [cam], position=[0, 0, 0])
+    if not follow:
+        return obj("CameraRig", components, [cam], position=[0, 0, 0])
+    # The shake moves the camera about its place; the place itself is the view's.
+    view = obj("CameraView", [], [cam], position=[0, VIEW_Y, 0])
+    return obj("CameraRig", components, [view], position=[0, 0, 0])
 
 
 def ninja():
@@ -173,31 +186,42 @@ CAUSE = [1, 0.72, 0.66, 1]  # what ended the run, on the offer and the results
 
 
 def hud():
-    # The top strip (above the play area) holds the counters, the level and its bar, the
-    # distance and the pause button, so nothing covers the lanes where hazards fly.
-    return [
-        image("CoinIcon", (34, -28), (36, 36), anchor=(0, 1), sprite="Sprites/UI/coin_icon"),
-        text("CoinText", "0", (150, -28), (180, 40), anchor=(0, 1), font=34, align="left",
-             face="display"),
-        image("RubyIcon", (34, -68), (36, 36), anchor=(0, 1), sprite="Sprites/UI/ruby_icon"),
-        text("RubyText", "0", (150, -68), (180, 40), anchor=(0, 1), font=34, align="left",
-             face="display"),
-        text("LevelLabel", "Level", (300, -28), (100, 36), anchor=(0, 1), font=24),
-        text("LevelText", "1", (360, -28), (60, 36), anchor=(0, 1), font=28, color=GOLD),
-        image("XpBack", (-120, -66), (400, 26), anchor=(0.5, 1), sprite="Sprites/UI/bar_bg"),
-        image("XpFill", (-120, -66), (400, 26), anchor=(0.5, 1), sprite="Sprites/UI/bar_fill",
-              color=[0.08, 0.36, 0.72, 1], fill="horizontal", extra_components=[
-                  {"type": "XpScript", "xptext": "XpText", "lerpSpeed": 1}]),
-        text("XpText", "0 / 250", (-120, -66), (400, 30), anchor=(0.5, 1), font=20),
-        text("DistanceText", "0", (-230, -40), (200, 56), anchor=(1, 1), font=44,
-             align="right"),
-        text("DistanceLabel", "distance", (-230, -80), (200, 24), anchor=(1, 1), font=18,
-             align="right", color=[0.8, 0.8, 0.9, 1]),
-        obj("PauseButton", [rect((-60, -45), (76, 76), anchor=(1, 1)),
+    """The HUD: a strip of its own below the lower edge, so that nothing a player must see or
+    dodge is ever behind it. From the left: the pause button, the coins and rubies, the level
+    with its bar, the distance; the weapon buttons fill the right end (combat.hud)."""
+    mid = HUD_STRIP / 2
+    at = lambda x, y=mid: (x, y)
+    widgets = [
+        image("HudStrip", (0, 0), (0, HUD_STRIP), anchor=(0.5, 0), sprite="Sprites/UI/white",
+              color=[0.07, 0.06, 0.11, 1]),
+        image("HudEdge", (0, HUD_STRIP - 2), (0, 4), anchor=(0.5, 0), sprite="Sprites/UI/white",
+              color=[0.55, 0.16, 0.2, 1]),
+        obj("PauseButton", [rect(at(56), (76, 76), anchor=(0, 0)),
                             {"type": "Image", "sprite": "Sprites/UI/pause"},
                             {"type": "Button", "onClick": [
                                 {"object": "Canvas", "call": "GameplayController.PauseGame"}]}]),
+        image("CoinIcon", at(132, mid + 22), (36, 36), anchor=(0, 0), sprite="Sprites/UI/coin_icon"),
+        text("CoinText", "0", at(248, mid + 22), (180, 40), anchor=(0, 0), font=34, align="left",
+             face="display"),
+        image("RubyIcon", at(132, mid - 22), (36, 36), anchor=(0, 0), sprite="Sprites/UI/ruby_icon"),
+        text("RubyText", "0", at(248, mid - 22), (180, 40), anchor=(0, 0), font=34, align="left",
+             face="display"),
+        text("LevelLabel", "Level", at(400, mid + 22), (100, 36), anchor=(0, 0), font=24),
+        text("LevelText", "1", at(460, mid + 22), (60, 36), anchor=(0, 0), font=28, color=GOLD),
+        image("XpBack", at(560, mid - 20), (400, 26), anchor=(0, 0), sprite="Sprites/UI/bar_bg"),
+        image("XpFill", at(560, mid - 20), (400, 26), anchor=(0, 0), sprite="Sprites/UI/bar_fill",
+              color=[0.08, 0.36, 0.72, 1], fill="horizontal", extra_components=[
+                  {"type": "XpScript", "xptext": "XpText", "lerpSpeed": 1}]),
+        text("XpText", "0 / 250", at(560, mid - 20), (400, 30), anchor=(0, 0), font=20),
+        text("DistanceText", "0", at(850, mid + 10), (160, 56), anchor=(0, 0), font=44,
+             align="right"),
+        text("DistanceLabel", "distance", at(850, mid - 30), (160, 24), anchor=(0, 0), font=18,
+             align="right", color=[0.8, 0.8, 0.9, 1]),
     ]
+    for band in widgets[:2]:  # the strip and its edge line run the whole width
+        band["components"][0].update(anchorMin=[0, 0], anchorMax=[1, 0])
+    widgets[0]["components"][0]["pivot"] = [0.5, 0]
+    return widgets
 
 
 def prompts():
@@ -225,7 +249,8 @@ def feedback_widgets():
     for p in popups:
         p["components"].insert(1, {"type": "Image", "sprite": "Sprites/UI/white",
                                    "color": [0.03, 0.03, 0.06, 0.75], "raycastTarget": False})
-    burst = image("LevelBurst", (360, -28), (150, 150), anchor=(0, 1),
+    # Within the HUD's strip at its largest (1.5 times this size).
+    burst = image("LevelBurst", (460, HUD_STRIP / 2 + 6), (62, 62), anchor=(0, 0),
                   sprite="Sprites/Effects/levelup", active=False)
     for o in [flash, burst]:
         o["components"][1]["raycastTarget"] = False
@@ -352,8 +377,8 @@ def gameplay():
         {"type": "FatalHit", "offerCause": "AdCause", "resultsCause": "OverCause",
          "ninjaBody": "Ninja/Body", "impact": "HitImpact", "ghost": "HitGhost",
          "ninjaFrame": "NinjaFrame", "hazardFrame": "HazardFrame"},
-    ], [burst] + hud() + combat.hud() + over_play + prompts() +
-        [pause_panel(), ad_panel(), game_over_panel()])
+    ], [obj("Hud", [rect(stretch=True)], [burst] + hud() + combat.hud(HUD_STRIP))] + over_play +
+        prompts() + [pause_panel(), ad_panel(), game_over_panel()])
     rig = camera_rig()
     rig["children"].append(obj("Background", [], course.scenery()))
     return {"objects": profile_objects() + [rig, ninja()] + course.course() + combat.objects() +
