@@ -11,6 +11,7 @@
 #include "app/ReplayPlayer.h"
 #include "app/RunRecorder.h"
 #include "app/WindowLoop.h"
+#include "audio/settings/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -19,7 +20,6 @@
 #include "platform/audio/MixerDevice.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/headless/Headless.h"
-#include "profile/Settings.h"
 #include "profile/SaveFile.h"
 #include "run/WatchReplayButton.h"
 

@@ -9,12 +9,12 @@
 #include "audio/AudioGamePlay.h"
 #include "audio/SoundManagerScript.h"
 #include "audio/VolumeControlScript.h"
+#include "audio/settings/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/headless/Headless.h"
 #include "profile/GameController.h"
-#include "profile/Settings.h"
 #include "run/GameplayController.h"
 
 namespace {
