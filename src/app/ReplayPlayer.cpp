@@ -19,9 +19,9 @@
 #include "platform/desktop/Desktop.h"
 #include "profile/Nrbf.h"
 #include "profile/SaveManager.h"
-#include "run/StartPrompt.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
+#include "run/StartPrompt.h"
 
 extern char** environ;
 
@@ -77,8 +77,8 @@ class ReplayDriver : public kh::Behaviour {
           if (run) run->GameOver();
           break;
         case BotAction::Start:
-          if (StartPrompt* prompt = StartPrompt::instance.get(); prompt && prompt->waiting())
-            prompt->Begin();
+          if (StartPrompt* p = StartPrompt::instance.get(); p && (p->waiting() || p->readyForTap()))
+            p->Begin();
           break;
         case BotAction::Draw:
           kh::random::range(0.0f, 1.0f);  // one value of the shared stream, as the bot took

@@ -94,29 +94,6 @@ TEST_F(ShippedScenes, ARunOpensFrozenUnderTapToStartAndTheFirstJumpIsTheFirstBou
   EXPECT_GT(ninja->getComponent<kh::Rigidbody2D>()->velocity().y, 2.0f) << "the first bounce";
 }
 
-TEST_F(ShippedScenes, AFinishedContinueLiftsTheNinjaAndHoldsASecondUnderGetReady) {
-  kh::Engine engine;
-  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
-  kh::HeadlessRunner run(engine);
-  run.frame();
-  StartPrompt::instance->Begin();
-  run.runUntil([] { return GameplayController::instance->offerOpen(); }, 60 * 30);
-  ASSERT_TRUE(GameplayController::instance->offerOpen());
-  GameplayController::instance->PlayAd();
-  run.runUntil([] { return StartPrompt::instance->gettingReady(); }, 60 * 10);
-  ASSERT_TRUE(StartPrompt::instance->gettingReady()) << "the video plays to its end";
-  kh::Object* ninja = engine.find("Ninja");
-  EXPECT_NEAR(ninja->transform().position().y, 0.0f, 0.1f);
-  EXPECT_NE(engine.find("GetReady"), nullptr);
-  run.seconds(0.9);
-  EXPECT_EQ(engine.timeScale(), 0.0f);
-  EXPECT_NEAR(ninja->transform().position().y, 0.0f, 0.1f) << "held still while getting ready";
-  run.seconds(0.2);
-  EXPECT_EQ(engine.timeScale(), 1.0f);
-  EXPECT_EQ(engine.find("GetReady"), nullptr);
-  EXPECT_FALSE(GameplayController::instance->isOver());
-}
-
 TEST_F(ShippedScenes, ARunOfTheGameplaySceneEndsAtABoundary) {
   kh::Engine engine;
   ASSERT_EQ(engine.loadSceneNow("gameplay"), "");

@@ -232,12 +232,25 @@ def prompts():
         image("TapToStart", (40, 30), (560, 110), sprite="Sprites/UI/white",
               color=[0.02, 0.02, 0.06, 0.8], extra_components=[], children=[
                   text("TapToStartText", "Tap to start", (0, 8), (540, 70), font=52, color=GOLD),
-                  text("TapToStartHint", "Tap, click, W, Up or gamepad A to bounce", (0, -36),
+                  text("TapToStartHint", "Tap, click, W, Up, Space, Enter or gamepad A", (0, -36),
                        (540, 30), font=20)]),
-        image("GetReady", (0, 0), (420, 100), sprite="Sprites/UI/white",
+        # Right of the lifted ninja, clear of it.
+        image("GetReady", (110, 0), (460, 120), sprite="Sprites/UI/white",
               color=[0.02, 0.02, 0.06, 0.8], active=False, children=[
-                  text("GetReadyText", "Get ready", (0, 0), (400, 80), font=52, color=GOLD)]),
+                  text("GetReadyText", "Get ready", (0, 12), (440, 70), font=52, color=GOLD),
+                  text("GetReadyHint", "Tap to go on", (0, -34), (440, 30), font=20)]),
+        # 3, 2, 1 after a pause, while the pause panel closes (its closing animation's time).
+        text("ResumeCount", "3", (0, 40), (170, 170), font=120, color=GOLD, active=False),
     ]]
+
+
+def resume_count(prompt_list):
+    """The count's own dark plate behind its number (it stands over the moving world)."""
+    for o in prompt_list:
+        if o["name"] == "ResumeCount":
+            o["components"].insert(1, {"type": "Image", "sprite": "Sprites/UI/cooldown",
+                                       "color": [0.02, 0.02, 0.06, 0.8], "raycastTarget": False})
+    return prompt_list
 
 
 def feedback_widgets():
@@ -373,12 +386,12 @@ def gameplay():
         # On the canvas, so it knows the best distance from before the run.
         {"type": "ResultsFeedback", "newBest": "NewBest", "coins": "FinalCoins"},
         {"type": "StartPrompt", "tapPrompt": "TapToStart", "readyPrompt": "GetReady",
-         "ninja": "Ninja"},
+         "ninja": "Ninja", "countdown": "ResumeCount"},
         {"type": "FatalHit", "offerCause": "AdCause", "resultsCause": "OverCause",
          "ninjaBody": "Ninja/Body", "impact": "HitImpact", "ghost": "HitGhost",
          "ninjaFrame": "NinjaFrame", "hazardFrame": "HazardFrame"},
     ], [obj("Hud", [rect(stretch=True)], [burst] + hud() + combat.hud(HUD_STRIP))] + over_play +
-        prompts() + [pause_panel(), ad_panel(), game_over_panel()])
+        resume_count(prompts()) + [pause_panel(), ad_panel(), game_over_panel()])
     rig = camera_rig()
     rig["children"].append(obj("Background", [], course.scenery()))
     return {"objects": profile_objects() + [rig, ninja()] + course.course() + combat.objects() +

@@ -119,7 +119,10 @@ int main(int argc, char** argv) {
     t.click("DefenseTab");
     t.frames(40);
     t.shot("defense");
-    engine.loadSceneNow("gameplay");
+    if (std::string e = engine.loadSceneNow("gameplay"); !e.empty()) {
+      std::fprintf(stderr, "kagehop-shots: %s\n", e.c_str());
+      return 1;
+    }
     t.frames(200);
     t.shot("run_start");
     if (StartPrompt* s = StartPrompt::instance.get()) s->Begin();
