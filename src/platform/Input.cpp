@@ -180,7 +180,21 @@ InputFrame Input::frameState() const {
 
 void Input::replayNext(InputFrame frame) { replay_ = std::move(frame); }
 
+void Input::setQuietAction(std::string_view action) {
+  if (Input* in = currentInput()) in->quietAction_ = action;
+}
+
+bool Input::quietKey(std::string_view keyName) const {
+  if (quietAction_.empty()) return false;
+  for (const ActionBinding& b : bindings_)
+    if (b.action == quietAction_)
+      for (const std::string& k : b.keys)
+        if (k == keyName) return true;
+  return false;
+}
+
 void Input::beginFrame() {
+  quietAction_.clear();
   if (replay_) {
     InputFrame f = std::move(*replay_);
     replay_.reset();

@@ -118,6 +118,9 @@ void FatalHit::Show(const kh::Object& fatal) {
 }
 
 void FatalHit::update() {
+  // On the offer and the results the bounce keys are still the bounce keys: they do not move
+  // the key focus (a player bouncing at the moment of the hit would otherwise).
+  if (GameplayController::currentNinjaDown()) kh::Input::setQuietAction("Jump");
   if (age_ < 0) return;
   age_ += kh::Time::unscaledDeltaTime();
   if (age_ >= highlightSeconds) {

@@ -110,6 +110,7 @@ TEST_F(FatalHitScene, TheOfferHoldsBackAMomentAndOnlyTheFirstContactCounts) {
   kh::Object* kunai = placed("Templates/Hazards/Kunai0");
   kh::Object* shot = placed("Templates/Enemies/DemonShot");
   run.frame();
+  EXPECT_FALSE(engine.input().quietKey("Up"));
   touch(*kunai);
   touch(*shot);  // later in the same step: the ninja is already down
   EXPECT_EQ(text("AdCause"), "Hit by a kunai");
@@ -122,6 +123,8 @@ TEST_F(FatalHitScene, TheOfferHoldsBackAMomentAndOnlyTheFirstContactCounts) {
   EXPECT_EQ(engine.timeScale(), 0.0f);
   run.seconds(0.4);
   EXPECT_NEAR(offer->anchoredPosition.y, 0.0f, 1.0f);
+  EXPECT_TRUE(engine.input().quietKey("Up")) << "on the offer the bounce keys move no focus";
+  EXPECT_FALSE(engine.input().quietKey("Down"));
   EXPECT_NEAR(scrim->color.a, 0.65f, 0.01f);
   run.seconds(1.5);
   EXPECT_FALSE(shown("HitGhost")) << "picked out for a moment only";

@@ -139,7 +139,9 @@ void DesktopBackend::pumpEvents(Engine& engine) {
         Key k = keyOf(e.key.keysym.sym);
         const bool down = e.type == SDL_KEYDOWN;
         int dx = 0, dy = 0;
-        if (down && stepOf(k, dx, dy) && desktop::keyNavigation(engine)) {
+        const char* keyName = SDL_GetKeyName(e.key.keysym.sym);
+        if (down && stepOf(k, dx, dy) && desktop::keyNavigation(engine) &&
+            !engine.input().quietKey(keyName ? keyName : "")) {
           m.focus.move(layout(), dx, dy);
           m.focusByPad = false;
         }
@@ -151,7 +153,7 @@ void DesktopBackend::pumpEvents(Engine& engine) {
             b->click();
             break;
           }
-        const char* name = SDL_GetKeyName(e.key.keysym.sym);
+        const char* name = keyName;
         if (!name || !*name) break;
         if (down)
           m.heldKeys.insert(name);
