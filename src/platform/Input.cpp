@@ -55,6 +55,21 @@ std::string displayPad(std::string_view pad) {
   return pad.empty() ? "-" : std::string(pad);
 }
 
+const ActionBinding* findBinding(const std::vector<ActionBinding>& bindings,
+                                 std::string_view action) {
+  for (const ActionBinding& b : bindings)
+    if (b.action == action) return &b;
+  return nullptr;
+}
+
+std::string displayKeys(const std::vector<ActionBinding>& bindings, std::string_view action) {
+  std::string out;
+  if (action == "Pause") out = "Esc";  // always
+  if (const ActionBinding* b = findBinding(bindings, action))
+    for (const std::string& k : b->keys) out += (out.empty() ? "" : " / ") + displayKey(k);
+  return out.empty() ? "-" : out;
+}
+
 Input::Input() : bindings_(defaultBindings()) {}
 
 bool Input::getKeyDown(Key key) {

@@ -24,6 +24,11 @@ std::vector<ActionBinding> defaultBindings();
 // The player's name for a key or pad button ("Up", "Esc", "A", "Start", "RB").
 std::string displayKey(std::string_view key);
 std::string displayPad(std::string_view pad);
+// An action's binding in a list, or null.
+const ActionBinding* findBinding(const std::vector<ActionBinding>& bindings,
+                                 std::string_view action);
+// An action's keys as the player reads them ("Up / W"; "Pause" always names Esc first), or "-".
+std::string displayKeys(const std::vector<ActionBinding>& bindings, std::string_view action);
 
 // What the input said in one frame: the named buttons and keys that went down and that are
 // held, and the key and pad button names that went down (a replay feeds it back).

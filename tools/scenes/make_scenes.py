@@ -50,19 +50,84 @@ def loading():
 
 # ---- the main menu ----
 
+# The help pages' key lines: the text is the pattern HelpKeys fills with the action's keys.
+HELP_KEYS = [("HelpJumpKeys", "Jump"), ("HelpShurikenKeys", "Shuriken"),
+             ("HelpOffenseKeys", "Offense"), ("HelpDefenseKeys", "Defense"),
+             ("HelpPauseKeys", "Pause")]
+KEY_LINE = "{keys}   Gamepad: {pad}"
+
+
+def help_pages():
+    """Three pages with pictures of what they speak of: bouncing between the spiked edges, the
+    three weapon buttons and the HUD. The key lines name the player's own bindings."""
+    def picture(name, sprite, pos, size, plate=False):
+        pic = no_taps(image(name, pos, size, sprite=sprite))
+        if not plate:
+            return pic
+        return no_taps(image(name + "Plate", pos, (size[0] + 12, size[1] + 12),
+                             sprite="Sprites/UI/cooldown", color=[0.16, 0.15, 0.24, 1],
+                             children=[no_taps(image(name, (0, 0), size, sprite=sprite))]))
+
+    def line(name, s, pos, size=(760, 40), font=26, color=WHITE, align="left"):
+        return text(name, s, pos, size, font=font, color=color, align=align)
+
+    bounce = obj("Page0", [rect(stretch=True)], [
+        picture("HelpNinja", "Sprites/Player/ninja0_lg", (-400, 75), (120, 120)),
+        picture("HelpSpikes", "Sprites/Boundary/boundary", (-400, -15), (240, 36)),
+        picture("HelpKunai", "Sprites/Hazards/kunai0", (-450, -70), (80, 30)),
+        picture("HelpShot", "Sprites/Enemies/demonShot", (-340, -70), (44, 44)),
+        line("HelpBounce", "Tap or click the play area to bounce.", (140, 110)),
+        line("HelpJumpKeys", "Keys: " + KEY_LINE, (140, 70), color=GOLD),
+        line("HelpEdges", "The spiked edges at the top and the bottom end the run,", (140, 15)),
+        line("HelpHazards", "and so do kunai and demon shots.", (140, -25)),
+        line("HelpContinue", "Once a run, a short video lets you go on.", (140, -70)),
+    ])
+    weapons = []
+    for k, (name, sprite, action, what) in enumerate([
+            ("Shuriken", "Sprites/Shuriken/shuriken0_lg", "HelpShurikenKeys", "Throws a shuriken"),
+            ("Offense", "Sprites/Abilities/eShot0", "HelpOffenseKeys", "Fires your offense"),
+            ("Defense", "Sprites/Abilities/bShot0", "HelpDefenseKeys", "Fires your defense")]):
+        x = -360 + 360 * k
+        weapons += [picture("Help" + name + "Button", sprite, (x, 95), (84, 84), plate=True),
+                    line("Help" + name + "Name", what, (x, 25), (340, 36), font=26,
+                         align="center"),
+                    line(action, KEY_LINE, (x, -15), (340, 36), font=22, color=GOLD,
+                         align="center")]
+    fight = obj("Page1", [rect(stretch=True)], weapons + [
+        line("HelpAmmo", "Ammunition boxes give shurikens; each ability rests a while after a shot.",
+             (0, -75), (1100, 40), font=24, align="center"),
+    ])
+    hud = obj("Page2", [rect(stretch=True)], [
+        picture("HelpPause", "Sprites/UI/pause", (-470, 100), (56, 56)),
+        line("HelpPauseKeys", "Pause: " + KEY_LINE, (-150, 100), (560, 40), font=24, color=GOLD),
+        picture("HelpCoin", "Sprites/UI/coin_icon", (-470, 40), (40, 40)),
+        line("HelpCoins", "Coins buy ninjas and shurikens.", (-150, 40), (560, 40), font=24),
+        picture("HelpRuby", "Sprites/UI/ruby_icon", (-470, -15), (40, 40)),
+        line("HelpRubies", "Rubies from demons buy abilities.", (-150, -15), (560, 40), font=24),
+        # The level with its bar and the distance, as the strip shows them.
+        line("HelpLevel", "Level", (200, 100), (100, 36), font=24),
+        line("HelpLevelNumber", "3", (265, 100), (40, 36), font=28, color=GOLD),
+        no_taps(image("HelpXpBar", (420, 100), (240, 26), sprite="Sprites/UI/bar_bg", children=[
+            no_taps(image("HelpXpFill", (-48, 0), (144, 26), sprite="Sprites/UI/bar_fill",
+                          color=[0.08, 0.36, 0.72, 1]))])),
+        line("HelpXp", "A full experience bar raises your level.", (330, 55), (480, 40), font=24,
+             align="center"),
+        text("HelpDistanceNumber", "42", (250, 0), (100, 50), font=44, align="right"),
+        line("HelpDistanceLabel", "distance", (352, -5), (110, 30), font=18,
+             color=[0.8, 0.8, 0.9, 1]),
+        line("HelpDistance", "is your score.", (490, -5), (200, 36), font=24),
+        line("HelpStrip", "All of these sit in the strip below the run.", (0, -75), (1100, 40),
+             font=24, align="center"),
+    ])
+    return [bounce, fight, hud]
+
+
 def main_menu():
-    help_pages = [
-        text("Page%d" % i, s, (0, 20), (900, 200), font=34)
-        for i, s in enumerate([
-            "Tap, click, W or Up to bounce.\nStay between the edges!",
-            "Collect coins. Shurikens, offense and\ndefense buttons fight demons.",
-            "A fatal hit? Watch a short video\nonce per run to go on.",
-        ])
-    ]
+    help_pages_ = help_pages()
     help_overlay = image("ControlsHelp", (0, 0), (0, 0), stretch=True, color=OPAQUE, children=[
         text("HelpTitle", "How to play", (0, 200), (800, 80), font=54, color=GOLD),
-        obj("Pages", [rect(stretch=True)], help_pages),
-        page_count("HelpPageCount", ["Page%d" % i for i in range(len(help_pages))], (0, -120)),
+        obj("Pages", [rect(stretch=True)], help_pages_),
+        page_count("HelpPageCount", ["Page%d" % i for i in range(len(help_pages_))], (0, -125)),
         with_sound(button("NextHelp", "Next", "Menu", "MainMenuScoreScript.NextControlSprite",
                           (-160, -220), sprite="Sprites/UI/button_Dark"), "PlayTapBtnSfx"),
         with_sound(button("CloseHelp", "Got it", "Menu", "MainMenuScoreScript.ExitControls",
@@ -117,6 +182,8 @@ def main_menu():
          "best_coin_score": "BestCoins", "best_ruby_score": "BestRubies",
          "best_grade_score": "BestGrade", "controlBg": "ControlsHelp",
          "controlSprites": ["Page0", "Page1", "Page2"]},
+        {"type": "HelpKeys", "texts": [name for name, _ in HELP_KEYS],
+         "actions": [action for _, action in HELP_KEYS]},
     ])
     panels = [modal(p) for p in menus_shop.panels() + menus_abilities.panels()]
     # The balances stay in view above the panels (a price is read against them).
