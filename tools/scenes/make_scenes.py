@@ -465,6 +465,26 @@ def gameplay():
             sound.objects() + fatal_hit_objects() + [ui]}
 
 
+def replay_overlay():
+    """The replay window's overlay (Templates/ReplayOverlay): "REPLAY" at the top left, the
+    speed buttons and Close at the top right, over everything the recording shows."""
+    speeds = [("ReplaySpeed%d" % k, "\u00d7%d" % k, "ReplayControls.Speed%d" % k)
+              for k in (1, 2, 4)]
+    buttons = [button(name, label, "ReplayOverlay", call, (-390 + 84 * i, -40), (76, 56),
+                      anchor=(1, 1), font=26)
+               for i, (name, label, call) in enumerate(speeds)]
+    buttons.append(button("ReplayClose", "Close", "ReplayOverlay", "ReplayControls.Close",
+                          (-90, -40), (150, 56), anchor=(1, 1), font=26))
+    badge = image("ReplayBadge", (110, -40), (190, 56), anchor=(0, 1), sprite="Sprites/UI/white",
+                  color=[0.55, 0.1, 0.14, 0.9], children=[
+                      text("ReplayLabel", "REPLAY", (0, 0), (180, 50), font=44)])
+    return obj("ReplayOverlay", [
+        {"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 50},
+        {"type": "ReplayControls", "speedButtons": ["ReplaySpeed%d" % k for k in (1, 2, 4)],
+         "chosenPicture": "Sprites/UI/button_Light", "otherPicture": "Sprites/UI/button_Dark"},
+    ], [no_taps(badge)] + buttons)
+
+
 def write(name, scene):
     SCENES.mkdir(parents=True, exist_ok=True)
     path = SCENES / (name + ".json")
@@ -475,3 +495,5 @@ if __name__ == "__main__":
     write("Loading", loading())
     write("MainMenu", main_menu())
     write("gameplay", gameplay())
+    (ROOT / "assets" / "Templates" / "ReplayOverlay.json").write_text(
+        json.dumps(replay_overlay(), indent=1) + "\n")

@@ -93,6 +93,23 @@ void DesktopBackend::pushKey(Key key, bool down) {
   SDL_PushEvent(&e);
 }
 
+void DesktopBackend::takeViewerPress(const SDL_Event& e) {
+  Impl& m = *impl_;
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;  // Esc closes
+    if (const char* name = SDL_GetKeyName(e.key.keysym.sym); name && *name)
+      viewerPresses_.push_back({name, false, 0, 0});
+  } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID &&
+             e.button.button == SDL_BUTTON_LEFT) {
+    float x = float(e.button.x), y = float(e.button.y);
+    m.toOutput(x, y);
+    viewerPresses_.push_back({{}, true, x, y});
+  } else if (e.type == SDL_FINGERDOWN) {
+    viewerPresses_.push_back(
+        {{}, true, e.tfinger.x * float(outputWidth()), e.tfinger.y * float(outputHeight())});
+  }
+}
+
 void DesktopBackend::pumpEvents(Engine& engine) {
   Impl& m = *impl_;
   if (!m.renderer) return;
@@ -109,7 +126,7 @@ void DesktopBackend::pumpEvents(Engine& engine) {
   while (SDL_PollEvent(&e)) {
     float x = 0, y = 0;
     if (!inputEnabled_ && e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) {
-      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;  // Esc closes
+      takeViewerPress(e);
       continue;
     }
     switch (e.type) {
