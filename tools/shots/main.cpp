@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/desktop/Desktop.h"
+#include "profile/GameController.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
 #include "run/StartPrompt.h"
@@ -113,8 +114,29 @@ int main(int argc, char** argv) {
       t.click(p[1]);
       t.frames(40);
     }
+    // The buy button's states: short of rubies after "Next", affordable, meant for a level above.
+    t.click("NinjasButton");
+    t.frames(40);
+    t.click("NinjaNext");
+    t.frames(5);
+    t.shot("ninjas_next");
+    t.click("NinjaMenuClose");
+    t.frames(40);
+    if (GameController* g = GameController::instance.get()) g->coinScore = 1000;
+    t.click("ShurikensButton");
+    t.frames(40);
+    t.click("ShurikenTile2");
+    t.frames(5);
+    t.shot("shurikens_buy");
+    t.click("ShurikenMenuClose");
+    t.frames(40);
     t.click("HomeAbilities");
     t.frames(60);
+    t.click("OffenseBtn2");
+    t.frames(5);
+    t.shot("offense_level");
+    t.click("OffenseBtn0");
+    t.frames(5);
     t.shot("offense");
     t.click("DefenseTab");
     t.frames(40);
