@@ -126,6 +126,7 @@ TEST_F(HazardContrast, EveryHazardStandsOutFromEveryBackgroundItCrosses) {
         Rgba c = bandColour(l, std::max(h.lo, l.bottom), std::min(h.hi, l.top), coverage);
         band.push_back({&l, c, coverage});
       }
+      double lowest = 100;
       Rgba below{0, 0, 0, 1};
       for (size_t i = 0; i < band.size(); ++i) {
         Seen& s = band[i];
@@ -139,11 +140,14 @@ TEST_F(HazardContrast, EveryHazardStandsOutFromEveryBackgroundItCrosses) {
         const std::string pair = h.what + " on " + s.layer->sprite->sprite->path;
         EXPECT_GE(ratio, 3.0) << pair << ": (" << drawn.r << ", " << drawn.g << ", " << drawn.b
                               << ") seen over " << shown;
+        lowest = std::min(lowest, ratio);
         if (ratio < worst) {
           worst = ratio;
           worstPair = pair;
         }
       }
+      std::printf("%-22s lowest %.2f:1 over %zu backgrounds\n", h.what.c_str(), lowest,
+                  band.size());
     }
     std::printf("lowest hazard contrast %.2f:1, %s\n", worst, worstPair.c_str());
   }
