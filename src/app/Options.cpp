@@ -17,7 +17,7 @@ const char* usage() {
   return "usage: kagehop [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
          "               [--scene NAME] [--screenshot FILE] [--fullscreen] [--size WxH]\n"
          "               [--autoplay [--runs N] [--continue watch|decline]] [--version]\n"
-         "               [--frame-log FILE] [--max-fps N] [--replay FILE]\n"
+         "               [--input F:WHAT]... [--frame-log FILE] [--max-fps N] [--replay FILE]\n"
          "  --headless      run without a window or sound, at a fixed frame time\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed the random generator\n"

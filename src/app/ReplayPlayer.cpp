@@ -73,7 +73,7 @@ class ReplayDriver : public kh::Behaviour {
           if (run) run->PlayAd();
           break;
         case BotAction::Decline:
-          if (run) run->GameOver();
+          if (run) run->DeclineAd();
           break;
         case BotAction::Start:
           if (StartPrompt* p = StartPrompt::instance.get(); p && (p->waiting() || p->readyForTap()))

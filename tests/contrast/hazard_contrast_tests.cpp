@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../ShippedScene.h"
 #include "Contrast.h"
-#include "ShippedScene.h"
 #include "platform/Components.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"

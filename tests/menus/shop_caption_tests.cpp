@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "../contrast/ShippedScene.h"
+#include "../ShippedScene.h"
 #include "menus/CatalogueState.h"
 #include "menus/ItemInfo.h"
 #include "menus/NinjaSelectScript.h"

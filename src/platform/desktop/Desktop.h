@@ -139,6 +139,7 @@ class DesktopBackend {
 
  private:
   struct Impl;
+  struct EventPump;  // pumpEvents' handlers, one per kind of event
   void takeViewerPress(const union SDL_Event& e);
   std::unique_ptr<Impl> impl_;
   std::vector<ViewerPress> viewerPresses_;
