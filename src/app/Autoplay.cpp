@@ -35,10 +35,14 @@ void AutoplayBot::update() {
   }
   counted_ = false;
   // A run opens under its start prompt; the bot's first bounce starts it.
-  if (StartPrompt* prompt = StartPrompt::instance.get(); prompt && prompt->waiting()) {
-    recordBotAction(BotAction::Start);
-    prompt->Begin();
-    return;
+  if (StartPrompt* prompt = StartPrompt::instance.get()) {
+    // After a continue, "Get ready" takes the bot's tap once its short hold is over.
+    if (prompt->waiting() || prompt->readyForTap()) {
+      recordBotAction(BotAction::Start);
+      prompt->Begin();
+      return;
+    }
+    if (prompt->gettingReady()) return;
   }
   if (run->offerOpen()) {
     if (kh::engine().timeScale() == 0 && !run->hasSeenRewardedAd) {

@@ -20,7 +20,7 @@ struct Seen {
 };
 // What the bot does in a run, as a replay repeats it.
 // Draw is one value the bot takes from the shared random generator (its stream is the game's).
-// Start: the run's start prompt is passed.
+// Start: the run's start prompt (or "Get ready" after a continue) is passed.
 enum class BotAction { Bounce, Fire, Offense, Defense, WatchAd, Decline, Draw, Start };
 // Hears each call the bot makes, just before it is made (the run recorder); empty: none.
 inline std::function<void(BotAction)> onBotAction;

@@ -1,15 +1,16 @@
 #include "app/ReplayPlayer.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "app/Replay.h"
+#include "app/ReplayFolder.h"
+#include "app/ReplayViewer.h"
 #include "combat/PlayerShoot.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -28,8 +29,6 @@ extern char** environ;
 namespace app {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The replay's frame numbers count from the run's scene load.
 struct Playback {
@@ -77,8 +76,8 @@ class ReplayDriver : public kh::Behaviour {
           if (run) run->DeclineAd();
           break;
         case BotAction::Start:
-          if (StartPrompt* prompt = StartPrompt::instance.get(); prompt && prompt->waiting())
-            prompt->Begin();
+          if (StartPrompt* p = StartPrompt::instance.get(); p && (p->waiting() || p->readyForTap()))
+            p->Begin();
           break;
         case BotAction::Draw:
           kh::random::range(0.0f, 1.0f);  // one value of the shared stream, as the bot took
@@ -133,6 +132,7 @@ std::string setUp(kh::Engine& engine, const Replay& r) {
   kh::Object* driver = engine.createObject("ReplayDriver");
   engine.keepAcrossLoads(*driver);
   driver->addComponent<ReplayDriver>();
+  addReplayOverlay(engine);
   engine.runFrame(0);  // the kept objects' first frame, as they had it long before the run
   restoreProfile(r.profile);
   restoreStatics(r.statics);
@@ -183,13 +183,12 @@ int playReplay(const Options& options) {
     return 1;
   }
   // A folder of its own: the replay never touches the player's files.
-  std::string tmpl = (fs::temp_directory_path() / "kagehop-replay-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) {
+  ReplayFolder folder;
+  if (!folder.make()) {
     std::fprintf(stderr, "kagehop: cannot make a folder for the replay\n");
     return 1;
   }
-  const fs::path dir = tmpl;
-  kh::setPersistentDataPath(dir);
+  kh::setPersistentDataPath(folder.path());
   kh::setBackgroundWrites(false);
   playback() = {&replay, 0};
   kh::ads::setService(std::make_unique<ReplayAds>());
@@ -197,56 +196,56 @@ int playReplay(const Options& options) {
   {
     kh::Engine engine;
     std::unique_ptr<kh::DesktopBackend> window;
-    if (!options.headless) {
+    const ViewerShot shot{options.screenshot, options.frames > 0 ? options.frames : 1};
+    if (!options.headless || !shot.file.empty()) {
       window = std::make_unique<kh::DesktopBackend>();
       kh::DesktopOptions d;
-      d.title = "Kagehop replay";
+      d.title = "Replay";
+      d.offscreen = options.headless;  // a screenshot of the viewer without a display
+      d.vsync = !options.headless;
+      if (options.headless) d.maxFps = 0;
+      d.width = options.width;
+      d.height = options.height;
       if (!window->open(d)) {
         std::fprintf(stderr, "kagehop: %s\n", window->error().c_str());
-        fs::remove_all(dir);
         return 1;
       }
-      window->setInputEnabled(false);  // the recording plays; the viewer only watches
-      engine.audio().setDevice(kh::createMixerDevice());
+      window->setInputEnabled(false);  // the recording plays; the viewer's own controls aside
+      if (!options.headless) engine.audio().setDevice(kh::createMixerDevice());
     }
     if (std::string error = setUp(engine, replay); !error.empty()) {
       std::fprintf(stderr, "kagehop: %s\n", error.c_str());
+    } else if (window) {
+      const int shown = watchReplay(engine, *window, replay, prepareFrame, shot);
+      status = report(replay);
+      if (!shot.file.empty())
+        std::printf("viewer: %d frames shown for %zu recorded\n", shown, replay.frames.size());
     } else {
-      using Clock = std::chrono::steady_clock;
-      auto due = Clock::now();
       for (const ReplayFrame& f : replay.frames) {
-        if (window) {
-          window->pumpEvents(engine);
-          if (window->quitRequested()) break;
-        }
         prepareFrame(engine, f);
         engine.runFrame(f.dt);
-        if (window) {
-          window->render(engine);
-          // At the pace the run was played.
-          due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(f.dt));
-          std::this_thread::sleep_until(due);
-        }
       }
       status = report(replay);
-      // The results stay on screen a moment before the viewer closes.
-      for (int i = 0; window && i < 120 && !window->quitRequested(); ++i) {
-        window->pumpEvents(engine);
-        window->render(engine);
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-      }
     }
   }
   kh::ads::setService(nullptr);
   playback() = {};
-  std::error_code ec;
-  fs::remove_all(dir, ec);
   return status;
 }
 
-void launchReplayViewer(const std::string& file) {
+namespace {
+pid_t gViewer = 0;  // the viewer process started last, while it runs
+}  // namespace
+
+bool replayViewerOpen() {
   while (waitpid(-1, nullptr, WNOHANG) > 0) {
   }
+  if (gViewer > 0 && ::kill(gViewer, 0) != 0) gViewer = 0;
+  return gViewer > 0;
+}
+
+void launchReplayViewer(const std::string& file) {
+  if (replayViewerOpen()) return;  // one viewer at a time
   std::string exe = "/proc/self/exe";
   std::string assets = kh::assetRoot().string();
   std::vector<std::string> args = {"kagehop", "--replay", file, "--assets", assets};
@@ -256,6 +255,8 @@ void launchReplayViewer(const std::string& file) {
   pid_t pid;
   if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
     kh::log("Cannot start the replay viewer");
+  else
+    gViewer = pid;
 }
 
 namespace {

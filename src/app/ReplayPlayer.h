@@ -12,7 +12,10 @@ namespace app {
 // they differ or the file cannot be played (a damaged or foreign file: a clear message).
 int playReplay(const Options& options);
 
-// Starts a window that plays the replay file (the results panel's "Watch replay").
+// Starts a window that plays the replay file (the results panel's "Watch replay"), unless
+// one is open already: one viewer at a time.
 void launchReplayViewer(const std::string& file);
+// Whether the viewer started last is still open.
+bool replayViewerOpen();
 
 }  // namespace app

@@ -215,8 +215,10 @@ int run(const app::Options& options) {
   }
   app::AutoplayBot* bot = startBot(engine, options);
   startRecorder(engine);
-  if (!options.headless)
+  if (!options.headless) {
     WatchReplayButton::viewer = [] { app::launchReplayViewer(app::RunRecorder::lastFile()); };
+    WatchReplayButton::viewing = app::replayViewerOpen;
+  }
   if (options.headless && options.screenshot.empty()) return runHeadless(engine, options, bot);
   return runDesktop(engine, options);
 }

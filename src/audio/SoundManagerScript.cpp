@@ -1,5 +1,7 @@
 #include "audio/SoundManagerScript.h"
 
+#include <iterator>
+
 #include "platform/RefCalls.h"
 #include "profile/GameController.h"
 
@@ -60,6 +62,19 @@ void SoundManagerScript::PlayAmmoHitSound() { playEffect(ammo_Audio); }
 void SoundManagerScript::PlayCoinSound() { playEffect(coin_pickup_Audio); }
 void SoundManagerScript::PlayDemonDeadSound() { playEffect(demonDead_Audio); }
 void SoundManagerScript::PlayExplosionEnd() { playEffect(explosionEnd_Audio); }
+void SoundManagerScript::PlayHitSound() { playEffect(hit_Audio); }
+
+void SoundManagerScript::PlayJumpSound() {
+  // A fixed order that never repeats a pitch twice in a row (no draw from the game's random
+  // stream, which replays must see unchanged).
+  static constexpr size_t kOrder[] = {2, 4, 1, 3, 0, 3, 1, 4};
+  kh::AudioSource* source = jump_Audio.get();
+  if (source && !jump_Clips.empty()) {
+    const size_t k = kOrder[nextJump_++ % std::size(kOrder)] % jump_Clips.size();
+    if (jump_Clips[k]) source->clip = jump_Clips[k];
+  }
+  playEffect(jump_Audio);
+}
 
 void SoundManagerScript::awake() {
   MakeInstance();
@@ -72,6 +87,8 @@ void SoundManagerScript::awake() {
   volumes_.add(demonDead_Audio, false);
   volumes_.add(explosionEnd_Audio, false);
   volumes_.add(ammo_Audio, false);
+  volumes_.add(jump_Audio, false);
+  volumes_.add(hit_Audio, false);
   volumes_.apply();
 }
 
@@ -96,6 +113,9 @@ const kh::Registration<S> kSoundManagerScript("SoundManagerScript", [](auto& c) 
       .field("demonDead_Clip", &S::demonDead_Clip)
       .field("explosionEnd_Clip", &S::explosionEnd_Clip)
       .field("ammo_Clip", &S::ammo_Clip)
+      .field("jump_Audio", &S::jump_Audio)
+      .field("jump_Clips", &S::jump_Clips)
+      .field("hit_Audio", &S::hit_Audio)
       .op("PlayIntroGameplaySound", &S::PlayIntroGameplaySound)
       .op("PlayGameplaySound", &S::PlayGameplaySound)
       .op("PlayGameOverSound", &S::PlayGameOverSound)
@@ -109,6 +129,8 @@ const kh::Registration<S> kSoundManagerScript("SoundManagerScript", [](auto& c) 
       .op("PlayAmmoHitSound", &S::PlayAmmoHitSound)
       .op("PlayCoinSound", &S::PlayCoinSound)
       .op("PlayDemonDeadSound", &S::PlayDemonDeadSound)
-      .op("PlayExplosionEnd", &S::PlayExplosionEnd);
+      .op("PlayExplosionEnd", &S::PlayExplosionEnd)
+      .op("PlayJumpSound", &S::PlayJumpSound)
+      .op("PlayHitSound", &S::PlayHitSound);
 });
 }  // namespace

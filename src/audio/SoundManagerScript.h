@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "audio/SourceVolumes.h"
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
@@ -30,6 +32,11 @@ class SoundManagerScript : public kh::Behaviour {
   kh::ClipRef demonDead_Clip;
   kh::ClipRef explosionEnd_Clip;
   kh::ClipRef ammo_Clip;
+  // The bounce and the fatal hit. The bounce takes the next of its clips each time (the same
+  // sound a few per cent higher or lower), so a run of bounces never drones.
+  kh::Ref<kh::AudioSource> jump_Audio;
+  std::vector<kh::ClipRef> jump_Clips;
+  kh::Ref<kh::AudioSource> hit_Audio;
 
   void awake() override;
   void start() override;
@@ -53,7 +60,10 @@ class SoundManagerScript : public kh::Behaviour {
   void PlayCoinSound();
   void PlayDemonDeadSound();
   void PlayExplosionEnd();
+  void PlayJumpSound();
+  void PlayHitSound();
 
  private:
   SourceVolumes volumes_;
+  size_t nextJump_ = 0;
 };

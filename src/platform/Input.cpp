@@ -55,6 +55,21 @@ std::string displayPad(std::string_view pad) {
   return pad.empty() ? "-" : std::string(pad);
 }
 
+const ActionBinding* findBinding(const std::vector<ActionBinding>& bindings,
+                                 std::string_view action) {
+  for (const ActionBinding& b : bindings)
+    if (b.action == action) return &b;
+  return nullptr;
+}
+
+std::string displayKeys(const std::vector<ActionBinding>& bindings, std::string_view action) {
+  std::string out;
+  if (action == "Pause") out = "Esc";  // always
+  if (const ActionBinding* b = findBinding(bindings, action))
+    for (const std::string& k : b->keys) out += (out.empty() ? "" : " / ") + displayKey(k);
+  return out.empty() ? "-" : out;
+}
+
 Input::Input() : bindings_(defaultBindings()) {}
 
 bool Input::getKeyDown(Key key) {
@@ -180,7 +195,21 @@ InputFrame Input::frameState() const {
 
 void Input::replayNext(InputFrame frame) { replay_ = std::move(frame); }
 
+void Input::setQuietAction(std::string_view action) {
+  if (Input* in = currentInput()) in->quietAction_ = action;
+}
+
+bool Input::quietKey(std::string_view keyName) const {
+  if (quietAction_.empty()) return false;
+  for (const ActionBinding& b : bindings_)
+    if (b.action == quietAction_)
+      for (const std::string& k : b.keys)
+        if (k == keyName) return true;
+  return false;
+}
+
 void Input::beginFrame() {
+  quietAction_.clear();
   if (replay_) {
     InputFrame f = std::move(*replay_);
     replay_.reset();

@@ -24,6 +24,11 @@ std::vector<ActionBinding> defaultBindings();
 // The player's name for a key or pad button ("Up", "Esc", "A", "Start", "RB").
 std::string displayKey(std::string_view key);
 std::string displayPad(std::string_view pad);
+// An action's binding in a list, or null.
+const ActionBinding* findBinding(const std::vector<ActionBinding>& bindings,
+                                 std::string_view action);
+// An action's keys as the player reads them ("Up / W"; "Pause" always names Esc first), or "-".
+std::string displayKeys(const std::vector<ActionBinding>& bindings, std::string_view action);
 
 // What the input said in one frame: the named buttons and keys that went down and that are
 // held, and the key and pad button names that went down (a replay feeds it back).
@@ -52,6 +57,12 @@ class Input {
   static bool getButton(std::string_view button);
   // The key or pad button that went down in this frame (by name), or "" (for rebinding).
   static std::string_view keyNameDown();
+  // For this frame, the keys bound to this action leave the key focus alone (a screen on which
+  // they still mean that action, such as the bounce keys on a panel that has just stopped a
+  // run). Cleared at every frame's start.
+  static void setQuietAction(std::string_view action);
+  // Whether a key (by name) is bound to the quiet action.
+  bool quietKey(std::string_view keyName) const;
   static std::string_view padButtonDown();
 
   // Backend side: a key or named button went down or up (seen from the next frame on).
@@ -92,6 +103,7 @@ class Input {
   std::vector<std::string> heldSources_;  // "key:Up", "pad:a"
   std::string keyDown_, padDown_, pendingKeyDown_, pendingPadDown_;
   std::optional<InputFrame> replay_;
+  std::string quietAction_;
 };
 
 }  // namespace kh

@@ -76,6 +76,14 @@ class GameplayController : public kh::Behaviour {
   bool isOver() const { return over_; }
   // The continue offer is open (from the fatal contact until the run goes on or ends).
   bool offerOpen() const { return offerOpen_; }
+  // The ninja is down: from a fatal contact until the run goes on after a video, or for good
+  // at game over. A pickup touched meanwhile (later in the fatal step) counts nowhere.
+  bool ninjaDown() const { return over_ || offerOpen_; }
+  // Whether the registered run's ninja is down (false without a run).
+  static bool currentNinjaDown() {
+    const GameplayController* run = instance.get();
+    return run && run->ninjaDown();
+  }
 
  private:
   void FinishedAd();

@@ -84,7 +84,7 @@ void HudFeedback::showAmmo() {
   b->interactable = !empty;
   if (auto* img = b->object().getComponent<kh::Image>()) {
     const float grey = empty ? 0.55f : 1;
-    img->color = {grey, grey, grey, empty ? 0.45f : 0.8f};
+    img->color = {grey, grey, grey, empty ? 0.45f : 1.0f};
   }
 }
 

@@ -7,7 +7,9 @@
 #include "platform/Engine.h"
 #include "profile/GameController.h"
 #include "profile/SaveManager.h"
+#include "run/FatalHit.h"
 #include "run/GameplayController.h"
+#include "run/RunMoments.h"
 
 namespace {
 int gKeptLevel = 0;  // the last avatar's level; 0 until a run has had an avatar
@@ -68,12 +70,15 @@ void PlayerScript::fixedUpdate() {
   if (didUp) {
     didUp = false;
     if (kh::Rigidbody2D* rb = myRigidbody.get()) rb->setVelocity({0, bounceSpeed});
+    if (auto* sound = SoundManagerScript::instance.get()) sound->PlayJumpSound();
   }
 }
 
 void PlayerScript::onTriggerEnter2D(kh::Collider2D& other) {
   kh::Object& o = other.object();
-  if (o.compareTag("CoinPickup")) {
+  // After the fatal contact of this step the ninja is down: a coin it touches counts nowhere,
+  // so the HUD, the results, the profile and the statistics agree.
+  if (o.compareTag("CoinPickup") && !GameplayController::currentNinjaDown()) {
     o.setActive(false);
     kh::instantiate(coin_effect, transform().position());
     if (auto* run = GameplayController::instance.get()) run->UpdateCoinScore();
@@ -81,6 +86,7 @@ void PlayerScript::onTriggerEnter2D(kh::Collider2D& other) {
     GainXp(2);
   }
   if (o.compareTag("DemonShot") || o.compareTag("Boundary") || o.compareTag("Kunai")) {
+    FatalHit::fatalContact(o);  // the hit's sound, flash and cause, while the thing is there
     o.setActive(false);
     if (kh::Object* p = player.get())
       if (auto* a = p->getComponent<kh::Animator>()) a->play("Hit");
@@ -98,7 +104,10 @@ void PlayerScript::GainXp(int xp) {
 kh::Routine PlayerScript::Ding() {
   while (!(Xpscirpt && Xpscirpt->IsFull())) co_await kh::nextFrame();
   // The level saturates at its 32-bit limit: the bar still empties and fills, at that level.
-  if (level < std::numeric_limits<int>::max()) ++level;
+  if (level < std::numeric_limits<int>::max()) {
+    ++level;
+    runMoment(RunMoment::LevelUp);
+  }
   if (kh::Text* t = levelText.get()) t->text = std::to_string(level);
   Xpscirpt->MyMaxValue(maxXpForLevel(level));
   Xpscirpt->MyCurrentValue(Xpscirpt->MyOverflow());

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/Behaviour.h"
+#include "platform/Components.h"
 #include "platform/Object.h"
 
 // The results panel's "Watch replay": opens a viewer of the run just ended. The application
@@ -10,11 +11,18 @@
 class WatchReplayButton : public kh::Behaviour {
  public:
   static inline std::function<void()> viewer;
+  // Whether a viewer is open now (one at a time: the button waits meanwhile); empty: never.
+  static inline std::function<bool()> viewing;
 
   kh::Ref<kh::Object> button;  // the "Watch replay" button
 
   void start() override {
     if (kh::Object* b = button.get(); b && !viewer) b->setActive(false);
+  }
+  void update() override {
+    if (kh::Object* b = button.get())
+      if (auto* press = b->getComponent<kh::Button>())
+        press->interactable = !(viewing && viewing());
   }
 
   void WatchReplay() {

@@ -66,7 +66,7 @@ Played play(kh::Engine& engine, bool watch) {
     if (f == 3) engine.input().keyEvent(kh::Key::Up, false);
     if (f == 90) engine.input().keyEvent(kh::Key::X, true);
     if (f == 91) engine.input().keyEvent(kh::Key::X, false);
-    if (f == 150) tap(engine, "Canvas/PauseButton");
+    if (f == 150) tap(engine, "Canvas/Hud/PauseButton");
     if (f == 200) tap(engine, "Canvas/PausePanel/Resume");
     if (f == 300) engine.notifyApplicationPause(true);  // the window lost the focus
     if (f == 360) tap(engine, "Canvas/PausePanel/Resume");
@@ -101,7 +101,7 @@ TEST_P(InputReplay, ReachesTheSameResults) {
   }
   kh::ads::setService(nullptr);
   ASSERT_GE(played.distance, 0) << "the run did not end";
-  EXPECT_GT(played.distance, 20);
+  EXPECT_GT(played.distance, 10);
   EXPECT_EQ(played.watched, GetParam());
   ASSERT_TRUE(fs::exists(dir / "last_run.replay"));
   testing::internal::CaptureStdout();

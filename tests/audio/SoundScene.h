@@ -17,7 +17,7 @@
 
 namespace test {
 
-// The manager's nine sources: field name, child object name, and whether it is music.
+// The manager's eleven sources: field name, child object name, and whether it is music.
 struct SourceSlot {
   const char* field;
   const char* child;
@@ -35,6 +35,8 @@ inline const SourceSlot kSlots[] = {
     {"demonDead_Audio", "DemonDead", &SoundManagerScript::demonDead_Audio, false},
     {"explosionEnd_Audio", "ExplosionEnd", &SoundManagerScript::explosionEnd_Audio, false},
     {"ammo_Audio", "Ammo", &SoundManagerScript::ammo_Audio, false},
+    {"jump_Audio", "Jump", &SoundManagerScript::jump_Audio, false},
+    {"hit_Audio", "Hit", &SoundManagerScript::hit_Audio, false},
 };
 
 // A manager object with a child source per sound. Music loops on clip "music", effects play

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "audio/AudioGamePlay.h"
 #include "audio/SoundManagerScript.h"
 #include "audio/VolumeControlScript.h"
+#include "audio/settings/Settings.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/headless/FakeAds.h"
@@ -116,7 +118,8 @@ std::vector<OpRow> operationRows() {
   const std::pair<const char*, const char*> effects[] = {
       {"PlayShootSound", "Shoot"},         {"PlayClashSound", "Clash"},
       {"PlayAmmoHitSound", "Ammo"},        {"PlayCoinSound", "Coin"},
-      {"PlayDemonDeadSound", "DemonDead"}, {"PlayExplosionEnd", "ExplosionEnd"}};
+      {"PlayDemonDeadSound", "DemonDead"}, {"PlayExplosionEnd", "ExplosionEnd"},
+      {"PlayJumpSound", "Jump"},           {"PlayHitSound", "Hit"}};
   for (auto [op, child] : effects) {
     rows.push_back({op, child, true, false, kPlaying});
     rows.push_back({op, child, false, true, kStopped});
@@ -130,6 +133,34 @@ INSTANTIATE_TEST_SUITE_P(Table, Operations, ::testing::ValuesIn(operationRows())
                            return std::string(r.op) + (r.sfx ? "_SfxOn" : "_SfxOff") +
                                   (r.music ? "_MusicOn" : "_MusicOff");
                          });
+
+// The bounce takes its clips in turn, never the same pitch twice in a row, and plays at the
+// player's effects volume.
+TEST_F(Sound, TheBounceChangesItsPitchFromOneBounceToTheNext) {
+  for (int k = 0; k < 5; ++k)
+    test::writeSine(root / ("jump" + std::to_string(k) + ".wav"), 0.1, 600 + 20 * k, 0.3, 0.3);
+  settings::current().effectsVolume = 50;
+  load();
+  for (int k = 0; k < 5; ++k)
+    manager->jump_Clips.push_back(kh::loadClip("jump" + std::to_string(k)));
+  kh::AudioSource& jump = *manager->jump_Audio.get();
+  const float sceneVolume = jump.volume / 0.5f;
+  std::set<std::string> heard;
+  std::string last;
+  for (int k = 0; k < 16; ++k) {
+    manager->PlayJumpSound();
+    ASSERT_TRUE(jump.clip);
+    EXPECT_NE(jump.clip->path, last) << "bounce " << k;
+    last = jump.clip->path;
+    heard.insert(last);
+    EXPECT_EQ(jump.state(), State::Playing);
+    run.frame();
+  }
+  EXPECT_EQ(heard.size(), 5u);
+  settings::current().effectsVolume = 100;
+  manager->ApplyVolumes();
+  EXPECT_FLOAT_EQ(jump.volume, sceneVolume);
+}
 
 // ---- The start of a run.
 
@@ -368,8 +399,9 @@ TEST_F(Sound, AudioGamePlayStartsTimeAndItsSourceAfterOneSecondWhateverTheSwitch
 
 // ---- The shipped gameplay scene.
 
-TEST(ShippedSound, TheGameplaySceneHasTheManagerWithNineSourcesAndLoopingMusic) {
-  kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
+TEST(ShippedSound, TheGameplaySceneHasTheManagerWithItsSourcesAndLoopingMusic) {
+  kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);  // with the generated sounds
+  kh::clearResourceCache();
   kh::setLogSink([](std::string_view) {});
   {
     kh::Engine engine;
@@ -384,9 +416,12 @@ TEST(ShippedSound, TheGameplaySceneHasTheManagerWithNineSourcesAndLoopingMusic) 
       EXPECT_EQ(source->loop, music) << s.field;
       EXPECT_FALSE(source->playOnAwake) << s.field;
     }
+    ASSERT_EQ(manager->jump_Clips.size(), 5u);
+    for (const kh::ClipRef& clip : manager->jump_Clips) EXPECT_TRUE(clip);
   }
   kh::setLogSink({});
   kh::setAssetRoot("assets");
+  kh::clearResourceCache();
 }
 
 }  // namespace

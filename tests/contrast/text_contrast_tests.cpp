@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../ShippedScene.h"
+#include "Contrast.h"
 #include "menus/LabelContrast.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
@@ -22,58 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgba {
-  double r = 0, g = 0, b = 0, a = 0;
-};
-
-double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double luminance(const Rgba& c) {
-  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-double contrast(const Rgba& a, const Rgba& b) {
-  double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-Rgba over(const Rgba& top, const Rgba& below) {
-  double a = top.a;
-  return {top.r * a + below.r * (1 - a), top.g * a + below.g * (1 - a),
-          top.b * a + below.b * (1 - a), a + below.a * (1 - a)};
-}
-
-// The average colour (alpha-weighted) and coverage of the middle 60% of a picture.
-class Pictures {
- public:
-  Rgba average(const kh::SpriteRef& sprite) {
-    if (!sprite) return {1, 1, 1, 1};  // an image without a picture is a plain rectangle
-    auto [it, fresh] = cache_.try_emplace(sprite->path);
-    if (fresh) it->second = read(sprite->file);
-    return it->second;
-  }
-
- private:
-  static Rgba read(const fs::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) return {1, 1, 1, 1};
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    Rgba sum;
-    double n = 0;
-    for (int y = s->h / 5; y < s->h - s->h / 5; ++y)
-      for (int x = s->w / 5; x < s->w - s->w / 5; ++x) {
-        const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-        double a = p[3] / 255.0;
-        sum.r += p[0] / 255.0 * a;
-        sum.g += p[1] / 255.0 * a;
-        sum.b += p[2] / 255.0 * a;
-        sum.a += a;
-        ++n;
-      }
-    SDL_FreeSurface(s);
-    if (sum.a <= 0) return {0, 0, 0, 0};
-    return {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / n};
-  }
-  std::map<std::string, Rgba> cache_;
-};
+using test::contrast;
+using test::over;
+using test::Rgba;
 
 class TextContrast : public test::ShippedSceneTest {
  protected:
@@ -177,7 +129,7 @@ class TextContrast : public test::ShippedSceneTest {
     }
   }
 
-  Pictures pictures;
+  test::Pictures pictures;
 };
 
 TEST_F(TextContrast, EveryTextOfTheShippedScenesReadsOnWhatLiesUnderIt) {

@@ -9,6 +9,8 @@
 #include "../Scratch.h"
 #include "../ShippedScene.h"
 #include "SavedLevel.h"
+#include "audio/settings/ControlsPage.h"
+#include "audio/settings/Settings.h"
 #include "combat/PlayerShoot.h"
 #include "menus/LoadoutDisplay.h"
 #include "menus/NinjaSelectScript.h"
@@ -204,6 +206,27 @@ TEST_F(ShippedMenu, NextNinjaSetsBothIconsToTheNinjaItLandsOn) {
     EXPECT_EQ(shown("NinjaMenu/NinjaLock"), s.locked);
     EXPECT_EQ(shown("NinjaMenu/NinjaSelectBtn/NinjaPriceRuby"), s.locked);
   }
+}
+
+// The help pages name every key of the player's bindings, the weapons' too, and follow a change.
+TEST_F(ShippedMenu, TheHelpNamesTheKeysOfTheCurrentBindings) {
+  load();
+  auto keys = [&](const char* name) {
+    kh::Object* o = test::findNamed(engine, name);
+    return o ? o->getComponent<kh::Text>()->text : std::string("(none)");
+  };
+  EXPECT_EQ(keys("HelpJumpKeys"), "Keys: Up / W   Gamepad: A");
+  EXPECT_EQ(keys("HelpShurikenKeys"), "J   Gamepad: X");
+  EXPECT_EQ(keys("HelpOffenseKeys"), "K   Gamepad: Y");
+  EXPECT_EQ(keys("HelpDefenseKeys"), "L   Gamepad: RB");
+  EXPECT_EQ(keys("HelpPauseKeys"), "Pause: Esc / P   Gamepad: Start");
+  std::vector<kh::ActionBinding> saved = settings::current().bindings;
+  rebindKey(settings::current().bindings, "Shuriken", "Q");
+  rebindPad(settings::current().bindings, "Jump", "b");
+  run.frame();
+  EXPECT_EQ(keys("HelpShurikenKeys"), "Q   Gamepad: X");
+  EXPECT_EQ(keys("HelpJumpKeys"), "Keys: Up / W   Gamepad: B");
+  settings::current().bindings = saved;
 }
 
 // The level lock icons of the ability pages at the players' levels of the lock tables: an

@@ -19,6 +19,7 @@
 #include "run/HudFeedback.h"
 #include "run/PlayerScript.h"
 #include "run/StartPrompt.h"
+#include "run/WatchReplayButton.h"
 
 namespace {
 
@@ -114,6 +115,31 @@ TEST_F(RunFeedback, NoNewBestBelowTheBest) {
   run.frames(5);
   EXPECT_TRUE(shown("GameOverPanel"));
   EXPECT_FALSE(shown("NewBest"));
+}
+
+// One replay viewer at a time: while one is open, "Watch replay" waits.
+TEST_F(RunFeedback, WatchReplayWaitsWhileAViewerIsOpen) {
+  int opened = 0;
+  bool open = true;
+  WatchReplayButton::viewer = [&] { ++opened; };
+  WatchReplayButton::viewing = [&] { return open; };
+  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+  run.frame();
+  StartPrompt::instance->Begin();
+  run.frames(5);
+  GameplayController::instance->GameOver();
+  run.frames(30);
+  kh::Button* watch = engine.find("OverReplay")->getComponent<kh::Button>();
+  EXPECT_FALSE(watch->interactable);
+  watch->click();
+  EXPECT_EQ(opened, 0);
+  open = false;
+  run.frame();
+  EXPECT_TRUE(watch->interactable);
+  watch->click();
+  EXPECT_EQ(opened, 1);
+  WatchReplayButton::viewer = {};
+  WatchReplayButton::viewing = {};
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "../Scratch.h"
 #include "audio/settings/Settings.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "platform/Services.h"
 #include "platform/headless/FakeAds.h"
 #include "platform/headless/Headless.h"
 #include "profile/GameController.h"
 #include "profile/Nrbf.h"
+#include "profile/Stats.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
 
@@ -322,6 +324,39 @@ TEST_F(Run, FocusLossLeavesTheRunAloneWhenTheSettingIsOff) {
   EXPECT_FALSE(active("PausePanel"));
   EXPECT_EQ(engine.timeScale(), 1.0f);
   settings::current().pauseOnFocusLoss = true;
+}
+
+// A coin and a fatal contact in one physics step: a coin touched first counts everywhere, one
+// touched after the fatal contact nowhere; the HUD, the results, the profile and the statistics
+// agree either way, with the offer still open or already used.
+TEST_F(Run, ACoinInTheFatalStepCountsEverywhereOrNowhere) {
+  struct Case {
+    bool coinFirst, offerUsed;
+  };
+  for (Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+    SCOPED_TRACE(std::string(c.coinFirst ? "coin, then the wall" : "the wall, then a coin") +
+                 (c.offerUsed ? ", offer used" : ", offer open"));
+    load();
+    GameController::instance->coinScore = 0;
+    const int64_t statsBefore = stats::current().coinsEarned;
+    controller->hasSeenRewardedAd = c.offerUsed;
+    auto touch = [&](const char* name) {
+      player->onTriggerEnter2D(*engine.find(name)->getComponent<kh::Collider2D>());
+    };
+    if (c.coinFirst) touch("Coin1");
+    touch("Wall");
+    if (!c.coinFirst) touch("Coin1");
+    if (!controller->isOver()) controller->GameOver();  // "No thanks"
+    const int counted = c.coinFirst ? 1 : 0;
+    EXPECT_EQ(text("Coins"), c.coinFirst ? "1" : "") << "the HUD counter (left as it was)";
+    EXPECT_EQ(text("FinalCoins"), std::to_string(counted));
+    EXPECT_EQ(controller->coin_Score_Count, counted);
+    EXPECT_EQ(GameController::instance->coinScore, counted);
+    EXPECT_EQ(savedProfile().CoinScore(), counted);
+    EXPECT_EQ(stats::current().coinsEarned - statsBefore, counted);
+    EXPECT_EQ(player->Xpscirpt->MyCurrentValue(), 2.0f * float(counted));
+    EXPECT_EQ(engine.find("Coin1") == nullptr, c.coinFirst) << "an untaken coin stays";
+  }
 }
 
 // A scene's button (or animation event) starts AdResume with its wait: the time scale comes

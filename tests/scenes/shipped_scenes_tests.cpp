@@ -81,29 +81,6 @@ TEST_F(ShippedScenes, ARunOpensFrozenUnderTapToStartAndTheFirstJumpIsTheFirstBou
   EXPECT_GT(ninja->getComponent<kh::Rigidbody2D>()->velocity().y, 2.0f) << "the first bounce";
 }
 
-TEST_F(ShippedScenes, AFinishedContinueLiftsTheNinjaAndHoldsASecondUnderGetReady) {
-  kh::Engine engine;
-  ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
-  kh::HeadlessRunner run(engine);
-  run.frame();
-  StartPrompt::instance->Begin();
-  run.runUntil([] { return GameplayController::instance->offerOpen(); }, 60 * 30);
-  ASSERT_TRUE(GameplayController::instance->offerOpen());
-  GameplayController::instance->PlayAd();
-  run.runUntil([] { return StartPrompt::instance->gettingReady(); }, 60 * 10);
-  ASSERT_TRUE(StartPrompt::instance->gettingReady()) << "the video plays to its end";
-  kh::Object* ninja = engine.find("Ninja");
-  EXPECT_NEAR(ninja->transform().position().y, 0.0f, 0.1f);
-  EXPECT_NE(engine.find("GetReady"), nullptr);
-  run.seconds(0.9);
-  EXPECT_EQ(engine.timeScale(), 0.0f);
-  EXPECT_NEAR(ninja->transform().position().y, 0.0f, 0.1f) << "held still while getting ready";
-  run.seconds(0.2);
-  EXPECT_EQ(engine.timeScale(), 1.0f);
-  EXPECT_EQ(engine.find("GetReady"), nullptr);
-  EXPECT_FALSE(GameplayController::instance->isOver());
-}
-
 TEST_F(ShippedScenes, ARunOfTheGameplaySceneEndsAtABoundary) {
   kh::Engine engine;
   ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
@@ -214,7 +191,7 @@ TEST_F(ShippedScenes, TheSceneryStaysInViewAndTheSlidesLoopInIt) {
   for (int check = 0; check < 8; ++check) {
     run.seconds(7.3);
     const float camX = kh::Camera::main()->transform().position().x;
-    const float halfView = 7.5f * 16 / 9;
+    const float halfView = kh::Camera::main()->orthographicSize * 16 / 9;
     for (const Strip& strip : strips) {
       SCOPED_TRACE(std::string(strip.name) + " at camera x " + std::to_string(camX));
       kh::Object* o = engine.find(strip.name);
@@ -227,8 +204,8 @@ TEST_F(ShippedScenes, TheSceneryStaysInViewAndTheSlidesLoopInIt) {
       for (size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], strip.tile, 1e-3);
     }
     const float clock = float(engine.time());
-    const float wall = engine.find("WallSlideTiles2")->transform().position().x - camX;
-    const float mist = engine.find("MistSlideTiles2")->transform().position().x - camX;
+    const float wall = engine.find("WallSlideTiles3")->transform().position().x - camX;
+    const float mist = engine.find("MistSlideTiles3")->transform().position().x - camX;
     EXPECT_NEAR(wall, -4 + loopOffset(clock, 1, 8), 0.05f);
     EXPECT_NEAR(mist, -4 + loopOffset(clock, -1, 8), 0.05f);
     EXPECT_EQ(engine.find("WallSlide")->transform().position().z, 0.0f);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "../Scratch.h"
+#include "platform/Components.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -30,6 +31,8 @@ TEST(GameplayCourse, EdgesAndCoinChainAlwaysReachPastTheView) {
     for (int second = 1; second <= 240; ++second) {
       run.frames(60);
       float cam = engine.find("MainCamera")->transform().position().x;
+      // Half the view's width, a little beyond.
+      const float half = kh::Camera::main()->orthographicSize * 16 / 9 + 0.1f;
       ASSERT_NEAR(cam, 3.0f * float(second), 0.1f);
       // Each edge is covered from behind the left border to beyond the right one.
       for (float side : {7.4f, -7.4f}) {
@@ -41,15 +44,15 @@ TEST(GameplayCourse, EdgesAndCoinChainAlwaysReachPastTheView) {
           spans.emplace_back(p.x - half, p.x + half);
         }
         std::sort(spans.begin(), spans.end());
-        float reach = cam - 13.4f;
+        float reach = cam - half;
         for (auto [lo, hi] : spans)
           if (lo <= reach + 1e-3f) reach = std::max(reach, hi);
-        EXPECT_GE(reach, cam + 13.4f) << "edge " << side << " at " << second << " s";
+        EXPECT_GE(reach, cam + half) << "edge " << side << " at " << second << " s";
       }
       float farthest = -1e9f;
       for (kh::Object* h : engine.findAllWithTag("CoinHolder"))
         farthest = std::max(farthest, h->transform().position().x);
-      EXPECT_GE(farthest, cam + 13.4f) << second;
+      EXPECT_GE(farthest, cam + half) << second;
       if (second == 60) first = engine.objectCount();
     }
     // Spawned objects leave again: no growth after the first minute.

@@ -56,28 +56,34 @@ def demon(look, frame, dead=False):
 
 
 def demon_shot():
-    p = Picture(48, 48, outline=2)
-    glow = p.gradient("g", [(0, P["violet"], 0.9), (1, P["purple"], 0)], radial=True)
+    """A fireball: a white-hot core in a bright orange flame, with a dark rim, so it reads on the
+    night sky, the hills and the glow of the lower edge alike."""
+    p = Picture(48, 48, outline=1.6)
+    glow = p.gradient("g", [(0, "#ffd27a", 0.95), (0.6, P["orange"], 0.6), (1, P["orange"], 0)],
+                      radial=True)
     p.circle((24, 24), 23, glow, stroke=False)
-    p.path("M44 24 Q 34 14 24 12 A 12 12 0 1 0 24 36 Q 34 34 44 24 Z", P["purple"])
-    p.circle((20, 22), 5, P["violet"], width=1.4)
-    p.circle((18, 20), 2, P["white"], stroke=False)
+    p.path("M46 24 Q 36 12 24 11 A 13 13 0 1 0 24 37 Q 36 36 46 24 Z", "#ff9a3c")
+    p.circle((21, 24), 8.5, "#ffd25a", stroke=False)
+    p.circle((19, 22), 4.5, "#fff6d8", stroke=False)
     return p
 
 
-KUNAI = [("brown", "steel"), ("gold", "gold_l"), ("red", "steel"), ("green", "steel")]
+# Grip colours: light ones, so that the blade and its grip both stand out on the dark night.
+KUNAI = [("tan", "steel"), ("gold", "gold_l"), ("coral", "steel"), ("mint", "steel")]
+GRIPS = {"tan": "#f0cfa4", "coral": "#ffb8aa", "mint": "#b4f2c8", "gold": "#ffd36a"}
 
 
 def kunai(i):
     grip, blade = KUNAI[i]
-    p = Picture(64, 24, outline=1.8).rim(1.0)
-    p.poly([(2, 12), (24, 4), (30, 12), (24, 20)], P[blade])
-    p.poly([(2, 12), (24, 4), (30, 12)], P["white"], stroke=False, extra=' fill-opacity="0.5"')
-    p.rect(29, 9, 20, 6, P[grip], r=2)
+    grip_col = GRIPS[grip]
+    p = Picture(64, 24, outline=1.0).rim(1.0)
+    p.poly([(2, 12), (24, 3), (31, 12), (24, 21)], "#eef3f8" if blade == "steel" else P[blade])
+    p.poly([(2, 12), (24, 3), (31, 12)], P["white"], stroke=False, extra=' fill-opacity="0.6"')
+    p.rect(29, 8, 20, 8, grip_col, r=2)
     for x in (33, 38, 43):
-        p.line((x, 9.5), (x + 2, 14.5), INK, 1.2)
-    p.circle((54, 12), 5, "none", width=3.6, extra=' stroke="%s"' % INK)
-    p.circle((54, 12), 5, "none", width=1.8, extra=' stroke="%s"' % P[grip])
+        p.line((x, 8.5), (x + 2, 15.5), mix(grip_col, INK, 0.45), 1.2)
+    p.circle((54, 12), 5, "none", width=3.2, extra=' stroke="%s"' % INK)
+    p.circle((54, 12), 5, "none", width=1.8, extra=' stroke="%s"' % grip_col)
     if i == 1:
         p.path("M49 12 Q 58 2 63 8", "none", width=1.6, extra=' stroke="%s"' % P["red"])
     return p
@@ -165,6 +171,16 @@ def burst(name, frame=0):
                    P["gold_l"] if k % 2 else P["gold"], width=1.6)
         p.circle(c, 26, P["gold"])
         p.poly([(64, 44), (80, 62), (70, 62), (70, 80), (58, 80), (58, 62), (48, 62)], P["white"])
+    elif name == "hit":
+        # The fatal hit: a white-hot star with red rays, bright on any background.
+        p = Picture(128, 128, outline=2.4)
+        c = (64, 64)
+        for k in range(10):
+            a = 2 * math.pi * k / 10 + 0.15
+            p.poly([polar(c, 16, a - 0.3), polar(c, 62 - 14 * (k % 2), a), polar(c, 16, a + 0.3)],
+                   P["red"] if k % 2 else P["orange"], width=1.6)
+        p.poly(star_points(c, 34, 16, 8, 0.2), P["gold_l"], width=1.6)
+        p.circle(c, 15, P["white"], stroke=False)
     elif name == "mist":
         p = Picture(96, 64, outline=0)
         g = p.gradient("m", [(0, P["white"], 0.55), (1, P["white"], 0)], radial=True)
@@ -291,17 +307,27 @@ def bushes():
 
 
 def ground():
+    """Below the lower edge's spikes the course falls away into the dark: no floor to stand on,
+    only dark rock fading up into the night, with embers glowing in it."""
     w, h = 320, 80
-    p = Picture(w, h, outline=2)
-    p.rect(0, 0, w, h, "#6b4a30", stroke=False)
-    p.rect(0, 0, w, 16, P["green"], stroke=False)
-    d = "M0 16 " + " ".join("L%d %d L%d 16" % (x + 5, 22, x + 10) for x in range(0, w, 10))
-    p.path(d + " L%d 0 L0 0 Z" % w, P["green"], stroke=False)
-    p.line((0, 1), (w, 1), mix(P["green"], P["white"], 0.3), 2)
+    p = Picture(w, h, outline=0)
+    g = p.gradient("a", [(0, "#140a12", 0), (0.35, "#1a0c14", 0.9), (0.6, "#120810", 1),
+                         (1, "#0c0509", 1)])
+    p.rect(0, 0, w, h, g, stroke=False)
     rng = random.Random(4)
-    for _ in range(16):
-        x, y = rng.uniform(8, w - 8), rng.uniform(34, h - 8)
-        p.ellipse((x, y), rng.uniform(5, 9), rng.uniform(3, 5), "#54392a", stroke=False)
+    for _ in range(14):
+        x, y = rng.uniform(6, w - 6), rng.uniform(h * 0.55, h - 4)
+        p.circle((x, y), rng.uniform(1, 2.2), "#ff5a3a", stroke=False,
+                 extra=' fill-opacity="%.2f"' % rng.uniform(0.35, 0.8))
+    return p
+
+
+def danger():
+    """The red glow that rises from the lower edge: nothing at its top, a deep red at its foot."""
+    w, h = 320, 100
+    p = Picture(w, h, outline=0)
+    g = p.gradient("d", [(0, "#a0141e", 0), (0.75, "#8a101a", 0.3), (1, "#a0141e", 0.5)])
+    p.rect(0, 0, w, h, g, stroke=False)
     return p
 
 
@@ -330,16 +356,19 @@ def mist_strip():
 
 
 def boundary():
-    """A strip of bamboo spikes (4 x 0.6 units), points upwards."""
+    """A strip of spikes (4 x 0.6 units), points upwards: bright red with pale tips on a dark
+    base, so either edge reads as deadly on what lies behind it."""
     w, h = 192, 29
-    p = Picture(w, h, outline=1.6)
-    p.rect(-2, h - 9, w + 4, 11, "#3b2a20", stroke=False)
+    p = Picture(w, h, outline=1.2)
+    p.rect(-2, h - 8, w + 4, 10, "#2a1418", stroke=False)
     n = 12
     for k in range(n):
         x = w * k / n
-        p.poly([(x + 1, h - 6), (x + w / n / 2, 1), (x + w / n - 1, h - 6)],
-               P["red"] if k % 2 else P["red_d"], width=1.6)
-    p.line((0, h - 7), (w, h - 7), INK, 2)
+        tip = (x + w / n / 2, 1)
+        p.poly([(x + 1, h - 5), tip, (x + w / n - 1, h - 5)], "#ff7866" if k % 2 else "#ff9478",
+               width=1.2)
+        p.poly([(tip[0] - 3.4, 12), tip, (tip[0] + 3.4, 12)], "#ffeada", stroke=False)
+    p.line((0, h - 6), (w, h - 6), INK, 1.6)
     return p
 
 
@@ -357,7 +386,7 @@ def pictures():
         yield "Sprites/Pickups/coin_spin%d" % fr, coin(fr).svg(), (1, 2)
     yield "Sprites/Pickups/ruby", ruby().svg(), (1, 2)
     yield "Sprites/Pickups/ammo", ammo().svg(), (1, 2)
-    for name in ("sparks", "explosion", "smoke", "coin", "ammo", "levelup", "mist"):
+    for name in ("sparks", "explosion", "smoke", "coin", "ammo", "levelup", "mist", "hit"):
         yield "Sprites/Effects/" + name, burst(name).svg(), (1, 2)
     yield "Sprites/Effects/death", burst("death", 0).svg(), (1, 2)
     for fr in range(4):
@@ -369,6 +398,7 @@ def pictures():
     yield "Sprites/Background/trees_near", trees(461, 230, 6, "#2f7a4a", "#1f5535", 4).svg(), (1, 2)
     yield "Sprites/Background/bushes", bushes().svg(), (1, 2)
     yield "Sprites/Background/ground", ground().svg(), (1, 2)
+    yield "Sprites/Background/danger", danger().svg(), (1, 2)
     yield "Sprites/Background/slide", slide().svg(), (1, 2)
     yield "Sprites/Background/mist", mist_strip().svg(), (1, 2)
     yield "Sprites/Boundary/boundary", boundary().svg(), (1, 2)

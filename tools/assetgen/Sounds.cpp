@@ -2,6 +2,8 @@
 // note fades to silence before the loop's end), played where the rendered themes are missing.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "Assets.h"
 
@@ -175,6 +177,29 @@ std::vector<int16_t> demonSummon() {
   return t.pcm();
 }
 
+// The bounce: a light, short upward flick (a soft sine chirp over a breath of noise), quiet
+// since it sounds dozens of times a minute. Five pitches a few per cent apart, so that a run of
+// bounces never drones.
+std::vector<int16_t> jump(float pitch) {
+  Track t(0.11f);
+  t.tone(0, 0.11f, 360 * pitch, 720 * pitch, Wave::Sine, 0.6f, 26);
+  t.tone(0, 0.06f, 720 * pitch, 1080 * pitch, Wave::Triangle, 0.15f, 50);
+  t.noise(0, 0.05f, 0.12f, 80, 0.5f, 0.2f, 24);
+  return t.pcm(0.35f);
+}
+constexpr float kJumpPitches[] = {0.94f, 0.97f, 1.0f, 1.03f, 1.06f};
+
+// The fatal hit: a hard crack over a deep falling thud, ringing out for most of a second so it
+// fills the moment the music stops.
+std::vector<int16_t> hit() {
+  Track t(0.8f);
+  t.noise(0, 0.12f, 0.9f, 30, 0.95f, 0.4f, 25);
+  t.tone(0, 0.7f, 150, 38, Wave::Sine, 0.9f, 5);
+  t.tone(0, 0.3f, 300, 90, Wave::Saw, 0.25f, 9);
+  t.tone(0.02f, 0.78f, 587, 560, Wave::Sine, 0.12f, 4);
+  return t.pcm();
+}
+
 std::vector<int16_t> intro() {
   Track t(1.6f);
   const int notes[] = {60, 64, 67, 72};
@@ -233,6 +258,9 @@ void addSounds(std::vector<Sound>& out) {
   out.push_back({"Sounds/ammo", ammo()});
   out.push_back({"Sounds/button", button()});
   out.push_back({"Sounds/levelUp", levelUp()});
+  for (size_t k = 0; k < std::size(kJumpPitches); ++k)
+    out.push_back({"Sounds/jump" + std::to_string(k), jump(kJumpPitches[k])});
+  out.push_back({"Sounds/hit", hit()});
   out.push_back({"Sounds/purchase", purchase()});
   out.push_back({"Sounds/purchaseRefused", purchaseRefused()});
   out.push_back({"Sounds/intro", intro()});

@@ -6,7 +6,6 @@ import course
 import make_templates as t
 
 BUTTON = 84  # side of a weapon button, reference pixels
-SEE_THROUGH = [1, 1, 1, 0.6]  # hazards stay visible behind the buttons
 
 
 def ninja_components():
@@ -15,12 +14,13 @@ def ninja_components():
              "speed": 3}]
 
 
-def _weapon_button(name, sprite, call, y, action, extra=(), children=()):
-    # A column at the right edge, where things only just come into view. The action's keys
-    # and pad button press it as a tap would (not while its cooldown lock covers it).
+def _weapon_button(name, sprite, call, x, y, action, extra=(), children=()):
+    # In the HUD's strip at the right end, clear of the lanes where things come into view. The
+    # action's keys and pad button press it as a tap would (not while its cooldown lock
+    # covers it).
     return obj(name, [
-        rect((-56, y), (BUTTON, BUTTON), anchor=(1, 0)),
-        {"type": "Image", "sprite": sprite, "color": SEE_THROUGH},
+        rect((x, y), (BUTTON, BUTTON), anchor=(1, 0)),
+        {"type": "Image", "sprite": sprite},
         {"type": "Button", "onClick": [{"object": "Ninja", "call": call}]},
         {"type": "InputBinding", "button": action, "pressButton": name},
         *extra,
@@ -38,34 +38,36 @@ def _lock(name):
                             {"type": "Image", "sprite": "Sprites/UI/lock", "raycastTarget": False}])])
 
 
-def hud():
-    """Widgets added to the gameplay HUD canvas. Each weapon button shows the selected item's
-    picture (the shot the run fires, for the two abilities)."""
+def hud(strip):
+    """Widgets added to the HUD's strip (`strip` reference pixels high). Each weapon button shows
+    the selected item's picture (the shot the run fires, for the two abilities)."""
+    y = strip / 2
     shuriken = _weapon_button(
-        "ShurikenButton", "Sprites/Shuriken/shuriken0_lg", "PlayerShoot.Fire", 60, "Shuriken",
+        "ShurikenButton", "Sprites/Shuriken/shuriken0_lg", "PlayerShoot.Fire", -248, y,
+        "Shuriken",
         extra=[{"type": "ShowCurrentShurikenScript", "currentShuriken": "ShurikenButton"}])
     offense = _weapon_button(
-        "OffenseButton", "Sprites/Abilities/eShot0", "PlayerShoot.AbilityShot", 60 + 96,
+        "OffenseButton", "Sprites/Abilities/eShot0", "PlayerShoot.AbilityShot", -152, y,
         "Offense",
         extra=[{"type": "ButtonLockControlScript", "lockImage": "OffenseLock",
                 "offense1": "OffenseButton"},
                {"type": "ShowCurrentAbilityScript", "currentAbility": "OffenseButton"}],
         children=[_lock("OffenseLock")])
     defense = _weapon_button(
-        "DefenseButton", "Sprites/Abilities/bShot0", "PlayerShoot.DefenseShot", 60 + 192,
+        "DefenseButton", "Sprites/Abilities/bShot0", "PlayerShoot.DefenseShot", -56, y,
         "Defense",
         extra=[{"type": "ButtonLockDefenseScript", "lockImage": "DefenseLock",
                 "defense1": "DefenseButton"},
                {"type": "ShowCurrentDefenseScript", "currentDefense": "DefenseButton"}],
         children=[_lock("DefenseLock")])
-    ammo = text("AmmoCount", "0", (-126, 40), (50, 36), anchor=(1, 0), font=28, color=GOLD)
+    ammo = text("AmmoCount", "0", (-318, y), (50, 36), anchor=(1, 0), font=28, color=GOLD)
     ammo["components"].insert(1, {"type": "Image", "sprite": "Sprites/UI/white",
                                   "color": [0.03, 0.03, 0.06, 0.8], "raycastTarget": False})
     ammo["components"].append({"type": "AmmoText", "text": "AmmoCount"})
-    # A faint plate behind each button, so the see-through pictures still read as buttons.
+    # A plate behind each button, so the pictures read as buttons on the strip.
     plates = [obj(b["name"] + "Plate", [
         rect(b["components"][0]["anchoredPosition"], (BUTTON + 8, BUTTON + 8), anchor=(1, 0)),
-        {"type": "Image", "sprite": "Sprites/UI/cooldown", "color": [0.04, 0.04, 0.09, 0.35],
+        {"type": "Image", "sprite": "Sprites/UI/cooldown", "color": [0.16, 0.15, 0.24, 1],
          "raycastTarget": False}]) for b in (shuriken, offense, defense)]
     return [*plates, shuriken, offense, defense, ammo]
 

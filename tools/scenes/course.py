@@ -1,16 +1,18 @@
 """The endless course of the gameplay scene.
 
-The camera rig runs right at 3 units per second from x 0; the view spans about 13.3 units
-either side of it and 7.5 above and below. Spawn points ride on the rig just beyond the right
-edge (demons come from behind the left edge and overtake the ninja); collectors ride just
-behind the left edge and move the coin holders and boundary segments they meet to the far end
-of their chains, so both chains always reach past the right edge.
+The camera rig runs right at 3 units per second from x 0. The view (make_scenes.VIEW) spans 16
+units either side of it; from top to bottom it shows the whole of both spiked edges, and below
+the lower one the HUD's strip, so nothing of the play is ever behind the HUD. Spawn points ride
+on the rig just beyond the right edge of the view (demons come from behind the left edge and
+overtake the ninja); collectors ride just behind the left edge and move the coin holders and
+boundary segments they meet to the far end of their chains, so both chains always reach past
+the right edge.
 """
 
 from widgets import obj
 
-AHEAD = 15.0    # spawn points: just beyond the right edge of the view
-BEHIND = -17.0  # collectors: just behind the left edge
+AHEAD = 17.5    # spawn points: just beyond the right edge of the view
+BEHIND = -19.5  # collectors: just behind the left edge
 
 COIN_GROUPS = ["Templates/Course/CoinGroup%d" % i for i in range(4)]
 KUNAI = ["Templates/Hazards/Kunai%d" % i for i in range(4)]
@@ -28,6 +30,7 @@ SEGMENTS = 4          # boundary segments of 16 units
 SEGMENT = 16.0
 PIECE = 4.0           # a segment is four boundary pieces on each side
 EDGE_Y = 7.4
+EDGE_OUTER = EDGE_Y + 0.3  # the outer side of an edge's pieces
 
 
 def sprite(path, order, ppu, color=None):
@@ -135,10 +138,10 @@ def parallax(name, picture, size, count, first, y, order, ppu, speed, color=None
 def leapfrog_pieces():
     """The strips the rig's leapfrog moves ahead: each jumps two of its tiles at a time."""
     return [
-        strip("Ground", "Sprites/Background/ground", 6.4, 7, -6.9, -4, 320 / 6.4),
-        strip("NearTrees", "Sprites/Background/trees_near", 9.6, 5, -4.2, -6, 461 / 9.6,
+        strip("Ground", "Sprites/Background/ground", 6.4, 8, -6.9, -4, 320 / 6.4),
+        strip("NearTrees", "Sprites/Background/trees_near", 9.6, 6, -4.2, -6, 461 / 9.6,
               color=[0.75, 0.8, 0.85, 1]),
-        strip("FrontBush", "Sprites/Background/bushes", 10, 5, -5.4, -5, 480 / 10),
+        strip("FrontBush", "Sprites/Background/bushes", 10, 6, -5.4, -5, 480 / 10),
         # Leapfrogged by the wall slide, 19.2 at a time.
         strip("TallTrees", "Sprites/Background/trees", 19.2, 5, -2.7, -7, 922 / 19.2,
               color=[0.42, 0.5, 0.68, 1]),
@@ -162,15 +165,16 @@ def slides():
     wall drifts right (it seems to pass slower than the course), the mist drifts left (it seems
     to pass faster)."""
     def slide(name, behaviour, picture, y, color):
-        tiles = strip(name + "Tiles", picture, 8, 5, 0, -3 if name == "WallSlide" else -1,
+        tiles = strip(name + "Tiles", picture, 8, 7, 0, -3 if name == "WallSlide" else -1,
                       384 / 8, color=color)
         tiles["components"] = [{"type": "CameraFollowScript", "fowardSpeed": 3}]
         return obj(name, [dict(behaviour, scrollSpeed=1, scrollOffset=8)], [tiles],
                    position=[-4, y, 0])
-    return [slide("WallSlide", {"type": "BackgroundScript"}, "Sprites/Background/slide", 6.5,
+    return [slide("WallSlide", {"type": "BackgroundScript"}, "Sprites/Background/slide", 6.75,
                   [1, 1, 1, 0.9]),
+            # A dark red haze over the lower edge (a pale mist there would hide what flies low).
             slide("MistSlide", {"type": "BgForest"}, "Sprites/Background/mist", -6.4,
-                  [1, 1, 1, 0.3])]
+                  [0.5, 0.08, 0.12, 0.35])]
 
 
 def scenery():
@@ -182,9 +186,15 @@ def scenery():
     tall_leapfrog = obj("TallTreesLeapfrog", [{"type": "ScrollingBackground",
                                                "trees": "TallTrees"}])
     # A ninja that touched a boundary piece leaves a hole in the edge (the piece is switched
-    # off and its segment comes round again without it); one that falls through meets this
-    # edge below the view instead of falling for ever.
-    floor_guard = obj("FloorGuard", [{"type": "BoxCollider2D", "isTrigger": True,
-                                      "size": [40, 2]}], tag="Boundary", position=[0, -9.5, 0])
-    return [sky, leapfrog, tall_leapfrog, floor_guard, collector("CoinCollector", "CoinCollector"),
+    # off and its segment comes round again without it); one that goes through meets one of
+    # these just beyond the edge, instead of falling behind the HUD or flying out of the view.
+    guards = [obj(name, [{"type": "BoxCollider2D", "isTrigger": True, "size": [44, 2]}],
+                  tag="Boundary", position=[0, y, 0])
+              for name, y in (("FloorGuard", -EDGE_Y - 1), ("CeilingGuard", EDGE_Y + 1))]
+    # The lower edge kills: a red glow rises from its spikes.
+    glow = obj("DangerGlow", [sprite("Sprites/Background/danger", -3, 320 / 6.4)],
+               position=[0, -EDGE_Y + 0.3 + 1.0, 0], scale=[36 / 6.4, 1, 1])
+    sky["scale"] = [1.3, 1.3, 1]  # the whole view, the HUD's strip included
+    return [sky, leapfrog, tall_leapfrog, glow, *guards,
+            collector("CoinCollector", "CoinCollector"),
             collector("BoundaryCollector", "BoundaryCollector"), *spawn_points()]

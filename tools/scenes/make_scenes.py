@@ -50,19 +50,84 @@ def loading():
 
 # ---- the main menu ----
 
+# The help pages' key lines: the text is the pattern HelpKeys fills with the action's keys.
+HELP_KEYS = [("HelpJumpKeys", "Jump"), ("HelpShurikenKeys", "Shuriken"),
+             ("HelpOffenseKeys", "Offense"), ("HelpDefenseKeys", "Defense"),
+             ("HelpPauseKeys", "Pause")]
+KEY_LINE = "{keys}   Gamepad: {pad}"
+
+
+def help_pages():
+    """Three pages with pictures of what they speak of: bouncing between the spiked edges, the
+    three weapon buttons and the HUD. The key lines name the player's own bindings."""
+    def picture(name, sprite, pos, size, plate=False):
+        pic = no_taps(image(name, pos, size, sprite=sprite))
+        if not plate:
+            return pic
+        return no_taps(image(name + "Plate", pos, (size[0] + 12, size[1] + 12),
+                             sprite="Sprites/UI/cooldown", color=[0.16, 0.15, 0.24, 1],
+                             children=[no_taps(image(name, (0, 0), size, sprite=sprite))]))
+
+    def line(name, s, pos, size=(760, 40), font=26, color=WHITE, align="left"):
+        return text(name, s, pos, size, font=font, color=color, align=align)
+
+    bounce = obj("Page0", [rect(stretch=True)], [
+        picture("HelpNinja", "Sprites/Player/ninja0_lg", (-400, 75), (120, 120)),
+        picture("HelpSpikes", "Sprites/Boundary/boundary", (-400, -15), (240, 36)),
+        picture("HelpKunai", "Sprites/Hazards/kunai0", (-450, -70), (80, 30)),
+        picture("HelpShot", "Sprites/Enemies/demonShot", (-340, -70), (44, 44)),
+        line("HelpBounce", "Tap or click the play area to bounce.", (140, 110)),
+        line("HelpJumpKeys", "Keys: " + KEY_LINE, (140, 70), color=GOLD),
+        line("HelpEdges", "The spiked edges at the top and the bottom end the run,", (140, 15)),
+        line("HelpHazards", "and so do kunai and demon shots.", (140, -25)),
+        line("HelpContinue", "Once a run, a short video lets you go on.", (140, -70)),
+    ])
+    weapons = []
+    for k, (name, sprite, action, what) in enumerate([
+            ("Shuriken", "Sprites/Shuriken/shuriken0_lg", "HelpShurikenKeys", "Throws a shuriken"),
+            ("Offense", "Sprites/Abilities/eShot0", "HelpOffenseKeys", "Fires your offense"),
+            ("Defense", "Sprites/Abilities/bShot0", "HelpDefenseKeys", "Fires your defense")]):
+        x = -360 + 360 * k
+        weapons += [picture("Help" + name + "Button", sprite, (x, 95), (84, 84), plate=True),
+                    line("Help" + name + "Name", what, (x, 25), (340, 36), font=26,
+                         align="center"),
+                    line(action, KEY_LINE, (x, -15), (340, 36), font=22, color=GOLD,
+                         align="center")]
+    fight = obj("Page1", [rect(stretch=True)], weapons + [
+        line("HelpAmmo", "Ammunition boxes give shurikens; each ability rests a while after a shot.",
+             (0, -75), (1100, 40), font=24, align="center"),
+    ])
+    hud = obj("Page2", [rect(stretch=True)], [
+        picture("HelpPause", "Sprites/UI/pause", (-470, 100), (56, 56)),
+        line("HelpPauseKeys", "Pause: " + KEY_LINE, (-150, 100), (560, 40), font=24, color=GOLD),
+        picture("HelpCoin", "Sprites/UI/coin_icon", (-470, 40), (40, 40)),
+        line("HelpCoins", "Coins buy ninjas and shurikens.", (-150, 40), (560, 40), font=24),
+        picture("HelpRuby", "Sprites/UI/ruby_icon", (-470, -15), (40, 40)),
+        line("HelpRubies", "Rubies from demons buy abilities.", (-150, -15), (560, 40), font=24),
+        # The level with its bar and the distance, as the strip shows them.
+        line("HelpLevel", "Level", (200, 100), (100, 36), font=24),
+        line("HelpLevelNumber", "3", (265, 100), (40, 36), font=28, color=GOLD),
+        no_taps(image("HelpXpBar", (420, 100), (240, 26), sprite="Sprites/UI/bar_bg", children=[
+            no_taps(image("HelpXpFill", (-48, 0), (144, 26), sprite="Sprites/UI/bar_fill",
+                          color=[0.08, 0.36, 0.72, 1]))])),
+        line("HelpXp", "A full experience bar raises your level.", (330, 55), (480, 40), font=24,
+             align="center"),
+        text("HelpDistanceNumber", "42", (250, 0), (100, 50), font=44, align="right"),
+        line("HelpDistanceLabel", "distance", (352, -5), (110, 30), font=18,
+             color=[0.8, 0.8, 0.9, 1]),
+        line("HelpDistance", "is your score.", (490, -5), (200, 36), font=24),
+        line("HelpStrip", "All of these sit in the strip below the run.", (0, -75), (1100, 40),
+             font=24, align="center"),
+    ])
+    return [bounce, fight, hud]
+
+
 def main_menu():
-    help_pages = [
-        text("Page%d" % i, s, (0, 20), (900, 200), font=34)
-        for i, s in enumerate([
-            "Tap, click, W or Up to bounce.\nStay between the edges!",
-            "Collect coins. Shurikens, offense and\ndefense buttons fight demons.",
-            "A fatal hit? Watch a short video\nonce per run to go on.",
-        ])
-    ]
+    help_pages_ = help_pages()
     help_overlay = image("ControlsHelp", (0, 0), (0, 0), stretch=True, color=OPAQUE, children=[
         text("HelpTitle", "How to play", (0, 200), (800, 80), font=54, color=GOLD),
-        obj("Pages", [rect(stretch=True)], help_pages),
-        page_count("HelpPageCount", ["Page%d" % i for i in range(len(help_pages))], (0, -120)),
+        obj("Pages", [rect(stretch=True)], help_pages_),
+        page_count("HelpPageCount", ["Page%d" % i for i in range(len(help_pages_))], (0, -125)),
         with_sound(button("NextHelp", "Next", "Menu", "MainMenuScoreScript.NextControlSprite",
                           (-160, -220), sprite="Sprites/UI/button_Dark"), "PlayTapBtnSfx"),
         with_sound(button("CloseHelp", "Got it", "Menu", "MainMenuScoreScript.ExitControls",
@@ -118,6 +183,8 @@ def main_menu():
          "best_coin_score": "BestCoins", "best_ruby_score": "BestRubies",
          "best_grade_score": "BestGrade", "controlBg": "ControlsHelp",
          "controlSprites": ["Page0", "Page1", "Page2"]},
+        {"type": "HelpKeys", "texts": [name for name, _ in HELP_KEYS],
+         "actions": [action for _, action in HELP_KEYS]},
     ])
     panels = [modal(p) for p in menus_shop.panels() + menus_abilities.panels()]
     # The balances stay in view above the panels (a price is read against them).
@@ -139,15 +206,28 @@ def main_menu():
 
 # ---- the gameplay scene ----
 
+# The run's view: both spiked edges whole (their outer sides at y = 7.7 and -7.7) with the top
+# one at the top of the screen, and below the lower one a strip of HUD_STRIP reference pixels
+# of its own. 720 pixels show 2 x VIEW_SIZE units; the view's middle lies VIEW_Y below the
+# rig's, where the course's heights are measured from.
+VIEW_SIZE = 9.0
+VIEW_Y = 7.75 - VIEW_SIZE
+HUD_STRIP = 102
+
+
 def camera_rig(follow=True):
     components = [{"type": "CameraFollowScript", "fowardSpeed": 3}, {"type": "CameraScript"}] \
         if follow else []
     cam = obj("MainCamera", [
-        {"type": "Camera", "orthographicSize": 7.5},
+        {"type": "Camera", "orthographicSize": VIEW_SIZE if follow else 7.5},
         {"type": "CameraShakeScript", "shakeAnim": "MainCamera"},
         {"type": "Animator", "controller": "Animations/CameraShake"},
     ], tag="Shake", position=[0, 0, -10])
-    return obj("CameraRig", components, [cam], position=[0, 0, 0])
+    if not follow:
+        return obj("CameraRig", components, [cam], position=[0, 0, 0])
+    # The shake moves the camera about its place; the place itself is the view's.
+    view = obj("CameraView", [], [cam], position=[0, VIEW_Y, 0])
+    return obj("CameraRig", components, [view], position=[0, 0, 0])
 
 
 def ninja():
@@ -170,34 +250,46 @@ def ninja():
 
 
 GAME_SCRIM = [0.02, 0.02, 0.05, 0.65]  # the frozen run stays in sight around a panel
+CAUSE = [1, 0.72, 0.66, 1]  # what ended the run, on the offer and the results
 
 
 def hud():
-    # The top strip (above the play area) holds the counters, the level and its bar, the
-    # distance and the pause button, so nothing covers the lanes where hazards fly.
-    return [
-        image("CoinIcon", (34, -28), (36, 36), anchor=(0, 1), sprite="Sprites/UI/coin_icon"),
-        text("CoinText", "0", (150, -28), (180, 40), anchor=(0, 1), font=34, align="left",
-             face="display"),
-        image("RubyIcon", (34, -68), (36, 36), anchor=(0, 1), sprite="Sprites/UI/ruby_icon"),
-        text("RubyText", "0", (150, -68), (180, 40), anchor=(0, 1), font=34, align="left",
-             face="display"),
-        text("LevelLabel", "Level", (300, -28), (100, 36), anchor=(0, 1), font=24),
-        text("LevelText", "1", (360, -28), (60, 36), anchor=(0, 1), font=28, color=GOLD),
-        image("XpBack", (-120, -66), (400, 26), anchor=(0.5, 1), sprite="Sprites/UI/bar_bg"),
-        image("XpFill", (-120, -66), (400, 26), anchor=(0.5, 1), sprite="Sprites/UI/bar_fill",
-              color=[0.08, 0.36, 0.72, 1], fill="horizontal", extra_components=[
-                  {"type": "XpScript", "xptext": "XpText", "lerpSpeed": 1}]),
-        text("XpText", "0 / 250", (-120, -66), (400, 30), anchor=(0.5, 1), font=20),
-        text("DistanceText", "0", (-230, -40), (200, 56), anchor=(1, 1), font=44,
-             align="right"),
-        text("DistanceLabel", "distance", (-230, -80), (200, 24), anchor=(1, 1), font=18,
-             align="right", color=[0.8, 0.8, 0.9, 1]),
-        obj("PauseButton", [rect((-60, -45), (76, 76), anchor=(1, 1)),
+    """The HUD: a strip of its own below the lower edge, so that nothing a player must see or
+    dodge is ever behind it. From the left: the pause button, the coins and rubies, the level
+    with its bar, the distance; the weapon buttons fill the right end (combat.hud)."""
+    mid = HUD_STRIP / 2
+    at = lambda x, y=mid: (x, y)
+    widgets = [
+        image("HudStrip", (0, 0), (0, HUD_STRIP), anchor=(0.5, 0), sprite="Sprites/UI/white",
+              color=[0.07, 0.06, 0.11, 1]),
+        image("HudEdge", (0, HUD_STRIP - 2), (0, 4), anchor=(0.5, 0), sprite="Sprites/UI/white",
+              color=[0.55, 0.16, 0.2, 1]),
+        obj("PauseButton", [rect(at(56), (76, 76), anchor=(0, 0)),
                             {"type": "Image", "sprite": "Sprites/UI/pause"},
                             {"type": "Button", "onClick": [
                                 {"object": "Canvas", "call": "GameplayController.PauseGame"}]}]),
+        image("CoinIcon", at(132, mid + 22), (36, 36), anchor=(0, 0), sprite="Sprites/UI/coin_icon"),
+        text("CoinText", "0", at(248, mid + 22), (180, 40), anchor=(0, 0), font=34, align="left",
+             face="display"),
+        image("RubyIcon", at(132, mid - 22), (36, 36), anchor=(0, 0), sprite="Sprites/UI/ruby_icon"),
+        text("RubyText", "0", at(248, mid - 22), (180, 40), anchor=(0, 0), font=34, align="left",
+             face="display"),
+        text("LevelLabel", "Level", at(400, mid + 22), (100, 36), anchor=(0, 0), font=24),
+        text("LevelText", "1", at(460, mid + 22), (60, 36), anchor=(0, 0), font=28, color=GOLD),
+        image("XpBack", at(560, mid - 20), (400, 26), anchor=(0, 0), sprite="Sprites/UI/bar_bg"),
+        image("XpFill", at(560, mid - 20), (400, 26), anchor=(0, 0), sprite="Sprites/UI/bar_fill",
+              color=[0.08, 0.36, 0.72, 1], fill="horizontal", extra_components=[
+                  {"type": "XpScript", "xptext": "XpText", "lerpSpeed": 1}]),
+        text("XpText", "0 / 250", at(560, mid - 20), (400, 30), anchor=(0, 0), font=20),
+        text("DistanceText", "0", at(850, mid + 10), (160, 56), anchor=(0, 0), font=44,
+             align="right"),
+        text("DistanceLabel", "distance", at(850, mid - 30), (160, 24), anchor=(0, 0), font=18,
+             align="right", color=[0.8, 0.8, 0.9, 1]),
     ]
+    for band in widgets[:2]:  # the strip and its edge line run the whole width
+        band["components"][0].update(anchorMin=[0, 0], anchorMax=[1, 0])
+    widgets[0]["components"][0]["pivot"] = [0.5, 0]
+    return widgets
 
 
 def prompts():
@@ -208,12 +300,25 @@ def prompts():
         image("TapToStart", (40, 30), (560, 110), sprite="Sprites/UI/white",
               color=[0.02, 0.02, 0.06, 0.8], extra_components=[], children=[
                   text("TapToStartText", "Tap to start", (0, 8), (540, 70), font=52, color=GOLD),
-                  text("TapToStartHint", "Tap, click, W, Up or gamepad A to bounce", (0, -36),
+                  text("TapToStartHint", "Tap, click, W, Up, Space, Enter or gamepad A", (0, -36),
                        (540, 30), font=20)]),
-        image("GetReady", (0, 0), (420, 100), sprite="Sprites/UI/white",
+        # Right of the lifted ninja, clear of it.
+        image("GetReady", (110, 0), (460, 120), sprite="Sprites/UI/white",
               color=[0.02, 0.02, 0.06, 0.8], active=False, children=[
-                  text("GetReadyText", "Get ready", (0, 0), (400, 80), font=52, color=GOLD)]),
+                  text("GetReadyText", "Get ready", (0, 12), (440, 70), font=52, color=GOLD),
+                  text("GetReadyHint", "Tap to go on", (0, -34), (440, 30), font=20)]),
+        # 3, 2, 1 after a pause, while the pause panel closes (its closing animation's time).
+        text("ResumeCount", "3", (0, 40), (170, 170), font=120, color=GOLD, active=False),
     ]]
+
+
+def resume_count(prompt_list):
+    """The count's own dark plate behind its number (it stands over the moving world)."""
+    for o in prompt_list:
+        if o["name"] == "ResumeCount":
+            o["components"].insert(1, {"type": "Image", "sprite": "Sprites/UI/cooldown",
+                                       "color": [0.02, 0.02, 0.06, 0.8], "raycastTarget": False})
+    return prompt_list
 
 
 def feedback_widgets():
@@ -225,7 +330,8 @@ def feedback_widgets():
     for p in popups:
         p["components"].insert(1, {"type": "Image", "sprite": "Sprites/UI/white",
                                    "color": [0.03, 0.03, 0.06, 0.75], "raycastTarget": False})
-    burst = image("LevelBurst", (360, -28), (150, 150), anchor=(0, 1),
+    # Within the HUD's strip at its largest (1.5 times this size).
+    burst = image("LevelBurst", (460, HUD_STRIP / 2 + 6), (62, 62), anchor=(0, 0),
                   sprite="Sprites/Effects/levelup", active=False)
     for o in [flash, burst]:
         o["components"][1]["raycastTarget"] = False
@@ -237,6 +343,24 @@ def hud_feedback():
             "popups": ["RubyPopup%d" % k for k in range(6)], "levelBurst": "LevelBurst",
             "coinIcon": "CoinIcon", "shurikenButton": "ShurikenButton",
             "audio": "Canvas", "levelUpClip": "Sounds/levelUp"}
+
+
+def fatal_hit_objects():
+    """What the fatal hit draws over the frozen world: the flash over the ninja, the thing that
+    hit it drawn again, and two frames of four bars (the steady outlines)."""
+    HIGHLIGHT = 30  # over everything of the world
+
+    def frame(name):
+        bars = [obj("%sBar%d" % (name, k), [{"type": "SpriteRenderer", "sprite": "Sprites/UI/white",
+                                             "sortingOrder": HIGHLIGHT + 1, "pixelsPerUnit": 16,
+                                             "color": [1, 0.9, 0.3, 1]}]) for k in range(4)]
+        return obj(name, [], bars, active=False)
+    return [
+        obj("HitImpact", [{"type": "SpriteRenderer", "sprite": "Sprites/Effects/hit",
+                           "sortingOrder": HIGHLIGHT + 2, "pixelsPerUnit": 64}], active=False),
+        obj("HitGhost", [{"type": "SpriteRenderer", "sortingOrder": HIGHLIGHT}], active=False),
+        frame("NinjaFrame"), frame("HazardFrame"),
+    ]
 
 
 def pause_panel():
@@ -263,8 +387,9 @@ def pause_panel():
 def ad_panel():
     return modal(image("AdPanel", (0, 0), (620, 360), sprite="Sprites/UI/panel", color=PANEL_TINT,
                  active=False, children=[
-                     text("AdTitle", "Continue?", (0, 110), font=54, color=GOLD),
-                     text("AdText", "Watch a short video to go on.", (0, 30), (560, 60), font=28),
+                     text("AdTitle", "Continue?", (0, 125), font=54, color=GOLD),
+                     text("AdCause", "", (0, 70), (560, 40), font=28, color=CAUSE),
+                     text("AdText", "Watch a short video to go on.", (0, 15), (560, 50), font=28),
                      button("Watch", "Watch", "Canvas", "GameplayController.PlayAd", (-150, -100),
                             (240, 70)),
                      button("NoThanks", "No thanks", "Canvas", "GameplayController.DeclineAd",
@@ -277,26 +402,27 @@ def game_over_panel():
     for i, (label, run_name, best_name) in enumerate([
             ("Distance", "FinalDistance", "BestDistance"), ("Coins", "FinalCoins", "BestCoins"),
             ("Rubies", "FinalRubies", "BestRubies"), ("Grade", "FinalGrade", "BestGrade")]):
-        y = 85 - 55 * i
+        y = 68 - 52 * i
         rows += [text(label + "Label", label, (-200, y), (200, 50)),
                  text(run_name, "0", (0, y), (180, 50)),
                  text(best_name, "0", (200, y), (180, 50), color=GOLD)]
-    return modal(image("GameOverPanel", (0, 0), (700, 540), sprite="Sprites/UI/panel",
+    return modal(image("GameOverPanel", (0, 0), (700, 580), sprite="Sprites/UI/panel",
                        color=PANEL_TINT, active=False, extra_components=[
                            {"type": "Animator", "controller": "Animations/GameOverPanel",
                             "unscaledTime": True}, {"type": "WatchReplayButton", "button": "OverReplay"}], children=[
-            text("GameOverTitle", "Game over", (0, 210), font=60, color=RED),
-            text("NewBest", "New best!", (0, 167), (300, 44), font=34, color=GOLD),
-            text("RunHeader", "This run", (0, 128), (180, 40), font=24),
-            text("BestHeader", "Best", (200, 128), (180, 40), font=24, color=GOLD),
+            text("GameOverTitle", "Game over", (0, 242), font=60, color=RED),
+            text("OverCause", "", (0, 198), (560, 36), font=26, color=CAUSE),
+            text("NewBest", "New best!", (0, 157), (300, 44), font=34, color=GOLD),
+            text("RunHeader", "This run", (0, 115), (180, 40), font=24),
+            text("BestHeader", "Best", (200, 115), (180, 40), font=24, color=GOLD),
             *rows,
             # A run slowed by the speed assist says it sets no best distance.
             text("AssistNote", "", (0, -128), (620, 36), font=24, color=[0.8, 0.8, 0.9, 1]),
             button("OverRestart", "Restart", "Canvas", "GameplayController.RestartGame",
-                   (-225, -190), (210, 70)),
+                   (-225, -205), (210, 70)),
             button("OverReplay", "Watch replay", "GameOverPanel", "WatchReplayButton.WatchReplay",
-                   (0, -190), (210, 70), font=26),
-            button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (225, -190),
+                   (0, -205), (210, 70), font=26),
+            button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (225, -205),
                    (210, 70)),
         ]), GAME_SCRIM)
 
@@ -333,13 +459,36 @@ def gameplay():
         # The sound cues and the larger weapon buttons, when the settings ask for them.
         {"type": "AccessibleRun"},
         {"type": "StartPrompt", "tapPrompt": "TapToStart", "readyPrompt": "GetReady",
-         "ninja": "Ninja"},
-    ], [burst] + hud() + combat.hud() + over_play + prompts() +
-        [pause_panel(), ad_panel(), game_over_panel()])
+         "ninja": "Ninja", "countdown": "ResumeCount"},
+        {"type": "FatalHit", "offerCause": "AdCause", "resultsCause": "OverCause",
+         "ninjaBody": "Ninja/Body", "impact": "HitImpact", "ghost": "HitGhost",
+         "ninjaFrame": "NinjaFrame", "hazardFrame": "HazardFrame"},
+    ], [obj("Hud", [rect(stretch=True)], [burst] + hud() + combat.hud(HUD_STRIP))] + over_play +
+        resume_count(prompts()) + [pause_panel(), ad_panel(), game_over_panel()])
     rig = camera_rig()
     rig["children"].append(obj("Background", [], course.scenery()))
     return {"objects": profile_objects() + [rig, ninja()] + course.course() + combat.objects() +
-            sound.objects() + [ui]}
+            sound.objects() + fatal_hit_objects() + [ui]}
+
+
+def replay_overlay():
+    """The replay window's overlay (Templates/ReplayOverlay): "REPLAY" at the top left, the
+    speed buttons and Close at the top right, over everything the recording shows."""
+    speeds = [("ReplaySpeed%d" % k, "\u00d7%d" % k, "ReplayControls.Speed%d" % k)
+              for k in (1, 2, 4)]
+    buttons = [button(name, label, "ReplayOverlay", call, (-390 + 84 * i, -40), (76, 56),
+                      anchor=(1, 1), font=26)
+               for i, (name, label, call) in enumerate(speeds)]
+    buttons.append(button("ReplayClose", "Close", "ReplayOverlay", "ReplayControls.Close",
+                          (-90, -40), (150, 56), anchor=(1, 1), font=26))
+    badge = image("ReplayBadge", (110, -40), (190, 56), anchor=(0, 1), sprite="Sprites/UI/white",
+                  color=[0.55, 0.1, 0.14, 0.9], children=[
+                      text("ReplayLabel", "REPLAY", (0, 0), (180, 50), font=44)])
+    return obj("ReplayOverlay", [
+        {"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 50},
+        {"type": "ReplayControls", "speedButtons": ["ReplaySpeed%d" % k for k in (1, 2, 4)],
+         "chosenPicture": "Sprites/UI/button_Light", "otherPicture": "Sprites/UI/button_Dark"},
+    ], [no_taps(badge)] + buttons)
 
 
 def write(name, scene):
@@ -352,3 +501,5 @@ if __name__ == "__main__":
     write("Loading", loading())
     write("MainMenu", main_menu())
     write("gameplay", gameplay())
+    (ROOT / "assets" / "Templates" / "ReplayOverlay.json").write_text(
+        json.dumps(replay_overlay(), indent=1) + "\n")

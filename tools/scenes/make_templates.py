@@ -13,6 +13,7 @@ ASSETS = ROOT / "assets"
 
 # Sorting orders: demons behind the ninja (10), projectiles in front, effects on top.
 ENEMY_ORDER, HAZARD_ORDER, SHOT_ORDER, EFFECT_ORDER = 9, 11, 12, 20
+SHIELD_ORDER = 8
 
 # Resource paths other scenes and spawners use.
 SHURIKEN = "Templates/Weapons/Shuriken"
@@ -66,11 +67,13 @@ def shuriken():
 
 
 def ad_shield():
+    # Behind the ninja (and the demons): it is launched from the ninja and stands over it while
+    # the run waits under "Get ready".
     orbs = [{"name": "Orb%d" % k, "position": [0, y, 0],
-             "components": [sprite("Sprites/Abilities/bShot4", 1.4, SHOT_ORDER)]}
+             "components": [sprite("Sprites/Abilities/bShot4", 1.4, SHIELD_ORDER)]}
             for k, y in enumerate((-6, -3, 0, 3, 6))]
     wall = {"name": "Wall", "scale": [0.5, 14.8, 1], "components": [
-        sprite("Sprites/UI/white", 1, SHOT_ORDER - 1, 16, color=[0.4, 0.9, 1, 0.35])]}
+        sprite("Sprites/UI/white", 1, SHIELD_ORDER - 1, 16, color=[0.4, 0.9, 1, 0.35])]}
     return {"name": "AdShield", "tag": "AdShield", "components": [
         moving_body(),
         {"type": "BoxCollider2D", "size": [1.2, 14.8], "isTrigger": True},

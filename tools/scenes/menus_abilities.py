@@ -2,7 +2,8 @@
 
 from widgets import (DARK, GOLD, RED, WHITE, OPAQUE, INK, button, contrast_label, image, no_taps,
                      obj, page_count, rect, text, with_sound)
-from menus_shop import badges, tiles_behaviour, feedback, notice_text, BADGE_ORDER
+from menus_shop import (badges, tiles_behaviour, feedback, notice_text, buy_ring, caption,
+                        BADGE_ORDER)
 import access_page
 import controls_page
 import stats_page
@@ -65,13 +66,16 @@ def catalogue_page(prefix, script, ops, shot, locks, lock_levels, currency, icon
             cell["children"].insert(BADGE_ORDER.index("lock"),
                                     no_taps(image(locks[i - 1], (28, 28), (30, 30), sprite=LOCK)))
         grid.append(cell)
-        previews.append(image("%sPreview%d" % (prefix, i), (250, 70), (220, 220),
+        previews.append(image("%sPreview%d" % (prefix, i), (250, 92), (150, 150),
                               sprite="%s%d" % (shot, i)))  # the ability's own shot
     select = feedback(contrast_label(with_sound(
         button(prefix + "Select", "Selected", prefix + "Menu", "%s.%s" % (script, select_op),
-               (250, -110), (260, 70), sprite=LIGHT), "PlaySelectBtnSfx")),
+               (250, -104), (260, 64), sprite=LIGHT), "PlaySelectBtnSfx")),
         prefix.lower(), prefix + "Notice")
-    icon = image(prefix + "PriceIcon", (90, -110), (44, 44), sprite=currency, active=False)
+    icon = image(prefix + "PriceIcon", (90, -104), (44, 44), sprite=currency, active=False)
+    words, about = caption(prefix, prefix.lower(), 250, 190, -2, -56, {
+        "button": prefix + "Select", "marks": [b["preview"]["name"] for b in all_badges]},
+        line_size=(520, 46))
     fields = {"type": script, "selectedText": prefix + "SelectLabel", icon_field: prefix + "PriceIcon",
               "selectbtn_Image": prefix + "Select", "button_Light": LIGHT, "button_Dark": DARK_BTN,
               balance_field: balance}
@@ -79,10 +83,11 @@ def catalogue_page(prefix, script, ops, shot, locks, lock_levels, currency, icon
     for name in locks:
         fields[name] = name
     return obj(prefix + "Menu", [rect(stretch=True), fields,
-                                 tiles_behaviour(prefix.lower(), all_badges)], [
+                                 tiles_behaviour(prefix.lower(), all_badges), about], [
         text(prefix + "Hint", "Level icons show the level each ability is meant for.",
              (-240, -150), (480, 40), font=18, color=WHITE),
-        *grid, *previews, select, icon, notice_text(prefix + "Notice", (250, -40))])
+        *grid, *previews, *words, buy_ring(prefix, (250, -104), (260, 64)), select, icon,
+        notice_text(prefix + "Notice", (250, 92))])
 
 
 def offense_page():
@@ -97,46 +102,66 @@ def defense_page():
         "Defense", "DefenseSelectionScript", DEFENSE_OPS, "Sprites/Abilities/bShot", DEFENSE_LOCKS,
         DEFENSE_LOCK_LEVELS, "Sprites/UI/ruby_icon", "RubyIcon", "rubyScoreText", "RubyBalance",
         "SelectDefense", {"available_Defense": ["DefensePreview%d" % i for i in range(9)]})
+    # The page prices in rubies: it shows the ruby balance beside the strip's coins.
+    page["children"] += [
+        image("DefenseBalanceIcon", (-280, 195), (30, 30), sprite="Sprites/UI/ruby_icon"),
+        text("DefenseRubyBalance", "0", (-175, 195), (180, 36), font=24, align="left"),
+    ]
+    page["children"][-1]["components"].append({"type": "BalanceLabel",
+                                               "text": "DefenseRubyBalance", "rubies": True})
     page["active"] = False
     return page
 
 
+# What the upgrade strip's parts do, in a line each above them.
+UPGRADE_CAPTION = "Upgrades: ranks to collect (a run plays the same)"
+LEVEL_CAPTION = "Lv: a level still to reach for upgrades"
+FILL_CAPTION = "10 rubies fill a fifth"
+CAPTION_COLOR = [0.8, 0.8, 0.88, 1]
+
+
 def upgrades():
-    """The upgrade strip below the catalogue pages, with the ruby fill bar."""
+    """The upgrade strip below the catalogue pages, with the ruby fill bar; a caption above
+    each part says what it does."""
     cells = []
     for i in range(4):
         cells.append(with_sound(small_button(
             "UpgradeBtn%d" % i, "AbilitiesMenu", "AbilitiesSelectScript.SelectAbility%d" % (i + 1),
-            (-430 + i * 80, -225), "Sprites/PowerBtns/btn%d_lg" % i, (70, 70)), "PlayTapBtnSfx"))
-    previews = [no_taps(text("UpgradePreview%d" % i, "Upgrade %d" % (i + 1), (-80, -200),
-                             (180, 36), font=22, color=GOLD)) for i in range(15)]
+            (-470 + i * 72, -236), "Sprites/PowerBtns/btn%d_lg" % i, (62, 62)), "PlayTapBtnSfx"))
+    previews = [no_taps(text("UpgradePreview%d" % i, "Upgrade %d" % (i + 1), (-110, -218),
+                             (160, 30), font=20, color=GOLD)) for i in range(15)]
     indicators = [no_taps(text("LevelIndicatorOffense%d" % (k + 1), "Lv%d" % lvl,
-                               (-130 + k * 48, -250), (46, 26), font=18, color=RED))
+                               (-175 + k * 46, -252), (44, 24), font=16, color=RED))
                   for k, lvl in enumerate(UPGRADE_LEVELS)]
     select = feedback(contrast_label(with_sound(
         button("UpgradeSelect", "Upgraded", "AbilitiesMenu",
-               "AbilitiesSelectScript.SelectAbilities", (190, -225), (200, 60), sprite=LIGHT,
-               font=26), "PlayPurchaseBtnSfx")), "upgrade", "UpgradeNotice")
+               "AbilitiesSelectScript.SelectAbilities", (175, -236), (180, 56), sprite=LIGHT,
+               font=24), "PlayPurchaseBtnSfx")), "upgrade", "UpgradeNotice")
     select["components"].append({"type": "PriceTag", "label": "UpgradeSelectLabel",
                                  "icon": "UpgradeCoinIcon"})
-    fill = image("UpgradeBar", (405, -205), (200, 26), sprite="Sprites/UI/bar_bg", children=[
+    fill = image("UpgradeBar", (405, -218), (200, 22), sprite="Sprites/UI/bar_bg", children=[
         image("UpgradeBarFill", (0, 0), (0, 0), stretch=True, sprite="Sprites/UI/bar_fill",
               fill="horizontal")])
+    captions = [no_taps(text(name, words, pos, size, font=15, color=CAPTION_COLOR))
+                for name, words, pos, size in [
+                    ("UpgradeCaption", UPGRADE_CAPTION, (-320, -184), (420, 24)),
+                    ("LevelCaption", LEVEL_CAPTION, (40, -184), (320, 24)),
+                    ("FillCaption", FILL_CAPTION, (405, -184), (220, 24))]]
     return [
-        image("UpgradeStrip", (0, -225), (1060, 100), color=[0, 0, 0, 0.35]),
-        *cells, *previews, *indicators, select,
-        image("UpgradeCoinIcon", (65, -212), (36, 36), sprite="Sprites/UI/coin_icon",
+        image("UpgradeStrip", (0, -223), (1060, 118), color=[0, 0, 0, 0.35]),
+        *captions, *cells, *previews, *indicators, select,
+        image("UpgradeCoinIcon", (72, -236), (32, 32), sprite="Sprites/UI/coin_icon",
               active=False),
-        obj("UpgradeMarkA", [rect((-80, -240), (60, 20))], active=False),
-        obj("UpgradeMarkB", [rect((-20, -240), (60, 20))], active=False),
+        obj("UpgradeMarkA", [rect((-110, -240), (60, 20))], active=False),
+        obj("UpgradeMarkB", [rect((-50, -240), (60, 20))], active=False),
         fill,
         # Over the full bar, inside the strip.
-        text("UpgradeMaxed", "MAX", (405, -205), (70, 26), font=20, color=INK, active=False),
+        text("UpgradeMaxed", "MAX", (405, -218), (70, 22), font=18, color=INK, active=False),
         feedback(with_sound(button("UpgradeFillButton", "Fill: 10 rubies", "AbilitiesMenu",
-                                   "AbilitiesTestScript.IncreaseOffenseFill", (405, -245),
-                                   (190, 48), font=20), "PlayPurchaseBtnSfx"),
+                                   "AbilitiesTestScript.IncreaseOffenseFill", (405, -254),
+                                   (190, 48), font=18), "PlayPurchaseBtnSfx"),
                  "fill", "UpgradeNotice"),
-        notice_text("UpgradeNotice", (300, -160)),
+        notice_text("UpgradeNotice", (300, -140)),
     ]
 
 
@@ -178,9 +203,9 @@ def abilities_menu():
                      tab(with_sound(button("DefenseTab", "Defense", "Menu",
                                            "MenuController.openDefense", (260, 245), (200, 56),
                                            font=26), "PlayTapBtnSfx"), "DefenseMenu"),
-                     with_sound(button("AbilitiesClose", "X", "Menu",
-                                       "MenuController.AbilitiesMenuClose", (495, 245), (70, 56)),
-                                "PlayExitBtnSfx"),
+                     with_sound(button("AbilitiesClose", "Close", "Menu",
+                                       "MenuController.AbilitiesMenuClose", (455, 245),
+                                       (160, 56), font=28), "PlayExitBtnSfx"),
                      offense_page(), defense_page(), *upgrades(),
                  ])
 
@@ -274,8 +299,8 @@ def settings_menu():
         with_sound(button("SettingsAccessButton", "Accessibility", "SettingsMenu",
                           "AccessibilityPage.Open", (170, -202), (320, 50), font=28),
                    "PlayTapBtnSfx"),
-        with_sound(button("SettingsClose", "X", "Menu", "MenuController.SettingsMenuClose",
-                          (320, 195), (70, 56)), "PlayExitBtnSfx"),
+        with_sound(button("SettingsClose", "Close", "Menu", "MenuController.SettingsMenuClose",
+                          (290, 195), (150, 56), font=28), "PlayExitBtnSfx"),
     ])
     script = {"type": "SettingsMenuSelectScript", "music_Img": "SettingsMusicButton",
               "sfx_Img": "SettingsSfxButton", "music_On": SWITCH_ON, "music_Off": SWITCH_OFF,

@@ -55,6 +55,10 @@ def badges(name, cell, padlock=True):
     level lock icons are its own)."""
     h = cell / 2
     parts = {
+        # The tile the panel previews (after "Next" too), unless it is the one in use.
+        "preview": no_taps(image(name + "PreviewMark", (0, 0), (cell + 6, cell + 6),
+                                 sprite="Sprites/UI/focus_ring", color=PREVIEW_MARK,
+                                 active=False)),
         "frame": no_taps(image(name + "Frame", (0, 0), (cell + 6, cell + 6),
                                sprite="Sprites/UI/focus_ring", color=GOLD)),
         "mark": pill(name + "Mark", "Owned", (0, -h + 11), (cell - 4, 22), 15, WHITE),
@@ -84,7 +88,8 @@ def tiles_behaviour(catalogue, all_badges):
             "coinSprite": "Sprites/UI/coin_icon", "rubySprite": "Sprites/UI/ruby_icon"}
 
 
-BADGE_ORDER = ("frame", "mark", "lock", "level", "price", "icon")
+BADGE_ORDER = ("preview", "frame", "mark", "lock", "level", "price", "icon")
+PREVIEW_MARK = [0.85, 0.92, 1, 1]
 
 
 def tile_grid(prefix, count, columns, cell, origin, sprite, target, ops, picture):
@@ -127,10 +132,11 @@ def notice_text(name, pos, size=(420, 44)):
     return no_taps(pill(name, "", pos, size, 26, WHITE))
 
 
-def select_button(prefix, target, call, icon_name, icon_sprite, catalogue):
-    """The select/buy button with its label and the price currency icon."""
+def select_button(prefix, target, call, icon_name, icon_sprite, catalogue, y=-150):
+    """The select/buy button with its label and the price currency icon, and the ring round it
+    that tells its state (caption())."""
     b = obj(prefix + "SelectBtn", [
-        rect((300, -140), (320, 80)),
+        rect((300, y), (320, 80)),
         {"type": "Image", "sprite": LIGHT},
         {"type": "Button", "onClick": [{"object": target, "call": call}]},
     ], [
@@ -141,11 +147,33 @@ def select_button(prefix, target, call, icon_name, icon_sprite, catalogue):
     ])
     with_sound(b, "PlaySelectBtnSfx")
     contrast_label(b, prefix + "SelectLabel")
-    return feedback(b, catalogue, prefix + "Notice")
+    return [buy_ring(prefix, (300, y), (320, 80)), feedback(b, catalogue, prefix + "Notice")]
 
 
-def previews(prefix, count, sprite, size):
-    return obj(prefix + "Previews", [rect((300, 70), (size, size))], [
+def buy_ring(prefix, pos, size):
+    """The ring round a buy button: green when the player can buy, red when short, grey below
+    the level (drawn before the button, so behind it)."""
+    return no_taps(image(prefix + "BuyRing", pos, (size[0] + 18, size[1] + 18),
+                         sprite="Sprites/UI/focus_ring", active=False))
+
+
+def caption(prefix, catalogue, x, name_y, line_y, state_y, tiles, line_size=(540, 50)):
+    """The previewed item's name and what it does, and the state line of its buy button
+    (ShopCaption), with the behaviour's fields."""
+    widgets = [
+        no_taps(text(prefix + "ItemName", "", (x, name_y), (460, 40), font=30, color=GOLD)),
+        no_taps(text(prefix + "ItemLine", "", (x, line_y), line_size, font=17)),
+        no_taps(text(prefix + "BuyState", "", (x, state_y), (480, 30), font=20)),
+    ]
+    behaviour = {"type": "ShopCaption", "catalogue": catalogue, "nameText": prefix + "ItemName",
+                 "lineText": prefix + "ItemLine", "stateText": prefix + "BuyState",
+                 "stateRing": prefix + "BuyRing", "buyButton": tiles["button"],
+                 "previewMarks": tiles["marks"]}
+    return widgets, behaviour
+
+
+def previews(prefix, count, sprite, size, pos=(300, 62)):
+    return obj(prefix + "Previews", [rect(pos, (size, size))], [
         image("%sPreview%d" % (prefix, i), (0, 0), (size, size), sprite=sprite(i), active=False)
         for i in range(count)])
 
@@ -160,16 +188,21 @@ def ninja_panel():
     }
     tiles, all_badges = tile_grid("Ninja", NINJAS, 5, 104, (-520, 140), ninja_sprite, "NinjaMenu",
                                   ["NinjaSelectScript." + op for op in NINJA_OPS], 72)
-    return panel("NinjaMenu", "Ninjas", "MenuController.NinjaMenuClose", [
+    words, about = caption("Ninja", "ninja", 300, 172, -45, -92, {
+        "button": "NinjaSelectBtn", "marks": [b["preview"]["name"] for b in all_badges]})
+    p = panel("NinjaMenu", "Ninjas", "MenuController.NinjaMenuClose", [
         *tiles,
-        previews("Ninja", NINJAS, ninja_sprite, 230),
-        image("NinjaLock", (400, 165), (64, 64), sprite="Sprites/UI/lock", active=False),
-        select_button("Ninja", "NinjaMenu", "NinjaSelectScript.NinjaSelect", "NinjaPriceRuby",
-                      "Sprites/UI/ruby_icon", "ninja"),
-        notice_text("NinjaNotice", (300, -75)),
+        previews("Ninja", NINJAS, ninja_sprite, 170),
+        image("NinjaLock", (372, 128), (56, 56), sprite="Sprites/UI/lock", active=False),
+        *words,
+        *select_button("Ninja", "NinjaMenu", "NinjaSelectScript.NinjaSelect", "NinjaPriceRuby",
+                       "Sprites/UI/ruby_icon", "ninja"),
+        notice_text("NinjaNotice", (300, 62)),
         with_sound(button("NinjaNext", "Next", "NinjaMenu", "NinjaSelectScript.NextNinja",
-                          (300, -225), (200, 60), sprite=DARK_BUTTON, font=28), "PlayTapBtnSfx"),
+                          (300, -232), (200, 52), sprite=DARK_BUTTON, font=28), "PlayTapBtnSfx"),
     ], behaviour, "NinjaPanel", tiles_behaviour("ninja", all_badges))
+    p["components"].append(about)
+    return p
 
 
 def shuriken_panel():
@@ -183,14 +216,19 @@ def shuriken_panel():
     tiles, all_badges = tile_grid("Shuriken", SHURIKENS, 6, 92, (-540, 140), shuriken_sprite,
                                   "ShurikenMenu",
                                   ["ShurikenSelectScript." + op for op in SHURIKEN_OPS], 56)
-    return panel("ShurikenMenu", "Shurikens", "MenuController.ShurikenMenuClose", [
+    words, about = caption("Shuriken", "shuriken", 300, 172, -45, -92, {
+        "button": "ShurikenSelectBtn", "marks": [b["preview"]["name"] for b in all_badges]})
+    p = panel("ShurikenMenu", "Shurikens", "MenuController.ShurikenMenuClose", [
         *tiles,
-        previews("Shuriken", SHURIKENS, shuriken_sprite, 200),
-        image("ShurikenLock", (390, 150), (64, 64), sprite="Sprites/UI/lock", active=False),
-        select_button("Shuriken", "ShurikenMenu", "ShurikenSelectScript.SelectShuriken",
-                      "ShurikenPriceCoin", "Sprites/UI/coin_icon", "shuriken"),
-        notice_text("ShurikenNotice", (300, -75)),
+        previews("Shuriken", SHURIKENS, shuriken_sprite, 170),
+        image("ShurikenLock", (372, 128), (56, 56), sprite="Sprites/UI/lock", active=False),
+        *words,
+        *select_button("Shuriken", "ShurikenMenu", "ShurikenSelectScript.SelectShuriken",
+                       "ShurikenPriceCoin", "Sprites/UI/coin_icon", "shuriken"),
+        notice_text("ShurikenNotice", (300, 62)),
     ], behaviour, "ShurikenPanel", tiles_behaviour("shuriken", all_badges))
+    p["components"].append(about)
+    return p
 
 
 def shop_panel():

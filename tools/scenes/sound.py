@@ -15,7 +15,12 @@ SOURCES = [
     ("demonDead", "DemonDeadAudio", "Sounds/demonDeath", False),
     ("explosionEnd", "ExplosionEndAudio", "Sounds/explosion", False),
     ("ammo", "AmmoAudio", "Sounds/ammo", False),
+    ("jump", "JumpAudio", "Sounds/jump2", False),
+    ("hit", "HitAudio", "Sounds/hit", False),
 ]
+JUMP_CLIPS = ["Sounds/jump%d" % k for k in range(5)]
+# The bounce sounds dozens of times a minute: quieter than the other effects.
+VOLUMES = {"jump": 0.45}
 
 MUSIC_VOLUME = 0.6
 EFFECT_VOLUME = 0.7
@@ -31,8 +36,11 @@ def objects():
     for prefix, child, _, _ in SOURCES:
         manager[prefix + "_Audio"] = "SoundManager/" + child
     for prefix, _, clip, _ in SOURCES:
-        manager[prefix + "_Clip"] = clip
+        if prefix not in ("jump", "hit"):  # the manager keeps no clip field for these
+            manager[prefix + "_Clip"] = clip
+    manager["jump_Clips"] = JUMP_CLIPS
     sources = [obj(child, [{"type": "AudioSource", "clip": clip, "loop": loops,
-                            "volume": MUSIC_VOLUME if is_music(prefix) else EFFECT_VOLUME}])
+                            "volume": MUSIC_VOLUME if is_music(prefix) else
+                            VOLUMES.get(prefix, EFFECT_VOLUME)}])
                for prefix, child, clip, loops in SOURCES]
     return [obj("SoundManager", [manager], sources)]

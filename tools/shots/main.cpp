@@ -22,6 +22,7 @@
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/desktop/Desktop.h"
+#include "profile/GameController.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
 #include "run/StartPrompt.h"
@@ -33,13 +34,14 @@ struct Tour {
   kh::DesktopBackend& window;
   std::filesystem::path out;
   std::set<std::string> only;  // empty: every shot
+  bool guard = true;  // keeps the ninja alive; off, it falls to the lower edge
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
       engine.runFrame(1.0 / 60.0);
       // Keep the ninja in the middle band by bouncing when it sinks, and clear what would hit
       // it (the tour shows the screens, not the bot's skill).
-      if (PlayerScript* p = PlayerScript::instance.get()) {
+      if (PlayerScript* p = PlayerScript::instance.get(); p && guard) {
         kh::Vec3 at = p->transform().position();
         if (at.y < -1.5f) p->PlayerMoveUp();
         for (const char* tag : {"Kunai", "DemonShot"})
@@ -49,6 +51,16 @@ struct Tour {
           }
       }
     }
+  }
+  // Lets the ninja fall until a fatal contact freezes the run.
+  void fall() {
+    guard = false;
+    for (int k = 0; k < 600; ++k) {
+      const GameplayController* g = GameplayController::instance.get();
+      if (!g || g->offerOpen() || g->isOver()) break;
+      frames(1);
+    }
+    guard = true;
   }
   void click(const char* name) {
     kh::Object* o = engine.find(name);
@@ -168,13 +180,37 @@ int main(int argc, char** argv) {
     t.click("SettingsAccessBack");
     t.click("SettingsClose");
     t.frames(40);
+    // The buy button's states: short of rubies after "Next", affordable, meant for a level above.
+    t.click("NinjasButton");
+    t.frames(40);
+    t.click("NinjaNext");
+    t.frames(5);
+    t.shot("ninjas_next");
+    t.click("NinjaMenuClose");
+    t.frames(40);
+    if (GameController* g = GameController::instance.get()) g->coinScore = 1000;
+    t.click("ShurikensButton");
+    t.frames(40);
+    t.click("ShurikenTile2");
+    t.frames(5);
+    t.shot("shurikens_buy");
+    t.click("ShurikenMenuClose");
+    t.frames(40);
     t.click("HomeAbilities");
     t.frames(60);
+    t.click("OffenseBtn2");
+    t.frames(5);
+    t.shot("offense_level");
+    t.click("OffenseBtn0");
+    t.frames(5);
     t.shot("offense");
     t.click("DefenseTab");
     t.frames(40);
     t.shot("defense");
-    engine.loadSceneNow("gameplay");
+    if (std::string e = engine.loadSceneNow("gameplay"); !e.empty()) {
+      std::fprintf(stderr, "kagehop-shots: %s\n", e.c_str());
+      return 1;
+    }
     t.frames(200);
     t.shot("run_start");
     if (StartPrompt* s = StartPrompt::instance.get()) s->Begin();
@@ -194,7 +230,10 @@ int main(int argc, char** argv) {
     t.shot("pause");
     t.click("Resume");
     t.frames(40);
-    if (GameplayController* g = GameplayController::instance.get()) g->AdPanel();
+    // A real fatal hit: the ninja falls onto the lower edge. The frame of the hit, then the offer.
+    t.fall();
+    t.frames(2);
+    t.shot("hit");
     t.frames(40);
     t.shot("continue");
     t.click("Watch");
@@ -205,7 +244,7 @@ int main(int argc, char** argv) {
     t.shot("get_ready");
     t.frames(120);
     // The offer is used: the next hit ends the run at once.
-    if (GameplayController* g = GameplayController::instance.get()) g->AdPanel();
+    t.fall();
     t.frames(180);
     t.shot("results");
     // A second run whose offer is declined: the results open clean.

@@ -32,21 +32,6 @@ void rebindPad(std::vector<kh::ActionBinding>& bindings, const std::string& acti
 
 namespace {
 
-const kh::ActionBinding* bindingOf(const std::vector<kh::ActionBinding>& bindings,
-                                   std::string_view action) {
-  for (const kh::ActionBinding& b : bindings)
-    if (b.action == action) return &b;
-  return nullptr;
-}
-
-std::string keysText(const kh::ActionBinding* b, std::string_view action) {
-  std::string out;
-  if (action == "Pause") out = "Esc";  // always
-  if (b)
-    for (const std::string& k : b->keys) out += (out.empty() ? "" : " / ") + kh::displayKey(k);
-  return out.empty() ? "-" : out;
-}
-
 constexpr const char* kHint = "Select a key or button, then press the new one.";
 
 }  // namespace
@@ -122,10 +107,11 @@ void ControlsPage::finish(const std::string& what) {
 void ControlsPage::show() {
   const auto& bindings = settings::current().bindings;
   for (int i = 0; i < kRows; ++i) {
-    const kh::ActionBinding* b = bindingOf(bindings, kActions[i]);
+    const kh::ActionBinding* b = kh::findBinding(bindings, kActions[i]);
     const bool waiting = row_ == i;
     if (size_t(i) < keyTexts.size())
-      setText(keyTexts[size_t(i)], waiting && !pad_ ? "Press a key..." : keysText(b, kActions[i]));
+      setText(keyTexts[size_t(i)],
+              waiting && !pad_ ? "Press a key..." : kh::displayKeys(bindings, kActions[i]));
     if (size_t(i) < padTexts.size())
       setText(padTexts[size_t(i)],
               waiting && pad_ ? "Press a button..." : kh::displayPad(b ? b->pad : ""));

@@ -82,8 +82,18 @@ class DesktopBackend {
   // pumpEvents): scripted presses go the same way as the player's.
   void pushKey(Key key, bool down);
   // Off: keys, pointers and gamepads reach nothing, and losing the focus pauses nothing (a
-  // replay viewer); closing the window or Esc quits.
+  // replay viewer); closing the window or Esc quits. The key presses and clicks are kept for
+  // the viewer's own controls instead.
   void setInputEnabled(bool on) { inputEnabled_ = on; }
+  // A press seen while input was off: a key by name, or a click or tap at a point of the
+  // drawing area (output pixels).
+  struct ViewerPress {
+    std::string key;
+    bool click = false;
+    float x = 0, y = 0;
+  };
+  // The presses seen while input was off since the last call.
+  std::vector<ViewerPress> takeViewerPresses() { return std::exchange(viewerPresses_, {}); }
   // True once the window was closed (or the application was asked to quit).
   bool quitRequested() const { return quit_; }
   // True once after the window came back (focus regained, restored): the frame loop starts
@@ -134,7 +144,9 @@ class DesktopBackend {
  private:
   struct Impl;
   struct EventPump;  // pumpEvents' handlers, one per kind of event
+  void takeViewerPress(const union SDL_Event& e);
   std::unique_ptr<Impl> impl_;
+  std::vector<ViewerPress> viewerPresses_;
   std::string error_;
   bool noDisplay_ = false;
   bool quit_ = false;

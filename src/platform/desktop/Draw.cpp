@@ -102,6 +102,7 @@ void FrameDrawer::draw(Engine& engine, int outputWidth, int outputHeight,
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   Rect vp = letterbox(outputWidth, outputHeight);
+  view_ = vp;
   layout.build(engine, vp);
   if (vp.w <= 0 || vp.h <= 0) return;
   fitter_.fitLayout(layout);
@@ -335,6 +336,21 @@ void FrameDrawer::drawImage(const Image& image, const Rect& r, Color color, floa
     // A sliced picture fills the filled part whole, its edges kept at their size.
     drawSliced(*tex, image.sprite->border, dst, scale);
     return;
+  }
+  // A picture many times the view's size (a screen-covering backdrop) is cut to the view first:
+  // the software renderer would otherwise scale the whole of it, every frame.
+  if (dst.w > 2 * view_.w || dst.h > 2 * view_.h) {
+    const float x0 = std::max(dst.x, view_.x), y0 = std::max(dst.y, view_.y);
+    const float x1 = std::min(dst.x + dst.w, view_.x + view_.w);
+    const float y1 = std::min(dst.y + dst.h, view_.y + view_.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    const float du = (u1 - u0) / dst.w, dv = (v1 - v0) / dst.h;
+    const float cu0 = u0 + (x0 - dst.x) * du, cv0 = v0 + (y0 - dst.y) * dv;
+    u1 = u0 + (x1 - dst.x) * du;
+    v1 = v0 + (y1 - dst.y) * dv;
+    u0 = cu0;
+    v0 = cv0;
+    dst = {x0, y0, x1 - x0, y1 - y0};
   }
   float tw = float(tex->width * tex->density), th = float(tex->height * tex->density);
   SDL_Rect src{int(std::lround(u0 * tw)), int(std::lround(v0 * th)), 0, 0};

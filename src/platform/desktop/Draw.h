@@ -56,6 +56,7 @@ class FrameDrawer {
   std::vector<const SpriteRenderer*> sprites_;        // reused each frame
   std::set<std::pair<uint32_t, uint32_t>> reported_;  // images logged as scene errors
   bool interpolate_ = false;
+  Rect view_;  // the frame's 16:9 view
 };
 
 // A colour from 0..1 channels to bytes.

@@ -115,6 +115,22 @@ struct DesktopBackend::EventPump {
   void padButton(const SDL_ControllerButtonEvent& button, bool down);
 };
 
+void DesktopBackend::takeViewerPress(const SDL_Event& e) {
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;  // Esc closes
+    if (const char* name = SDL_GetKeyName(e.key.keysym.sym); name && *name)
+      viewerPresses_.push_back({name, false, 0, 0});
+  } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID &&
+             e.button.button == SDL_BUTTON_LEFT) {
+    float x = float(e.button.x), y = float(e.button.y);
+    impl_->toOutput(x, y);
+    viewerPresses_.push_back({{}, true, x, y});
+  } else if (e.type == SDL_FINGERDOWN) {
+    viewerPresses_.push_back(
+        {{}, true, e.tfinger.x * float(outputWidth()), e.tfinger.y * float(outputHeight())});
+  }
+}
+
 void DesktopBackend::pumpEvents(Engine& engine) {
   if (!impl_->renderer) return;
   EventPump pump{*this, *impl_, engine};
@@ -124,8 +140,7 @@ void DesktopBackend::pumpEvents(Engine& engine) {
 
 void DesktopBackend::EventPump::handle(const SDL_Event& e) {
   if (!backend.inputEnabled_ && e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) {
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
-      backend.quit_ = true;  // Esc closes
+    backend.takeViewerPress(e);
     return;
   }
   switch (e.type) {
@@ -181,7 +196,9 @@ void DesktopBackend::EventPump::window(const SDL_WindowEvent& w) {
 void DesktopBackend::EventPump::key(const SDL_KeyboardEvent& event, bool down) {
   Key k = keyOf(event.keysym.sym);
   int dx = 0, dy = 0;
-  if (down && stepOf(k, dx, dy) && desktop::keyNavigation(engine)) {
+  const char* name = SDL_GetKeyName(event.keysym.sym);
+  if (down && stepOf(k, dx, dy) && desktop::keyNavigation(engine) &&
+      !engine.input().quietKey(name ? name : "")) {
     m.focus.move(layout(), dx, dy);
     m.focusByPad = false;
   }
@@ -193,7 +210,6 @@ void DesktopBackend::EventPump::key(const SDL_KeyboardEvent& event, bool down) {
       b->click();
       return;
     }
-  const char* name = SDL_GetKeyName(event.keysym.sym);
   if (!name || !*name) return;
   if (down)
     m.heldKeys.insert(name);

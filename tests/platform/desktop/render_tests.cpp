@@ -630,6 +630,32 @@ TEST_F(Render, ArrowsShowAFocusRingAndEnterClicksTheFocusedButtonInsteadOfTheGam
   EXPECT_EQ(counter->clicks, 1);
 }
 
+// A screen on which the bounce keys still mean "Jump" (the offer after a fatal hit): those keys
+// reach the game but do not move the focus; the other arrows do.
+class QuietJump : public kh::Behaviour {
+ public:
+  void update() override { kh::Input::setQuietAction("Jump"); }
+};
+
+TEST_F(Render, TheKeysOfAQuietActionLeaveTheFocusAlone) {
+  open();
+  test::makeButton(engine, test::makeCanvas(engine), "button", {0, 0}, {200, 100});
+  engine.createObject("Quiet")->addComponent<QuietJump>();
+  frame();
+  for (kh::Key bounce : {kh::Key::Up, kh::Key::W}) {
+    window.pushKey(bounce, true);
+    frame();
+    EXPECT_TRUE(kh::Input::getButtonDown("Jump")) << "the game still sees the bounce";
+    window.pushKey(bounce, false);
+    frame();
+    EXPECT_LT(at(640, 360 - 50 - 6)[1], 100) << "no focus from a bounce key";
+  }
+  window.pushKey(kh::Key::Down, true);
+  window.pushKey(kh::Key::Down, false);
+  frame();
+  EXPECT_GT(at(640, 360 - 50 - 6)[1], 200) << "the other arrows still move it";
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,199 @@
+#include "app/ReplayViewer.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/ReplayFolder.h"
+#include "platform/Components.h"
+#include "platform/Services.h"
+#include "platform/desktop/Layout.h"
+#include "run/GameplayController.h"
+#include "run/StartPrompt.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kShownWaiting = 0.6f;   // seconds of a wait shown before the rest is skipped
+constexpr int kMostFramesAtOnce = 600;  // recorded frames run for one shown while skipping
+constexpr double kResultsSeconds = 15;  // the results stay this long at most
+
+// The overlay's controls: the speed of the replay (the chosen one's button lit) and Close.
+class ReplayControls : public kh::Behaviour {
+ public:
+  std::vector<kh::Ref<kh::Image>> speedButtons;  // x1, x2, x4
+  kh::SpriteRef chosenPicture, otherPicture;
+  int speed = 1;
+  bool closing = false;
+
+  void Speed1() { choose(1); }
+  void Speed2() { choose(2); }
+  void Speed4() { choose(4); }
+  void Close() { closing = true; }
+
+  void choose(int s) {
+    speed = s;
+    const int speeds[] = {1, 2, 4};
+    for (size_t k = 0; k < speedButtons.size() && k < 3; ++k)
+      if (kh::Image* b = speedButtons[k].get())
+        b->sprite = speeds[k] == s ? chosenPicture : otherPicture;
+  }
+};
+
+ReplayControls* controlsOf(kh::Engine& engine) {
+  kh::Object* o = engine.find("ReplayOverlay");
+  return o ? o->getComponent<ReplayControls>() : nullptr;
+}
+
+// How long the recording has only waited (its player at the start prompt, on the continue
+// offer, under "Get ready", on the pause panel).
+class Waiting {
+ public:
+  // After a frame: true while the recording waits and the first moments of the wait were shown.
+  bool skip(const kh::Engine& engine, double dt) {
+    if (!waitingNow(engine)) {
+      heldFor_ = 0;
+      return false;
+    }
+    heldFor_ += dt;
+    return heldFor_ > kShownWaiting;
+  }
+
+ private:
+  static bool waitingNow(const kh::Engine& engine) {
+    if (engine.timeScale() > 0) return false;
+    const StartPrompt* prompt = StartPrompt::instance.get();
+    const GameplayController* run = GameplayController::instance.get();
+    if (prompt && (prompt->waiting() || prompt->gettingReady())) return true;
+    if (!run || run->isOver()) return false;
+    if (run->offerOpen()) return true;
+    const kh::Object* pause = run->pause_Panel.get();
+    return pause && pause->activeInHierarchy() && !(prompt && prompt->countingDown());
+  }
+  double heldFor_ = 0;
+};
+
+void handlePresses(kh::Engine& engine, kh::DesktopBackend& window, ReplayControls* controls) {
+  if (!controls) {
+    window.takeViewerPresses();
+    return;
+  }
+  kh::desktop::WidgetLayout layout;
+  bool laidOut = false;
+  const kh::Object* overlay = &controls->object();
+  for (const auto& p : window.takeViewerPresses()) {
+    if (p.key == "1" || p.key == "2" || p.key == "4") controls->choose(p.key[0] - '0');
+    if (!p.click) continue;
+    if (!laidOut) {
+      layout.build(engine, kh::desktop::letterbox(window.outputWidth(), window.outputHeight()));
+      laidOut = true;
+    }
+    kh::desktop::Hit hit = kh::desktop::hitTest(layout, p.x, p.y);
+    if (hit.kind != kh::desktop::Hit::Kind::Button) continue;
+    for (const kh::Object* o = hit.widget; o; o = o->parent())
+      if (o == overlay) {
+        hit.button->click();  // only the overlay's own buttons: the recording plays the rest
+        break;
+      }
+  }
+}
+
+bool closed(const kh::DesktopBackend& window, const ReplayControls* controls) {
+  return window.quitRequested() || (controls && controls->closing) || ReplayFolder::stopRequested();
+}
+
+}  // namespace
+
+void handleViewerPresses(kh::Engine& engine, kh::DesktopBackend& window) {
+  handlePresses(engine, window, controlsOf(engine));
+}
+
+int viewerSpeed(kh::Engine& engine) {
+  const ReplayControls* c = controlsOf(engine);
+  return c ? c->speed : 1;
+}
+
+bool viewerClosing(kh::Engine& engine) {
+  const ReplayControls* c = controlsOf(engine);
+  return c && c->closing;
+}
+
+void addReplayOverlay(kh::Engine& engine) {
+  kh::TemplateRef overlay = kh::loadTemplate("Templates/ReplayOverlay", "the replay window");
+  if (!overlay) return;
+  if (kh::Object* o = engine.instantiate(overlay, {})) {
+    engine.keepAcrossLoads(*o);
+    if (auto* c = o->getComponent<ReplayControls>()) c->choose(1);
+  }
+}
+
+int watchReplay(kh::Engine& engine, kh::DesktopBackend& window, const Replay& replay,
+                void (*prepare)(kh::Engine&, const ReplayFrame&), const ViewerShot& shot) {
+  ReplayControls* controls = controlsOf(engine);
+  kh::Ref<ReplayControls> alive(controls);
+  Waiting waiting;
+  auto due = Clock::now();
+  size_t next = 0;
+  int shown = 0;
+  while (next < replay.frames.size()) {
+    window.pumpEvents(engine);
+    handlePresses(engine, window, alive.get());
+    if (closed(window, alive.get())) return shown;
+    const int speed = alive ? alive->speed : 1;
+    // This shown frame's recorded ones: `speed` of them, and while the recording only waits,
+    // the wait at once (up to a bound, so the window keeps answering).
+    double paced = 0;
+    for (int n = 0; next < replay.frames.size() && n < kMostFramesAtOnce; ++n) {
+      const ReplayFrame& f = replay.frames[next++];
+      prepare(engine, f);
+      engine.runFrame(f.dt);
+      const bool skipping = waiting.skip(engine, f.dt);
+      if (!skipping) paced += f.dt;
+      if (!skipping && n + 1 >= speed) break;
+    }
+    ++shown;
+    if (!shot.file.empty() && shown >= shot.frames) {
+      window.draw(engine);
+      window.saveScreenshot(shot.file);
+      return shown;
+    }
+    window.render(engine);
+    if (!shot.file.empty()) continue;
+    due +=
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(paced / speed));
+    const auto now = Clock::now();
+    if (due < now - std::chrono::milliseconds(250)) due = now;  // fallen behind: no rush
+    std::this_thread::sleep_until(due);
+  }
+  if (!shot.file.empty()) {  // the recording ended first: its last frame
+    window.draw(engine);
+    window.saveScreenshot(shot.file);
+    return shown;
+  }
+  // The results stay on screen.
+  const auto until = Clock::now() + std::chrono::duration<double>(kResultsSeconds);
+  while (Clock::now() < until && !closed(window, alive.get())) {
+    window.pumpEvents(engine);
+    handlePresses(engine, window, alive.get());
+    engine.runFrame(1.0 / 60);
+    window.render(engine);
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  return shown;
+}
+
+namespace {
+const kh::Registration<ReplayControls> kControls("ReplayControls", [](auto& c) {
+  c.field("speedButtons", &ReplayControls::speedButtons)
+      .field("chosenPicture", &ReplayControls::chosenPicture)
+      .field("otherPicture", &ReplayControls::otherPicture)
+      .op("Speed1", &ReplayControls::Speed1)
+      .op("Speed2", &ReplayControls::Speed2)
+      .op("Speed4", &ReplayControls::Speed4)
+      .op("Close", &ReplayControls::Close);
+});
+}  // namespace
+
+}  // namespace app

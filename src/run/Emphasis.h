@@ -1,0 +1,13 @@
+#pragma once
+
+// How the run points at something for a moment (the ninja at a fatal hit, the thing that hit
+// it): a flash that pulses and fades, or a steady outline where motion is to be kept down.
+// Every such highlight reads this one switch.
+namespace emphasis {
+
+enum class Style { Flash, Outline };
+
+Style style();
+void setStyle(Style style);
+
+}  // namespace emphasis
