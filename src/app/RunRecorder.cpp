@@ -10,7 +10,10 @@
 #include "profile/Nrbf.h"
 #include "profile/SaveManager.h"
 #include "profile/Settings.h"
+#include "rewards/DailyCourse.h"
+#include "rewards/KeptFiles.h"
 #include "run/GameplayController.h"
+#include "run/PlayerScript.h"
 
 namespace app {
 
@@ -80,7 +83,9 @@ RunRecorder::~RunRecorder() {
 }
 
 void RunRecorder::sceneReplacing(const std::string& name) {
+  daily::sceneStarting(name);
   kh::Engine& e = kh::engine();
+  track_.reset(e.time());
   Replay r;
   r.scene = name;
   r.random = kh::random::state();
@@ -121,6 +126,8 @@ void RunRecorder::update() {
     f->dt = kh::engine().lastRealElapsed();
     f->input = kh::engine().input().frameState();
   }
+  if (const PlayerScript* p = PlayerScript::instance.get())
+    track_.add(kh::engine().time(), p->transform().position().xy());
   if (run && run->isOver()) finish();
 }
 
@@ -133,12 +140,24 @@ void RunRecorder::finish() {
   replay_->rubies = run->ruby_Score_Count;
   // Written off the frame: a long run's file is a few hundred kilobytes of text.
   auto replay = std::make_shared<Replay>(std::move(*replay_));
+  auto track = std::make_shared<GhostTrack>(track_.finish(replay->distance));
   replay_.reset();
-  const std::filesystem::path last = lastFile(), best = bestFile();
-  kh::runInBackground([replay, last, best] {
+  const std::filesystem::path last = lastFile(), best = bestFile(), bestTrack = kept::bestTrack();
+  // The day's best, when this daily run set it (its paths taken on the frame, as the others).
+  std::optional<std::pair<std::filesystem::path, std::filesystem::path>> day;
+  if (daily::beats(replay->distance))
+    day = {kept::dailyReplay(*daily::playing()), kept::dailyTrack(*daily::playing())};
+  kh::runInBackground([replay, track, last, best, bestTrack, day] {
     const std::string text = replayText(*replay);
     std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    if (replay->distance > bestDistance(best)) kh::writeFileAtomic(best, bytes);
+    if (replay->distance > bestDistance(best)) {
+      kh::writeFileAtomic(best, bytes);
+      kept::keep(bestTrack, trackText(*track), "ghost of the best run");
+    }
+    if (day) {
+      kept::keep(day->first, text, "daily replay");
+      kept::keep(day->second, trackText(*track), "ghost of the daily best");
+    }
     if (!kh::writeFileAtomic(last, bytes))
       std::fprintf(stderr, "Cannot write the replay %s\n", last.c_str());
   });

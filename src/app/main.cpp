@@ -19,8 +19,9 @@
 #include "platform/audio/MixerDevice.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/headless/Headless.h"
-#include "profile/Settings.h"
 #include "profile/SaveFile.h"
+#include "profile/Settings.h"
+#include "rewards/DailyCourse.h"
 #include "run/WatchReplayButton.h"
 
 namespace {
@@ -61,6 +62,7 @@ app::AutoplayBot* startBot(kh::Engine& engine, const app::Options& options) {
   engine.keepAcrossLoads(*o);
   auto* bot = o->addComponent<app::AutoplayBot>();
   bot->watchAds = options.watchAds;
+  bot->daily = !options.daily.empty();
   bot->runsWanted = options.runs > 0 ? options.runs : (options.headless ? 1 : 1 << 30);
   return bot;
 }
@@ -184,6 +186,7 @@ int run(const app::Options& options) {
   if (!options.replay.empty()) return app::playReplay(options);
   if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
   if (options.seed) kh::random::seed(*options.seed);
+  if (daily::Date d; daily::parseDate(options.daily, d)) daily::setToday(d);
   settings::load();
   // In a window, saves are written off the frame; headless they are written at once.
   kh::setBackgroundWrites(!options.headless);

@@ -26,7 +26,8 @@ void StatsPage::show() {
       kh::formatN0(s.runsPlayed),     kh::formatN0(s.totalDistance) + " m",
       kh::formatN0(s.coinsEarned),    kh::formatN0(s.rubiesEarned),
       kh::formatN0(s.demonsDefeated), kh::formatN0(s.shotsFired),
-      kh::formatN0(s.bestLevel),      formatPlayTime(s.timePlayed)};
+      kh::formatN0(s.bestLevel),      formatPlayTime(s.timePlayed),
+      kh::formatN0(s.dailyRuns)};
   for (size_t i = 0; i < values.size() && i < size_t(kRows); ++i) setText(values[i], rows[i]);
 }
 

@@ -73,12 +73,13 @@ bool parseSettings(const std::string& text, Settings& out) {
   readBindings(j, out.bindings);
   readBool(j, "fullscreen", out.fullscreen);
   readBool(j, "pauseOnFocusLoss", out.pauseOnFocusLoss);
+  readBool(j, "ghost", out.ghost);
   if (auto it = j.find("frameCap"); it != j.end() && it->is_number_integer())
     out.frameCap = std::clamp(it->get<int>(), 0, 1000);
   // Keys this build does not know are kept as they were, for a newer build's sake.
   out.unknown =
       jsonfile::unknownKeys(j, {"music", "effects", "runMusic", "musicVolume", "effectsVolume",
-                                "bindings", "fullscreen", "pauseOnFocusLoss", "frameCap"});
+                                "bindings", "fullscreen", "pauseOnFocusLoss", "frameCap", "ghost"});
   return true;
 }
 
@@ -96,6 +97,7 @@ std::string settingsText(const Settings& s) {
   j["fullscreen"] = s.fullscreen;
   j["pauseOnFocusLoss"] = s.pauseOnFocusLoss;
   j["frameCap"] = s.frameCap;
+  j["ghost"] = s.ghost;
   return j.dump(2) + "\n";
 }
 

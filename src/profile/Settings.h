@@ -20,7 +20,8 @@ struct Settings {
   std::vector<kh::ActionBinding> bindings = kh::defaultBindings();
   bool fullscreen = false;
   bool pauseOnFocusLoss = true;
-  int frameCap = 0;  // frames per second without vsync; 0: the display's refresh rate
+  int frameCap = 0;   // frames per second without vsync; 0: the display's refresh rate
+  bool ghost = true;  // a run shows the ghost of the best run
   nlohmann::json unknown = nlohmann::json::object();  // keys of other builds, kept
 
   float musicGain() const { return float(musicVolume) / 100.0f; }

@@ -12,6 +12,7 @@ import pathlib
 from widgets import (obj, rect, text, image, button, canvas, modal, no_taps, page_count, with_sound, WHITE,
                      DARK, GOLD, RED, OPAQUE)
 import combat
+import daily
 import menus_shop
 import menus_abilities
 import course
@@ -95,6 +96,7 @@ def main_menu():
                           font=44), "PlayTapBtnSfx"),
         *menus_shop.home_widgets(),
         *menus_abilities.home_widgets(),
+        *daily.home_widgets(),
     ])
     controller = {"type": "MenuController", "main_Menu": "Home", "CoinScoreText": "CoinBalance",
                   "RubyScoreText": "RubyBalance", "mistParticles": "Mist"}
@@ -117,6 +119,7 @@ def main_menu():
          "best_coin_score": "BestCoins", "best_ruby_score": "BestRubies",
          "best_grade_score": "BestGrade", "controlBg": "ControlsHelp",
          "controlSprites": ["Page0", "Page1", "Page2"]},
+        daily.menu_script(),
     ])
     panels = [modal(p) for p in menus_shop.panels() + menus_abilities.panels()]
     # The balances stay in view above the panels (a price is read against them).
@@ -280,21 +283,25 @@ def game_over_panel():
         rows += [text(label + "Label", label, (-200, y), (200, 50)),
                  text(run_name, "0", (0, y), (180, 50)),
                  text(best_name, "0", (200, y), (180, 50), color=GOLD)]
-    return modal(image("GameOverPanel", (0, 0), (700, 540), sprite="Sprites/UI/panel",
+    # Four buttons along the bottom: the run again, its replay watched or exported, home.
+    return modal(image("GameOverPanel", (0, 0), (820, 540), sprite="Sprites/UI/panel",
                        color=PANEL_TINT, active=False, extra_components=[
                            {"type": "Animator", "controller": "Animations/GameOverPanel",
-                            "unscaledTime": True}, {"type": "WatchReplayButton", "button": "OverReplay"}], children=[
+                            "unscaledTime": True}, {"type": "WatchReplayButton", "button": "OverReplay"},
+                           daily.export_script("last")], children=[
             text("GameOverTitle", "Game over", (0, 210), font=60, color=RED),
             text("NewBest", "New best!", (0, 167), (300, 44), font=34, color=GOLD),
             text("RunHeader", "This run", (0, 128), (180, 40), font=24),
             text("BestHeader", "Best", (200, 128), (180, 40), font=24, color=GOLD),
             *rows,
+            daily.results_line(),
             button("OverRestart", "Restart", "Canvas", "GameplayController.RestartGame",
-                   (-225, -190), (210, 70)),
+                   (-300, -190), (190, 70)),
             button("OverReplay", "Watch replay", "GameOverPanel", "WatchReplayButton.WatchReplay",
-                   (0, -190), (210, 70), font=26),
-            button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (225, -190),
-                   (210, 70)),
+                   (-100, -190), (190, 70), font=24),
+            daily.export_button(100, (190, 70)),
+            button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (300, -190),
+                   (190, 70)),
         ]), GAME_SCRIM)
 
 
@@ -328,12 +335,13 @@ def gameplay():
         {"type": "ResultsFeedback", "newBest": "NewBest", "coins": "FinalCoins"},
         {"type": "StartPrompt", "tapPrompt": "TapToStart", "readyPrompt": "GetReady",
          "ninja": "Ninja"},
-    ], [burst] + hud() + combat.hud() + over_play + prompts() +
+        daily.results_script(),
+    ], [burst] + hud() + [daily.hud_badge()] + combat.hud() + over_play + prompts() +
         [pause_panel(), ad_panel(), game_over_panel()])
     rig = camera_rig()
     rig["children"].append(obj("Background", [], course.scenery()))
     return {"objects": profile_objects() + [rig, ninja()] + course.course() + combat.objects() +
-            sound.objects() + [ui]}
+            sound.objects() + [daily.ghost(), ui]}
 
 
 def write(name, scene):

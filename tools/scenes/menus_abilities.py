@@ -4,6 +4,7 @@ from widgets import (DARK, GOLD, RED, WHITE, OPAQUE, INK, button, contrast_label
                      obj, page_count, rect, text, with_sound)
 from menus_shop import badges, tiles_behaviour, feedback, notice_text, BADGE_ORDER
 import controls_page
+import progress_page
 import stats_page
 
 LIGHT = "Sprites/UI/button_Light"
@@ -250,13 +251,16 @@ def settings_menu():
                     [{"object": "MenuSound/MenuMusicAudio",
                       "call": "VolumeControlScript.SetVolume"}]),
         *volume_row("SettingsEffectsVolume", "Effects volume", -115, "Effects"),
+        # The pages of the panel, four along the bottom.
         with_sound(button("SettingsControlsButton", "Help", "SettingsMenu",
-                          "SettingsMenuSelectScript.ActivateControls", (-235, -190), (210, 64)),
-                   "PlayTapBtnSfx"),
+                          "SettingsMenuSelectScript.ActivateControls", (-273, -190), (170, 64),
+                          font=26), "PlayTapBtnSfx"),
         with_sound(button("SettingsKeysButton", "Controls", "SettingsMenu", "ControlsPage.Open",
-                          (0, -190), (210, 64)), "PlayTapBtnSfx"),
+                          (-91, -190), (170, 64), font=26), "PlayTapBtnSfx"),
         with_sound(button("SettingsStatsButton", "Statistics", "SettingsMenu", "StatsPage.Open",
-                          (235, -190), (210, 64)), "PlayTapBtnSfx"),
+                          (91, -190), (170, 64), font=26), "PlayTapBtnSfx"),
+        with_sound(button("SettingsProgressButton", "Progress", "SettingsMenu", "ProgressPage.Open",
+                          (273, -190), (170, 64), font=26), "PlayTapBtnSfx"),
         with_sound(button("SettingsClose", "X", "Menu", "MenuController.SettingsMenuClose",
                           (320, 195), (70, 56)), "PlayExitBtnSfx"),
     ])
@@ -273,8 +277,9 @@ def settings_menu():
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/SettingsPanel",
                       "unscaledTime": True}, script, controls_page.script(),
-                     stats_page.script()],
-                 children=[page, controls, controls_page.page(), stats_page.page()])
+                     *stats_page.script(), progress_page.script()],
+                 children=[page, controls, controls_page.page(), stats_page.page(),
+                           progress_page.page(switch, small_button, SWITCH_ON)])
 
 
 def panels():

@@ -1,5 +1,6 @@
 """The settings panel's statistics page: what the player has done over every run."""
 
+import daily
 from widgets import GOLD, button, image, text, with_sounds
 
 PANEL = [1, 1, 1, 1]  # the panel picture carries its own colours
@@ -7,8 +8,8 @@ PANEL = [1, 1, 1, 1]  # the panel picture carries its own colours
 # The rows in the order of StatsPage's values.
 ROWS = [("Runs", "Runs played"), ("Distance", "Total distance"), ("Coins", "Coins earned"),
         ("Rubies", "Rubies earned"), ("Demons", "Demons defeated"), ("Shots", "Shots fired"),
-        ("Level", "Best level"), ("Time", "Time played")]
-TOP, STEP = 140, 40
+        ("Level", "Best level"), ("Time", "Time played"), ("Daily", "Daily runs")]
+TOP, STEP = 150, 36
 
 
 def _row(i, key, label):
@@ -29,10 +30,12 @@ def page():
                        color=GOLD),
                   *rows,
                   button("SettingsStatsBack", "Back", "SettingsMenu", "StatsPage.Close",
-                         (0, -205), (220, 52), font=26),
+                         (-130, -205), (220, 52), font=26),
+                  # The best run's replay, as a file to show or keep.
+                  daily.export_button(130, (220, 52), replay="best", target="SettingsMenu"),
               ]), "PlayTapBtnSfx")
 
 
 def script():
-    return {"type": "StatsPage", "page": "SettingsStats", "settingsPage": "SettingsPage",
-            "values": ["Stats%sValue" % k for k, _ in ROWS]}
+    return [{"type": "StatsPage", "page": "SettingsStats", "settingsPage": "SettingsPage",
+             "values": ["Stats%sValue" % k for k, _ in ROWS]}, daily.export_script("best")]

@@ -36,6 +36,8 @@ class FrameDrawer {
 
  private:
   void drawWorld(Engine& engine, Rect viewport);
+  void drawSprite(const SpriteRenderer& s, const WorldView& view, float fraction);
+  void drawLabel(const WorldText& label, const WorldView& view, float fraction);
   void drawWidget(const Widget& w, const PointerRouter& pointers);
   void drawImage(const Image& image, const Rect& r, Color tint, float scale);
   void drawSliced(const TextureInfo& tex, const float border[4], const Rect& dst, float scale);
@@ -50,6 +52,7 @@ class FrameDrawer {
   TextureCache textures_;
   TextCache texts_;
   std::vector<const SpriteRenderer*> sprites_;        // reused each frame
+  std::vector<const WorldText*> labels_;              // likewise
   std::set<std::pair<uint32_t, uint32_t>> reported_;  // images logged as scene errors
   bool interpolate_ = false;
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "app/Replay.h"
+#include "platform/Engine.h"
+
+namespace app {
+
+// Plays a recorded run in an engine, frame by frame, with nothing but the recording driving it:
+// the bot's calls, the taps, the input and the video results come from the replay. One at a
+// time; the replay must outlive it. Used by the replay viewer, headless replays and the
+// replay checker.
+class ReplayRun {
+ public:
+  explicit ReplayRun(const Replay& replay);
+  ~ReplayRun();
+  ReplayRun(const ReplayRun&) = delete;
+  ReplayRun& operator=(const ReplayRun&) = delete;
+
+  // Puts the engine where the recorded run began (the progress file written into the current
+  // data folder, the loading scene's kept objects, the generator, the counters, the clocks),
+  // then loads the run's scene; returns "" or what failed.
+  std::string setUp(kh::Engine& engine);
+  // Before frame k: the recorded input instead of any real one, and the recorded taps.
+  void prepareFrame(kh::Engine& engine, const ReplayFrame& frame);
+  // Whether the run ended with the recorded results.
+  bool asRecorded() const;
+  // Prints the results reached (and the recorded ones when they differ); 0 when they are the
+  // recorded ones, else 1.
+  int report() const;
+
+ private:
+  const Replay& replay_;
+};
+
+}  // namespace app
