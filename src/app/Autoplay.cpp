@@ -88,6 +88,16 @@ const std::vector<Seen>& AutoplayBot::seen() {
   return seen_;
 }
 
+AutoplayBot* startAutoplay(kh::Engine& engine, int runs, bool watchAds, bool daily) {
+  kh::Object* o = engine.createObject("Autoplay");
+  engine.keepAcrossLoads(*o);
+  auto* bot = o->addComponent<AutoplayBot>();
+  bot->watchAds = watchAds;
+  bot->runsWanted = runs;
+  bot->daily = daily;
+  return bot;
+}
+
 namespace {
 const kh::Registration<AutoplayBot> kBot("AutoplayBot", [](auto&) {});
 }  // namespace

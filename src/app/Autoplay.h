@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Engine.h"
 
 class ButtonLockControlScript;
 class ButtonLockDefenseScript;
@@ -71,5 +72,8 @@ class AutoplayBot : public kh::Behaviour {
   kh::Ref<ButtonLockControlScript> offenseLock_;
   kh::Ref<ButtonLockDefenseScript> defenseLock_;
 };
+
+// Starts the bot on an object kept across scene loads; runs: the runs it plays.
+AutoplayBot* startAutoplay(kh::Engine& engine, int runs, bool watchAds, bool daily);
 
 }  // namespace app

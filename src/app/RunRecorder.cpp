@@ -184,6 +184,12 @@ void RunRecorder::adResult(int result) {
   if (ReplayFrame* f = frame(kh::engine().frameCount() - base_)) f->adResult = result;
 }
 
+void startRecording(kh::Engine& engine) {
+  kh::Object* o = engine.createObject("RunRecorder");
+  engine.keepAcrossLoads(*o);
+  o->addComponent<RunRecorder>();
+}
+
 bool RecordingAds::isReady(std::string_view placement) {
   bool ready = inner_->isReady(placement);
   if (RunRecorder* r = gListening) r->adsReady(ready);

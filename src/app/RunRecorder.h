@@ -50,6 +50,10 @@ class RunRecorder : public kh::Behaviour {
   uint64_t base_ = 0;  // the engine's frame count at the run's scene load
 };
 
+// Records every run from now on (started after the bot, so that the bot's calls land in the
+// frame they are made).
+void startRecording(kh::Engine& engine);
+
 // The video service seen by the recorder: answers and results pass through unchanged.
 class RecordingAds : public kh::ads::Service {
  public:

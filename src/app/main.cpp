@@ -58,20 +58,8 @@ std::string firstScene(const app::Options& options) {
 // The bot, kept across scene loads, when --autoplay asks for it.
 app::AutoplayBot* startBot(kh::Engine& engine, const app::Options& options) {
   if (!options.autoplay) return nullptr;
-  kh::Object* o = engine.createObject("Autoplay");
-  engine.keepAcrossLoads(*o);
-  auto* bot = o->addComponent<app::AutoplayBot>();
-  bot->watchAds = options.watchAds;
-  bot->daily = !options.daily.empty();
-  bot->runsWanted = options.runs > 0 ? options.runs : (options.headless ? 1 : 1 << 30);
-  return bot;
-}
-
-// Every run is recorded (after the bot, so that the bot's calls land in the frame they are made).
-void startRecorder(kh::Engine& engine) {
-  kh::Object* o = engine.createObject("RunRecorder");
-  engine.keepAcrossLoads(*o);
-  o->addComponent<app::RunRecorder>();
+  const int runs = options.runs > 0 ? options.runs : (options.headless ? 1 : 1 << 30);
+  return app::startAutoplay(engine, runs, options.watchAds, !options.daily.empty());
 }
 
 void printRun(size_t index, const app::RunResult& r) {
@@ -208,7 +196,7 @@ int run(const app::Options& options) {
     return 1;
   }
   app::AutoplayBot* bot = startBot(engine, options);
-  startRecorder(engine);
+  app::startRecording(engine);
   if (!options.headless)
     WatchReplayButton::viewer = [] { app::launchReplayViewer(app::RunRecorder::lastFile()); };
   if (options.headless && options.screenshot.empty()) return runHeadless(engine, options, bot);

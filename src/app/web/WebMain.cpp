@@ -135,9 +135,7 @@ int main() {
     return 1;
   }
   // Every run is recorded into the data folder (last and best run), as in a window.
-  kh::Object* recorder = game->engine.createObject("RunRecorder");
-  game->engine.keepAcrossLoads(*recorder);
-  recorder->addComponent<app::RunRecorder>();
+  app::startRecording(game->engine);
   kh::DesktopOptions options;
   options.vsync = false;  // the animation frame paces the loop
   options.maxFps = 0;     // and nothing may sleep in it
