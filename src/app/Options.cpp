@@ -20,7 +20,7 @@ const char* usage() {
          "               [--scene NAME] [--screenshot FILE] [--fullscreen] [--size WxH]\n"
          "               [--autoplay [--runs N] [--continue watch|decline]] [--version]\n"
          "               [--frame-log FILE] [--max-fps N] [--replay FILE] [--daily DATE]\n"
-         "               [FILE.replay]\n"
+         "               [--export-progress FILE] [--import-progress FILE] [FILE.replay]\n"
          "  --headless      run without a window or sound, at a fixed frame time\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed the random generator\n"
@@ -47,6 +47,10 @@ const char* usage() {
          "  FILE.replay     play that replay in the viewer (as --replay without --headless)\n"
          "  --daily DATE    the daily course of DATE (YYYY-MM-DD) stands for today's: the\n"
          "                  home screen's Daily plays it; with --autoplay the bot plays it\n"
+         "  --export-progress F  write the saves and the kept state of the data folder into\n"
+         "                  one archive F (as the settings' Export progress) and quit\n"
+         "  --import-progress F  check the archive F, keep the data folder's files as .bak and\n"
+         "                  replace them with the archive's (as Import progress) and quit\n"
          "  --max-fps N     in a window: at most N frames per second (default: the display's\n"
          "                  refresh with vsync, else its rate or settings.json's frameCap)\n";
 }
@@ -115,6 +119,9 @@ std::string parseOptions(int argc, char** argv, Options& out) {
       if (!value(v) || !daily::parseDate(v, d))
         return "--daily needs a date YYYY-MM-DD (from 1970-01-01)";
       out.daily = v;
+    } else if (a == "--export-progress" || a == "--import-progress") {
+      if (!value(v) || v.empty()) return std::string(a) + " needs a file";
+      (a == "--export-progress" ? out.exportProgress : out.importProgress) = v;
     } else if (a.size() > 7 && a.substr(a.size() - 7) == ".replay" && a[0] != '-') {
       if (!out.replay.empty()) return "one replay file at a time";
       out.replay = a;

@@ -12,6 +12,7 @@
 #include "profile/Settings.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/KeptFiles.h"
+#include "rewards/ProgressArchive.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
 
@@ -207,6 +208,12 @@ void RecordingAds::show(std::string_view placement, kh::ads::ShowOptions options
 
 namespace {
 const kh::Registration<RunRecorder> kRecorder("RunRecorder", [](auto&) {});
+// The replays a progress archive carries are read as any replay is before they are imported.
+const bool kReplaysChecked = (progress::setReplayCheck([](const std::string& text) {
+                                Replay r;
+                                return parseReplay(text, r);
+                              }),
+                              true);
 }  // namespace
 
 }  // namespace app

@@ -22,6 +22,7 @@
 #include "profile/SaveFile.h"
 #include "profile/Settings.h"
 #include "rewards/DailyCourse.h"
+#include "rewards/KeptFiles.h"
 #include "run/WatchReplayButton.h"
 
 namespace {
@@ -161,6 +162,32 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
   return loop.status();
 }
 
+// --export-progress and --import-progress: the settings' Export and Import progress, from the
+// command line (no window, no run).
+int transferProgress(const app::Options& options) {
+  if (!options.exportProgress.empty()) {
+    const std::string archive = kept::progressArchive();
+    std::string why;
+    if (archive.empty()) {
+      std::fprintf(stderr, "kagehop: there is no progress in %s to export\n",
+                   kh::persistentDataPath().c_str());
+      return 1;
+    }
+    if (!kh::writeFileAtomic(options.exportProgress,
+                             {reinterpret_cast<const uint8_t*>(archive.data()), archive.size()},
+                             &why)) {
+      std::fprintf(stderr, "kagehop: cannot write %s (%s)\n", options.exportProgress.c_str(),
+                   why.c_str());
+      return 1;
+    }
+    std::printf("Progress exported to %s\n", options.exportProgress.c_str());
+    return 0;
+  }
+  const kept::Imported result = kept::importProgress(options.importProgress);
+  std::fprintf(result.ok ? stdout : stderr, "%s\n", result.message.c_str());
+  return result.ok ? 0 : 1;
+}
+
 // Sets up the engine and the first scene, then runs the game; returns the exit status.
 int run(const app::Options& options) {
   std::filesystem::path assets = findAssets(options);
@@ -173,6 +200,8 @@ int run(const app::Options& options) {
   kh::setCultureFromEnvironment();
   if (!options.replay.empty()) return app::playReplay(options);
   if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
+  if (!options.exportProgress.empty() || !options.importProgress.empty())
+    return transferProgress(options);
   if (options.seed) kh::random::seed(*options.seed);
   if (daily::Date d; daily::parseDate(options.daily, d)) daily::setToday(d);
   settings::load();

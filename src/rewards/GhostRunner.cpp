@@ -4,12 +4,10 @@
 #include "platform/RefCalls.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
-#include "profile/GameController.h"
 #include "profile/Settings.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/KeptFiles.h"
 #include "run/NinjaPose.h"
-#include "run/PlayerScript.h"
 
 using namespace kh::refs;
 
@@ -25,11 +23,10 @@ void GhostRunner::awake() {
     return hide();
   }
   shown_ = true;
-  const int ninja = GameController::instance ? GameController::instance->selected_Index : 0;
-  const std::string set = PlayerScript::spriteSetPath(ninja);
-  const char* names[] = {"_run0", "_run1", "_run2", "_run3", "_rise", "_fall"};
+  const char* names[] = {"run0", "run1", "run2", "run3", "rise", "fall"};
   for (size_t i = 0; i < poses_.size(); ++i)
-    poses_[i] = kh::loadSprite(set + names[i], "GhostRunner (the ghost's pictures)");
+    poses_[i] = kh::loadSprite(std::string("Sprites/Player/ghost_") + names[i],
+                               "GhostRunner (the ghost's pictures)");
   if (kh::Object* m = marker.get()) {
     const kh::Vec3 at = m->transform().position();
     m->transform().setPosition({track_.end().x, at.y, at.z});

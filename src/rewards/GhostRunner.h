@@ -5,7 +5,7 @@
 #include "platform/Components.h"
 #include "rewards/GhostTrack.h"
 
-// The ghost of the best run (in a daily run, of the day's best): a see-through ninja at the
+// The ghost of the best run (in a daily run, of the day's best): a pale see-through ninja at the
 // place the best run's ninja was at the same moment of run time, and a marker where that run
 // ended ("Best 153 m"). It comes from the track kept beside the best run's replay. It is no body
 // and has no collider, and it stands below the course's pickups and hazards (and under the
@@ -30,6 +30,6 @@ class GhostRunner : public kh::Behaviour {
   GhostTrack track_;
   double start_ = 0;  // scaled time of the run's scene load
   bool shown_ = false;
-  // The selected ninja's pictures: four run frames, rising, falling.
+  // The ghost's pictures: four run frames, rising, falling.
   std::array<kh::SpriteRef, 6> poses_;
 };

@@ -214,11 +214,15 @@ std::string exportReplay(const fs::path& file, const daily::Date& date, int dist
       "kagehop-" + daily::dateText(date) + "-" + std::to_string(distance) + "m.replay", *text);
 }
 
-std::string exportProgress() {
+std::string progressArchive() {
   const std::vector<progress::Entry> files = progressFiles();
-  if (files.empty()) return "There is no progress to export yet";
-  return exportFile("kagehop-progress-" + daily::dateText(daily::today()) + ".khp",
-                    progress::pack(files));
+  return files.empty() ? std::string() : progress::pack(files);
+}
+
+std::string exportProgress() {
+  const std::string archive = progressArchive();
+  if (archive.empty()) return "There is no progress to export yet";
+  return exportFile("kagehop-progress-" + daily::dateText(daily::today()) + ".khp", archive);
 }
 
 std::optional<fs::path> newestArchive() {

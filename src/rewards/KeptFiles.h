@@ -59,6 +59,8 @@ std::string exportsGo();
 // The kept replay `file` exported as "kagehop-2026-12-30-153m.replay" (its run's date and
 // distance); returns the line to show.
 std::string exportReplay(const fs::path& file, const daily::Date& date, int distance);
+// The archive of the data folder's progress as it stands ("" when there is none).
+std::string progressArchive();
 // The whole progress exported as "kagehop-progress-2026-12-30.khp"; returns the line to show.
 std::string exportProgress();
 // The newest progress archive in exportFolder(), if any.

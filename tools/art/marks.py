@@ -1,6 +1,11 @@
 """The daily course's and the ghost's pictures: the calendar icon of the home screen's Daily
-button and the pennant that marks where the best run ended."""
+button, the ghost ninja's run frames (a pale figure, drawn see-through in the run) and the
+pennant that marks where the best run ended."""
+import ninjas
 from svg import INK, P, Picture, star_points
+
+# The ghost: one pale figure for every ninja, so it never reads as the player's own.
+GHOST = ("Ghost", "ice", "white", "normal", "hood", "slit", "long", None)
 
 
 def calendar():
@@ -27,4 +32,6 @@ def pennant():
 
 def pictures():
     yield "Sprites/UI/icon_daily", calendar().svg(), (1, 2)
+    for pose in ("run0", "run1", "run2", "run3", "rise", "fall"):
+        yield "Sprites/Player/ghost_" + pose, ninjas.Figure(GHOST, pose).draw().svg(), (1, 2)
     yield "Sprites/UI/best_flag", pennant().svg(), (1, 2)

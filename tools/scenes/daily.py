@@ -8,7 +8,7 @@ from widgets import GOLD, WHITE, button, image, no_taps, obj, text, with_sound
 # scenery (negative orders).
 GHOST_ORDER = 2
 MARKER_ORDER = 1
-GHOST_COLOR = [0.72, 0.86, 1, 0.42]
+GHOST_COLOR = [1, 1, 1, 0.5]
 MARKER_COLOR = [1, 0.85, 0.3, 0.55]
 
 
@@ -34,17 +34,17 @@ def sprite(path, order, color, ppu=100):
 
 def ghost():
     """The see-through ninja and the marker where the best run ended; placed by GhostRunner."""
-    ninja = obj("GhostNinja", [sprite("Sprites/Player/ninja0_lg", GHOST_ORDER, GHOST_COLOR,
+    ninja = obj("GhostNinja", [sprite("Sprites/Player/ghost_run0", GHOST_ORDER, GHOST_COLOR,
                                       ppu=64)], position=[-6, 0, 0])
     # A faint line across the play area under the pennant, and the label below the HUD strip.
     marker = obj("GhostMarker", [], [
-        obj("GhostLine", [sprite("Sprites/UI/white", MARKER_ORDER, [1, 0.85, 0.3, 0.3])],
+        obj("GhostLine", [sprite("Sprites/UI/white", MARKER_ORDER, [1, 0.85, 0.3, 0.4])],
             position=[0, -1.25, 0], scale=[0.3, 69, 1]),
         obj("GhostFlag", [sprite("Sprites/UI/best_flag", MARKER_ORDER, MARKER_COLOR, ppu=64)],
             position=[0.2, 3.9, 0]),
-        obj("GhostLabel", [{"type": "WorldText", "text": "Best 0 m", "height": 0.5,
-                            "color": [1, 0.88, 0.45, 0.85], "sortingOrder": MARKER_ORDER,
-                            "font": "display"}], position=[0, 4.75, 0]),
+        obj("GhostLabel", [{"type": "WorldText", "text": "Best 0 m", "height": 0.45,
+                            "color": [1, 0.88, 0.45, 0.9], "sortingOrder": MARKER_ORDER}],
+            position=[0, 4.75, 0]),
     ], active=False)
     return obj("Ghost", [{"type": "GhostRunner", "ghost": "GhostNinja", "marker": "GhostMarker",
                           "markerLabel": "GhostLabel"}], [ninja, marker])
