@@ -5,11 +5,11 @@
 #include <iterator>
 #include <span>
 
+#include "audio/settings/Settings.h"
 #include "platform/Components.h"
 #include "platform/Services.h"
 #include "profile/Nrbf.h"
 #include "profile/SaveManager.h"
-#include "profile/Settings.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/KeptFiles.h"
 #include "rewards/ProgressArchive.h"

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "app/ScriptedInput.h"
+#include "audio/settings/Settings.h"
 #include "platform/Services.h"
-#include "profile/Settings.h"
 
 namespace app {
 

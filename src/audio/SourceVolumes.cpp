@@ -1,7 +1,7 @@
 #include "audio/SourceVolumes.h"
 
 #include "audio/VolumeControlScript.h"
-#include "profile/Settings.h"
+#include "audio/settings/Settings.h"
 
 void SourceVolumes::add(const kh::Ref<kh::AudioSource>& source, bool music) {
   kh::AudioSource* s = source.get();

@@ -1,7 +1,7 @@
 #include "audio/SwitchLook.h"
 
 #include "profile/GameController.h"
-#include "profile/Settings.h"
+#include "audio/settings/Settings.h"
 
 bool SwitchLook::isOn() const {
   const GameController* p = GameController::instance.get();

@@ -18,51 +18,55 @@ Catalogue catalogueNamed(std::string_view name) {
   return Catalogue::None;
 }
 
-int catalogueSize(Catalogue c) {
+namespace {
+// The rules of the four catalogues with a select/buy panel (null for the others).
+const CatalogueRules* rulesOf(Catalogue c) {
   switch (c) {
     case Catalogue::Ninja:
-      return GameController::kNinjas;
+      return &NinjaSelectScript::kRules;
     case Catalogue::Shuriken:
-      return GameController::kShurikens;
+      return &ShurikenSelectScript::kRules;
     case Catalogue::Offense:
-      return GameController::kOffense;
+      return &OffenseSelectionScript::kRules;
     case Catalogue::Defense:
-      return GameController::kDefenseCatalogue;
+      return &DefenseSelectionScript::kRules;
     default:
-      return 0;
+      return nullptr;
   }
+}
+
+// The level a lock icon of a catalogue's page asks for, by item (0: none).
+template <size_t N>
+int lockLevel(const int (&levels)[N], int item) {
+  return item >= 1 && size_t(item) <= N ? levels[item - 1] : 0;
+}
+}  // namespace
+
+int catalogueSize(Catalogue c) {
+  const CatalogueRules* r = rulesOf(c);
+  return r ? int(r->prices.size()) : 0;
 }
 
 ItemState itemState(Catalogue c, int i) {
   ItemState s;
   const GameController* p = GameController::instance.get();
   if (!p || i < 0) return s;
+  if (const CatalogueRules* r = rulesOf(c)) {
+    s.owned = isOwned(p->*r->owned, i);
+    s.selected = p->*r->selected == i;
+    s.price = r->price(i).amount;
+    s.rubies = r->rubies;
+  }
   switch (c) {
     case Catalogue::Ninja:
-      s.owned = isOwned(p->ninjas, i);
-      s.selected = p->selected_Index == i;
-      s.price = NinjaSelectScript::price(i).rubies;
-      s.rubies = true;
       if (const NinjaSelectScript* n = NinjaSelectScript::instance.get()) s.level = n->level_Count;
       s.levelBlocks = true;
       break;
-    case Catalogue::Shuriken:
-      s.owned = isOwned(p->shurikens, i);
-      s.selected = p->selected_Index2 == i;
-      s.price = ShurikenSelectScript::price(i).coins;
-      break;
     case Catalogue::Offense:
-      s.owned = isOwned(p->offense, i);
-      s.selected = p->offense_Index == i;
-      if (i < 15) s.price = OffenseSelectionScript::kPrices[i].coins;
-      if (i >= 1 && i <= 14) s.level = OffenseSelectionScript::kLockLevels[i - 1];
+      s.level = lockLevel(OffenseSelectionScript::kLockLevels, i);
       break;
     case Catalogue::Defense:
-      s.owned = isOwned(p->defense, i);
-      s.selected = p->defense_Index == i;
-      s.rubies = true;
-      if (i < 9) s.price = DefenseSelectionScript::kPrices[i].rubies;
-      if (i >= 1 && i <= 7) s.level = DefenseSelectionScript::kLockLevels[i - 1];
+      s.level = lockLevel(DefenseSelectionScript::kLockLevels, i);
       break;
     case Catalogue::Upgrade:
       s.owned = isOwned(p->abilities, i);
@@ -77,7 +81,7 @@ ItemState itemState(Catalogue c, int i) {
       s.price = 10;
       s.rubies = true;
       break;
-    case Catalogue::None:
+    default:
       break;
   }
   return s;

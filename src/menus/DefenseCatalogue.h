@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "menus/CatalogueShop.h"
 #include "platform/Components.h"
 #include "profile/GameData.h"
 
@@ -22,46 +23,43 @@ class DefenseSelectionScript : public kh::Behaviour {
   kh::SpriteRef button_Light;
   kh::SpriteRef button_Dark;
 
-  struct Price {
-    int rubies;
-    const char* text;
-  };
-  static const Price kPrices[9];
+  // Price and price text of each ability, by index (ability 0 is owned from the start).
+  static const CataloguePrice kPrices[9];
   // Player level that hides each lock icon, in the order Locked1..Locked7.
   static const int kLockLevels[7];
+  static const CatalogueRules kRules;
 
   void awake() override { MakeInstance(); }
   void start() override;
 
   void MakeInstance() { kh::registerOrStay(instance, this); }
-  void InitializeDefense();
-  void CheckIfDefenseIsUnlocked();
-  void Locked1();
-  void Locked2();
-  void Locked3();
-  void Locked4();
-  void Locked5();
-  void Locked6();
-  void Locked7();
+  void InitializeDefense() { shop().open(); }
+  void CheckIfDefenseIsUnlocked() { shop().showState(); }
+  void Locked1() { lockCheck(0); }
+  void Locked2() { lockCheck(1); }
+  void Locked3() { lockCheck(2); }
+  void Locked4() { lockCheck(3); }
+  void Locked5() { lockCheck(4); }
+  void Locked6() { lockCheck(5); }
+  void Locked7() { lockCheck(6); }
 
-  void Defense0();
-  void Defense1();
-  void Defense2();
-  void Defense3();
-  void Defense4();
-  void Defense5();
-  void Defense6();
-  void Defense7A();
-  void Defense8();
-  void SelectDefense();
+  void Defense0() { shop().preview(0); }
+  void Defense1() { shop().preview(1); }
+  void Defense2() { shop().preview(2); }
+  void Defense3() { shop().preview(3); }
+  void Defense4() { shop().preview(4); }
+  void Defense5() { shop().preview(5); }
+  void Defense6() { shop().preview(6); }
+  void Defense7A() { shop().preview(7); }
+  void Defense8() { shop().preview(8); }
+  void SelectDefense() { shop().select(); }
 
   int previewed() const { return currentDefense; }
   int price() const { return rubyAmt; }
 
  private:
-  void preview(int index);
+  CatalogueShop shop();
   void lockCheck(int check);
-  void showButton(bool light, const char* label);
 
   int currentDefense = 0;
   int rubyAmt = 0;

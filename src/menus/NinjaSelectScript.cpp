@@ -1,71 +1,45 @@
 #include "menus/NinjaSelectScript.h"
 
-#include <array>
-
-#include "platform/RefCalls.h"
-#include "platform/Services.h"
 #include "profile/GameController.h"
-#include "run/PlayerScript.h"
-
-using namespace kh::refs;
 
 namespace {
-constexpr std::array<NinjaSelectScript::Price, GameController::kNinjas> kPrices{{
+constexpr CataloguePrice kPrices[GameController::kNinjas] = {
     {0, "0"},        {100, "100"},    {250, "250"},    {500, "500"},    {750, "750"},
     {1000, "1,000"}, {1250, "1,250"}, {1500, "1,500"}, {1750, "1,750"}, {2000, "2,000"},
     {2250, "2,250"}, {2500, "2,500"}, {2750, "2,750"}, {3000, "3,000"}, {3500, "3,500"},
     {4000, "4,000"}, {4500, "4,500"}, {5000, "5,000"}, {5500, "5,500"}, {6000, "6,000"},
-}};
-
+};
 }  // namespace
 
-NinjaSelectScript::Price NinjaSelectScript::price(int ninja) {
-  if (ninja < 0 || ninja >= int(kPrices.size())) return {0, "0"};
-  return kPrices[size_t(ninja)];
-}
+// A ninja not owned shows its own price on opening.
+const CatalogueRules NinjaSelectScript::kRules = {.owned = &GameController::ninjas,
+                                                  .selected = &GameController::selected_Index,
+                                                  .balance = &GameController::rubyScore,
+                                                  .rubies = true,
+                                                  .prices = kPrices,
+                                                  .lockedText = nullptr,
+                                                  .ownedText = "Select?",
+                                                  .opensWithoutProfile = true,
+                                                  .firstNeedsOwning = true};
 
 void NinjaSelectScript::start() {
   InitializeNinjas();
   CheckIfNinjaIsUnlocked();
 }
 
-void NinjaSelectScript::InitializeNinjas() {
-  GameController* profile = GameController::instance.get();
-  currentIndex = profile ? profile->selected_Index : 0;
-  if (currentIndex < 0 || currentIndex >= GameController::kNinjas) currentIndex = 0;
-  for (auto& preview : available_Ninjas) setActive(preview, false);
-  if (size_t(currentIndex) < available_Ninjas.size())
-    setActive(available_Ninjas[size_t(currentIndex)], true);
-  if (profile) ninjas = profile->ninjas;
-}
-
-void NinjaSelectScript::CheckIfNinjaIsUnlocked() {
-  GameController* profile = GameController::instance.get();
-  if (!isOwned(ninjas, currentIndex))
-    showButton(false, price(currentIndex).text);  // the previewed ninja's own price
-  else if (profile && currentIndex == profile->selected_Index)
-    showButton(true, "Selected");
-  else
-    showButton(false, "Select?");
-}
-
-void NinjaSelectScript::preview(int ninja) {
-  showPreview(ninja);
-  if (ninja != 0) rubyAmt = price(ninja).rubies;
-  if (isOwned(ninjas, ninja)) {
-    setActive(RubyIcon, false);
-    setActive(LockIcon, false);
-    GameController* profile = GameController::instance.get();
-    if (profile && ninja == profile->selected_Index)
-      showButton(true, "Selected");
-    else
-      showButton(false, "Select?");
-    return;
-  }
-  if (ninja == 0) return;
-  setActive(LockIcon, true);
-  setActive(RubyIcon, true);
-  showButton(false, price(ninja).text);
+CatalogueShop NinjaSelectScript::shop() {
+  return {.rules = kRules,
+          .previews = available_Ninjas,
+          .current = currentIndex,
+          .amount = rubyAmt,
+          .flags = ninjas,
+          .button = selectbtn_Image,
+          .light = button_Light,
+          .dark = button_Dark,
+          .buttonText = selectedText,
+          .balanceText = rubyScoreText,
+          .currencyIcon = RubyIcon,
+          .padlock = &LockIcon};
 }
 
 void NinjaSelectScript::NextNinja() {
@@ -73,53 +47,19 @@ void NinjaSelectScript::NextNinja() {
   if (count <= 0 || count > GameController::kNinjas) count = GameController::kNinjas;
   int next = currentIndex + 1;
   if (next >= count) next = 0;
-  showPreview(next);
+  CatalogueShop panel = shop();
+  panel.showPreview(next);
   // The price and the icons follow the ninja now shown, so a purchase charges this one.
-  rubyAmt = price(next).rubies;
-  bool locked = !isOwned(ninjas, next);
-  setActive(LockIcon, locked);
-  setActive(RubyIcon, locked);
+  rubyAmt = price(next).amount;
+  panel.showPriceIcons(!isOwned(ninjas, next));
   CheckIfNinjaIsUnlocked();
 }
 
 void NinjaSelectScript::NinjaSelect() {
-  GameController* profile = GameController::instance.get();
-  if (!profile) return;
-  if (isOwned(ninjas, currentIndex)) {
-    setActive(RubyIcon, false);
-    setActive(LockIcon, false);
-    showButton(true, "Selected");
-    profile->selected_Index = currentIndex;
-    profile->SaveGameData();
-    return;
-  }
   // Always the previewed ninja's price, whichever way it came to be previewed.
-  rubyAmt = price(currentIndex).rubies;
-  if (currentIndex == profile->selected_Index) return;
-  if (playerLevel() < level_Count) return;
-  if (profile->rubyScore < rubyAmt) return;
-
-  profile->rubyScore -= rubyAmt;
-  if (kh::Text* t = rubyScoreText.get()) t->text = kh::formatN0(profile->rubyScore);
-  showButton(true, "Selected");
-  setOwned(ninjas, currentIndex);
-  setActive(RubyIcon, false);
-  setActive(LockIcon, false);
-  profile->selected_Index = currentIndex;
-  profile->ninjas = ninjas;
-  profile->SaveGameData();
-}
-
-void NinjaSelectScript::showPreview(int ninja) {
-  if (size_t(currentIndex) < available_Ninjas.size())
-    setActive(available_Ninjas[size_t(currentIndex)], false);
-  currentIndex = ninja;
-  if (size_t(ninja) < available_Ninjas.size()) setActive(available_Ninjas[size_t(ninja)], true);
-}
-
-void NinjaSelectScript::showButton(bool light, std::string label) {
-  if (kh::Image* img = selectbtn_Image.get()) img->sprite = light ? button_Light : button_Dark;
-  if (kh::Text* t = selectedText.get()) t->text = std::move(label);
+  if (GameController::instance && !isOwned(ninjas, currentIndex))
+    rubyAmt = price(currentIndex).amount;
+  shop().select(level_Count);
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "menus/CatalogueShop.h"
 #include "platform/Components.h"
 #include "profile/GameData.h"
 
@@ -24,48 +24,43 @@ class NinjaSelectScript : public kh::Behaviour {
   int rubyAmt = 0;
 
   // Price of a ninja in rubies and its price text; ninja 0 comes free with every profile.
-  struct Price {
-    int rubies;
-    const char* text;
-  };
-  static Price price(int ninja);
+  static CataloguePrice price(int ninja) { return kRules.price(ninja); }
+  static const CatalogueRules kRules;
 
   void awake() override { MakeInstance(); }
   void start() override;
 
   void MakeInstance() { kh::registerOrStay(instance, this); }
-  void InitializeNinjas();
-  void CheckIfNinjaIsUnlocked();
+  void InitializeNinjas() { shop().open(); }
+  void CheckIfNinjaIsUnlocked() { shop().showState(); }
   void NextNinja();
   void NinjaSelect();
 
-  void SelectNinja1() { preview(0); }
-  void SelectNinja2() { preview(1); }
-  void SelectNinja3() { preview(2); }
-  void SelectNinja4() { preview(3); }
-  void SelectNinja5() { preview(4); }
-  void SelectNinja6() { preview(5); }
-  void SelectNinja7() { preview(6); }
-  void SelectNinja8() { preview(7); }
-  void SelectNinja9() { preview(8); }
-  void SelectNinja10() { preview(9); }
-  void SelectNinja011() { preview(10); }
-  void SelectNinja12() { preview(11); }
-  void SelectNinja13() { preview(12); }
-  void SelectNinja14() { preview(13); }
-  void SelectNinja15() { preview(14); }
-  void SelectNinja16() { preview(15); }
-  void SelectNinja17() { preview(16); }
-  void SelectNinja18() { preview(17); }
-  void SelectNinja19() { preview(18); }
-  void SelectNinja20() { preview(19); }
+  void SelectNinja1() { shop().preview(0); }
+  void SelectNinja2() { shop().preview(1); }
+  void SelectNinja3() { shop().preview(2); }
+  void SelectNinja4() { shop().preview(3); }
+  void SelectNinja5() { shop().preview(4); }
+  void SelectNinja6() { shop().preview(5); }
+  void SelectNinja7() { shop().preview(6); }
+  void SelectNinja8() { shop().preview(7); }
+  void SelectNinja9() { shop().preview(8); }
+  void SelectNinja10() { shop().preview(9); }
+  void SelectNinja011() { shop().preview(10); }
+  void SelectNinja12() { shop().preview(11); }
+  void SelectNinja13() { shop().preview(12); }
+  void SelectNinja14() { shop().preview(13); }
+  void SelectNinja15() { shop().preview(14); }
+  void SelectNinja16() { shop().preview(15); }
+  void SelectNinja17() { shop().preview(16); }
+  void SelectNinja18() { shop().preview(17); }
+  void SelectNinja19() { shop().preview(18); }
+  void SelectNinja20() { shop().preview(19); }
 
   int previewed() const { return currentIndex; }
 
  private:
-  void preview(int ninja);
-  void showPreview(int ninja);
-  void showButton(bool light, std::string label);
+  CatalogueShop shop();
 
   int currentIndex = 0;
   BoolArray ninjas;

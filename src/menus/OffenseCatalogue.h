@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "menus/CatalogueShop.h"
 #include "platform/Components.h"
 #include "profile/GameData.h"
 
@@ -24,60 +25,55 @@ class OffenseSelectionScript : public kh::Behaviour {
   kh::SpriteRef button_Dark;
 
   // Price and price text of each ability, by index (ability 0 is owned from the start).
-  struct Price {
-    int coins;
-    const char* text;
-  };
-  static const Price kPrices[15];
+  static const CataloguePrice kPrices[15];
   // Player level that hides each lock icon, in the order Locked1..Locked14.
   static const int kLockLevels[14];
+  static const CatalogueRules kRules;
 
   void awake() override { MakeInstance(); }
   void start() override;
 
   void MakeInstance() { kh::registerOrStay(instance, this); }
-  void InitializeOffense();
-  void CheckIfOffenseIsUnlocked();
-  void Locked1();
-  void Locked2();
-  void Locked3();
-  void Locked4();
-  void Locked5();
-  void Locked6();
-  void Locked7();
-  void Locked8();
-  void Locked9();
-  void Locked10();
-  void Locked11();
-  void Locked12();
-  void Locked13();
-  void Locked14();
+  void InitializeOffense() { shop().open(); }
+  void CheckIfOffenseIsUnlocked() { shop().showState(); }
+  void Locked1() { lockCheck(0); }
+  void Locked2() { lockCheck(1); }
+  void Locked3() { lockCheck(2); }
+  void Locked4() { lockCheck(3); }
+  void Locked5() { lockCheck(4); }
+  void Locked6() { lockCheck(5); }
+  void Locked7() { lockCheck(6); }
+  void Locked8() { lockCheck(7); }
+  void Locked9() { lockCheck(8); }
+  void Locked10() { lockCheck(9); }
+  void Locked11() { lockCheck(10); }
+  void Locked12() { lockCheck(11); }
+  void Locked13() { lockCheck(12); }
+  void Locked14() { lockCheck(13); }
 
-  void Offense1();
-  void Offense2();
-  void Offense3();
-  void Offense4();
-  void Offense5();
-  void Offense6A();
-  void Offense7();
-  void Offense8();
-  void Offense9();
-  void Offense10();
-  void Offense11();
-  void Offense12();
-  void Offense13();
-  void Offense14();
-  void Offense15();
-  void SelectOffense();
+  void Offense1() { shop().preview(0); }
+  void Offense2() { shop().preview(1); }
+  void Offense3() { shop().preview(2); }
+  void Offense4() { shop().preview(3); }
+  void Offense5() { shop().preview(4); }
+  void Offense6A() { shop().preview(5); }
+  void Offense7() { shop().preview(6); }
+  void Offense8() { shop().preview(7); }
+  void Offense9() { shop().preview(8); }
+  void Offense10() { shop().preview(9); }
+  void Offense11() { shop().preview(10); }
+  void Offense12() { shop().preview(11); }
+  void Offense13() { shop().preview(12); }
+  void Offense14() { shop().preview(13); }
+  void Offense15() { shop().preview(14); }
+  void SelectOffense() { shop().select(); }
 
   int previewed() const { return currentOffense; }
   int price() const { return coinAmt; }
 
  private:
-  void preview(int index);
+  CatalogueShop shop();
   void lockCheck(int check);
-  kh::Ref<kh::Object>* lockIcon(int check);
-  void showButton(bool light, const char* label);
 
   int currentOffense = 0;
   int coinAmt = 0;

@@ -1,28 +1,26 @@
 #include "menus/ShurikenSelectScript.h"
 
-#include <array>
-
-#include "platform/RefCalls.h"
-#include "platform/Services.h"
 #include "profile/GameController.h"
 
-using namespace kh::refs;
-
 namespace {
-constexpr std::array<ShurikenSelectScript::Price, GameController::kShurikens> kPrices{{
+constexpr CataloguePrice kPrices[GameController::kShurikens] = {
     {0, "0"},          {500, "500"},      {750, "750"},      {1000, "1,000"},   {2000, "2,000"},
     {3000, "3,000"},   {4000, "4,000"},   {5500, "5,500"},   {6500, "6,500"},   {7000, "7,000"},
     {8500, "8,500"},   {10000, "10,000"}, {12500, "12,500"}, {15000, "15,000"}, {17500, "17,500"},
     {20000, "20,000"}, {22500, "22,500"}, {25000, "25,000"}, {27500, "27,500"}, {30000, "30,000"},
     {32500, "32,500"}, {35000, "35,000"},
-}};
-
+};
 }  // namespace
 
-ShurikenSelectScript::Price ShurikenSelectScript::price(int shuriken) {
-  if (shuriken < 0 || shuriken >= int(kPrices.size())) return {0, "0"};
-  return kPrices[size_t(shuriken)];
-}
+const CatalogueRules ShurikenSelectScript::kRules = {.owned = &GameController::shurikens,
+                                                     .selected = &GameController::selected_Index2,
+                                                     .balance = &GameController::coinScore,
+                                                     .rubies = false,
+                                                     .prices = kPrices,
+                                                     .lockedText = "10",
+                                                     .ownedText = "Select?",
+                                                     .opensWithoutProfile = true,
+                                                     .firstNeedsOwning = true};
 
 void ShurikenSelectScript::start() {
   shurikenAmt = 10;
@@ -30,77 +28,19 @@ void ShurikenSelectScript::start() {
   CheckIfShurikenIsUnlocked();
 }
 
-void ShurikenSelectScript::InitializeShurikens() {
-  GameController* profile = GameController::instance.get();
-  currentIndex2 = profile ? profile->selected_Index2 : 0;
-  if (currentIndex2 < 0 || currentIndex2 >= GameController::kShurikens) currentIndex2 = 0;
-  for (auto& preview : available_Shurikens) setActive(preview, false);
-  if (size_t(currentIndex2) < available_Shurikens.size())
-    setActive(available_Shurikens[size_t(currentIndex2)], true);
-  if (profile) shurikens = profile->shurikens;
-}
-
-void ShurikenSelectScript::CheckIfShurikenIsUnlocked() {
-  GameController* profile = GameController::instance.get();
-  if (!isOwned(shurikens, currentIndex2))
-    showButton(false, "10");
-  else if (profile && currentIndex2 == profile->selected_Index2)
-    showButton(true, "Selected");
-  else
-    showButton(false, "Select?");
-}
-
-void ShurikenSelectScript::preview(int shuriken) {
-  if (size_t(currentIndex2) < available_Shurikens.size())
-    setActive(available_Shurikens[size_t(currentIndex2)], false);
-  currentIndex2 = shuriken;
-  if (size_t(shuriken) < available_Shurikens.size())
-    setActive(available_Shurikens[size_t(shuriken)], true);
-  if (shuriken != 0) shurikenAmt = price(shuriken).coins;
-  if (isOwned(shurikens, shuriken)) {
-    setActive(CoinIcon, false);
-    setActive(LockIcon, false);
-    GameController* profile = GameController::instance.get();
-    if (profile && shuriken == profile->selected_Index2)
-      showButton(true, "Selected");
-    else
-      showButton(false, "Select?");
-    return;
-  }
-  if (shuriken == 0) return;
-  showButton(false, price(shuriken).text);
-  setActive(LockIcon, true);
-  setActive(CoinIcon, true);
-}
-
-void ShurikenSelectScript::SelectShuriken() {
-  GameController* profile = GameController::instance.get();
-  if (!profile) return;
-  if (isOwned(shurikens, currentIndex2)) {
-    setActive(LockIcon, false);
-    setActive(CoinIcon, false);
-    showButton(true, "Selected");
-    profile->selected_Index2 = currentIndex2;
-    profile->SaveGameData();
-    return;
-  }
-  if (currentIndex2 == profile->selected_Index2) return;
-  if (profile->coinScore < shurikenAmt) return;
-
-  profile->coinScore -= shurikenAmt;
-  if (kh::Text* t = coinScoreText.get()) t->text = kh::formatN0(profile->coinScore);
-  showButton(true, "Selected");
-  setOwned(shurikens, currentIndex2);
-  setActive(LockIcon, false);
-  setActive(CoinIcon, false);
-  profile->selected_Index2 = currentIndex2;
-  profile->shurikens = shurikens;
-  profile->SaveGameData();
-}
-
-void ShurikenSelectScript::showButton(bool light, std::string label) {
-  if (kh::Image* img = selectbtn_Image.get()) img->sprite = light ? button_Light : button_Dark;
-  if (kh::Text* t = selectedShurikenText.get()) t->text = std::move(label);
+CatalogueShop ShurikenSelectScript::shop() {
+  return {.rules = kRules,
+          .previews = available_Shurikens,
+          .current = currentIndex2,
+          .amount = shurikenAmt,
+          .flags = shurikens,
+          .button = selectbtn_Image,
+          .light = button_Light,
+          .dark = button_Dark,
+          .buttonText = selectedShurikenText,
+          .balanceText = coinScoreText,
+          .currencyIcon = CoinIcon,
+          .padlock = &LockIcon};
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "menus/CatalogueShop.h"
 #include "platform/Components.h"
 #include "profile/GameData.h"
 
@@ -22,49 +22,45 @@ class ShurikenSelectScript : public kh::Behaviour {
   kh::Ref<kh::Object> LockIcon;
 
   // Price of a shuriken in coins and its price text (shuriken 0 has none: it is never sold).
-  struct Price {
-    int coins;
-    const char* text;
-  };
-  static Price price(int shuriken);
+  static CataloguePrice price(int shuriken) { return kRules.price(shuriken); }
+  static const CatalogueRules kRules;
 
   void awake() override { MakeInstance(); }
   void start() override;
 
   void MakeInstance() { kh::registerOrStay(instance, this); }
-  void InitializeShurikens();
-  void CheckIfShurikenIsUnlocked();
-  void SelectShuriken();
+  void InitializeShurikens() { shop().open(); }
+  void CheckIfShurikenIsUnlocked() { shop().showState(); }
+  void SelectShuriken() { shop().select(); }
 
-  void SelectShuriken1() { preview(0); }
-  void SelectShuriken2() { preview(1); }
-  void SelectShuriken3() { preview(2); }
-  void SelectShuriken4() { preview(3); }
-  void SelectShuriken5() { preview(4); }
-  void SelectShuriken6() { preview(5); }
-  void SelectShurken7() { preview(6); }
-  void SelectShurken8() { preview(7); }
-  void SelectShuriken9() { preview(8); }
-  void SelectShuriken10() { preview(9); }
-  void SelectShuriken11() { preview(10); }
-  void SelectShuriken12() { preview(11); }
-  void SelectShuriken13() { preview(12); }
-  void SelectShuriken14() { preview(13); }
-  void SelectShuriken15() { preview(14); }
-  void SelectShuriken16() { preview(15); }
-  void SelectShuriken17() { preview(16); }
-  void SelectShuriken18() { preview(17); }
-  void SelectShuriken19() { preview(18); }
-  void SelectShuriken20() { preview(19); }
-  void SelectShuriken21() { preview(20); }
-  void SelectShuriken22() { preview(21); }
+  void SelectShuriken1() { shop().preview(0); }
+  void SelectShuriken2() { shop().preview(1); }
+  void SelectShuriken3() { shop().preview(2); }
+  void SelectShuriken4() { shop().preview(3); }
+  void SelectShuriken5() { shop().preview(4); }
+  void SelectShuriken6() { shop().preview(5); }
+  void SelectShurken7() { shop().preview(6); }
+  void SelectShurken8() { shop().preview(7); }
+  void SelectShuriken9() { shop().preview(8); }
+  void SelectShuriken10() { shop().preview(9); }
+  void SelectShuriken11() { shop().preview(10); }
+  void SelectShuriken12() { shop().preview(11); }
+  void SelectShuriken13() { shop().preview(12); }
+  void SelectShuriken14() { shop().preview(13); }
+  void SelectShuriken15() { shop().preview(14); }
+  void SelectShuriken16() { shop().preview(15); }
+  void SelectShuriken17() { shop().preview(16); }
+  void SelectShuriken18() { shop().preview(17); }
+  void SelectShuriken19() { shop().preview(18); }
+  void SelectShuriken20() { shop().preview(19); }
+  void SelectShuriken21() { shop().preview(20); }
+  void SelectShuriken22() { shop().preview(21); }
 
   int previewed() const { return currentIndex2; }
   int amount() const { return shurikenAmt; }
 
  private:
-  void preview(int shuriken);
-  void showButton(bool light, std::string label);
+  CatalogueShop shop();
 
   int currentIndex2 = 0;
   int shurikenAmt = 10;

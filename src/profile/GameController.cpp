@@ -2,10 +2,10 @@
 
 #include <limits>
 
+#include "audio/settings/Settings.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
 #include "profile/Nrbf.h"
-#include "profile/Settings.h"
 
 int32_t saturatingAdd(int32_t value, int32_t amount) {
   int64_t sum = int64_t(value) + int64_t(amount);

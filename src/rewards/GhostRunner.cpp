@@ -4,7 +4,7 @@
 #include "platform/RefCalls.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
-#include "profile/Settings.h"
+#include "audio/settings/Settings.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/KeptFiles.h"
 #include "run/NinjaPose.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "profile/Nrbf.h"
-#include "profile/Settings.h"
+#include "audio/settings/Settings.h"
 #include "profile/Stats.h"
 #include "rewards/Checksum.h"
 #include "rewards/DailyCourse.h"

@@ -6,7 +6,7 @@
 #include "platform/Services.h"
 #include "profile/GameController.h"
 #include "profile/SaveFile.h"
-#include "profile/Settings.h"
+#include "audio/settings/Settings.h"
 #include "profile/Stats.h"
 #include "rewards/KeptFiles.h"
 #include "run/PlayerScript.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/SoundManagerScript.h"
+#include "audio/settings/Settings.h"
 #include "combat/ButtonLockControlScript.h"
 #include "combat/PlayerShoot.h"
 #include "platform/Engine.h"
@@ -10,7 +11,6 @@
 #include "platform/Services.h"
 #include "profile/GameController.h"
 #include "profile/SaveManager.h"
-#include "profile/Settings.h"
 #include "profile/Stats.h"
 #include "run/PlayerScript.h"
 

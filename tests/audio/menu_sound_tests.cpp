@@ -5,8 +5,8 @@
 
 #include "SoundScene.h"
 #include "audio/MenuSoundManager.h"
-#include "audio/SettingsPanel.h"
 #include "audio/SoundManagerScript.h"
+#include "audio/settings/SettingsPanel.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/headless/Headless.h"

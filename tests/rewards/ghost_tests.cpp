@@ -9,7 +9,7 @@
 #include "platform/Physics.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
-#include "profile/Settings.h"
+#include "audio/settings/Settings.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/GhostRunner.h"
 #include "rewards/GhostTrack.h"

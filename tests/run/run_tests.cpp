@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "../Scratch.h"
+#include "audio/settings/Settings.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
 #include "profile/GameController.h"
 #include "profile/Nrbf.h"
-#include "profile/Settings.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
 

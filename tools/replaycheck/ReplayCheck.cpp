@@ -22,7 +22,7 @@
 #include "platform/Services.h"
 #include "platform/ads/LocalAds.h"
 #include "platform/headless/Headless.h"
-#include "profile/Settings.h"
+#include "audio/settings/Settings.h"
 #include "rewards/DailyCourse.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"

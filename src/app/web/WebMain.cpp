@@ -15,6 +15,7 @@
 #include "app/Options.h"
 #include "app/RunRecorder.h"
 #include "app/WindowLoop.h"
+#include "audio/settings/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Components.h"
@@ -25,7 +26,6 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Layout.h"
 #include "profile/Nrbf.h"
-#include "profile/Settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "menus/StatsPage.h"
+#include "audio/settings/StatsPage.h"
 
 #include "platform/RefCalls.h"
 #include "platform/Registry.h"

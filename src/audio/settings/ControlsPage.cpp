@@ -1,10 +1,10 @@
-#include "audio/ControlsPage.h"
+#include "audio/settings/ControlsPage.h"
 
 #include <algorithm>
 
+#include "audio/settings/Settings.h"
 #include "platform/Engine.h"
 #include "platform/RefCalls.h"
-#include "profile/Settings.h"
 
 using namespace kh::refs;
 

@@ -1,4 +1,4 @@
-#include "profile/Settings.h"
+#include "audio/settings/Settings.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "../Scratch.h"
+#include "../../Scratch.h"
 #include "combat/AmmoText.h"
 #include "combat/PlayerShoot.h"
 #include "platform/Engine.h"

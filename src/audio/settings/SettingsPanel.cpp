@@ -1,12 +1,12 @@
-#include "audio/SettingsPanel.h"
+#include "audio/settings/SettingsPanel.h"
 
 #include <algorithm>
 
 #include "audio/MenuSoundManager.h"
 #include "audio/SoundManagerScript.h"
+#include "audio/settings/Settings.h"
 #include "platform/RefCalls.h"
 #include "profile/GameController.h"
-#include "profile/Settings.h"
 
 using namespace kh::refs;
 

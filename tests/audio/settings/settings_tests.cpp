@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../Scratch.h"
+#include "../../Scratch.h"
+#include "audio/settings/Settings.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
-#include "profile/Settings.h"
 
 namespace fs = std::filesystem;
 

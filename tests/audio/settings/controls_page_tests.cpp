@@ -5,13 +5,13 @@
 #include <fstream>
 #include <memory>
 
-#include "../Scratch.h"
-#include "audio/ControlsPage.h"
+#include "../../Scratch.h"
 #include "audio/MenuSoundManager.h"
+#include "audio/settings/ControlsPage.h"
+#include "audio/settings/Settings.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Services.h"
-#include "profile/Settings.h"
 
 namespace {
 
