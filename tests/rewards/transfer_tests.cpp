@@ -17,7 +17,7 @@
 #include "rewards/DailyCourse.h"
 #include "rewards/KeptFiles.h"
 #include "rewards/ProgressArchive.h"
-#include "rewards/ProgressPage.h"
+#include "audio/settings/ProgressPage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rewards/ProgressPage.h"
+#include "audio/settings/ProgressPage.h"
 
 #include "platform/Engine.h"
 #include "platform/RefCalls.h"
