@@ -79,8 +79,9 @@ int playReplay(const Options& options) {
         }
       }
       status = run.report();
-      // The results stay on screen a moment before the viewer closes.
-      for (int i = 0; window && i < 120 && !window->quitRequested(); ++i) {
+      // The results stay on screen a moment, with the verdict, before the viewer closes.
+      kh::showNotice(run.verdict());
+      for (int i = 0; window && i < 300 && !window->quitRequested(); ++i) {
         window->pumpEvents(engine);
         window->render(engine);
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -90,6 +91,22 @@ int playReplay(const Options& options) {
   std::error_code ec;
   fs::remove_all(dir, ec);
   return status;
+}
+
+void openReplayFile(const std::string& file) {
+  const std::string name = fs::path(file).filename().string();
+  std::string text;
+  Replay replay;
+  if (!kh::readFile(file, text)) {
+    kh::showNotice("Cannot read " + name);
+    return;
+  }
+  if (std::string error = parseReplay(text, replay); !error.empty()) {
+    kh::log(file + ": " + error);
+    kh::showNotice("Cannot play " + name + ": " + error);
+    return;
+  }
+  launchReplayViewer(file);
 }
 
 void launchReplayViewer(const std::string& file) {

@@ -14,5 +14,9 @@ int playReplay(const Options& options);
 
 // Starts a window that plays the replay file (the results panel's "Watch replay").
 void launchReplayViewer(const std::string& file);
+// A replay file the player opened (dropped on the window): played in the viewer, or, when it
+// is not a replay this build plays (another build's, damaged, not a replay), one line in the
+// window that says so.
+void openReplayFile(const std::string& file);
 
 }  // namespace app

@@ -158,6 +158,20 @@ bool ReplayRun::asRecorded() const {
          run->coin_Score_Count == replay_.coins && run->ruby_Score_Count == replay_.rubies;
 }
 
+std::string ReplayRun::verdict() const {
+  const GameplayController* run = GameplayController::instance.get();
+  auto results = [](int d, int c, int r) {
+    return "distance " + std::to_string(d) + ", coins " + std::to_string(c) + ", rubies " +
+           std::to_string(r);
+  };
+  const std::string recorded = results(replay_.distance, replay_.coins, replay_.rubies);
+  if (asRecorded()) return "The replay verifies: " + recorded + ", as recorded";
+  if (!run || !run->isOver()) return "The replay does not verify: its run did not end";
+  return "The replay does not verify: it reached " +
+         results(run->score_Count, run->coin_Score_Count, run->ruby_Score_Count) +
+         " where the recording says " + recorded;
+}
+
 int ReplayRun::report() const {
   const GameplayController* run = GameplayController::instance.get();
   if (!run) {

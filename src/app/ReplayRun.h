@@ -26,6 +26,9 @@ class ReplayRun {
   void prepareFrame(kh::Engine& engine, const ReplayFrame& frame);
   // Whether the run ended with the recorded results.
   bool asRecorded() const;
+  // One line for the player: the replay verifies (with its results), or what it reached
+  // against what was recorded.
+  std::string verdict() const;
   // Prints the results reached (and the recorded ones when they differ); 0 when they are the
   // recorded ones, else 1.
   int report() const;

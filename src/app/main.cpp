@@ -11,6 +11,7 @@
 #include "app/ReplayPlayer.h"
 #include "app/RunRecorder.h"
 #include "app/WindowLoop.h"
+#include "audio/settings/ProgressPage.h"
 #include "audio/settings/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -157,6 +158,13 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
     return 1;
   }
   app::WindowLoop loop(engine, window, options);
+  // A replay dropped on the window plays in the viewer; a progress archive is imported.
+  loop.onDroppedFile = [](const std::string& file) {
+    if (std::filesystem::path(file).extension() == ".khp")
+      ProgressPage::importFrom(file);
+    else
+      app::openReplayFile(file);
+  };
   while (loop.tick()) {
   }
   return loop.status();

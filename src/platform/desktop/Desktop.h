@@ -89,6 +89,8 @@ class DesktopBackend {
   // True once after the window came back (focus regained, restored): the frame loop starts
   // its clock anew, so the time away does not arrive as a burst of physics steps.
   bool takeTimeJump() { return std::exchange(timeJump_, false); }
+  // The files dropped on the window since the last call, in the order they came.
+  std::vector<std::string> takeDroppedFiles() { return std::exchange(dropped_, {}); }
   // True while the window is minimised (nothing is shown; the loop may sleep).
   bool minimised() const;
 
@@ -135,6 +137,7 @@ class DesktopBackend {
   bool quit_ = false;
   bool timeJump_ = false;
   bool inputEnabled_ = true;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace kh

@@ -116,6 +116,12 @@ void DesktopBackend::pumpEvents(Engine& engine) {
       case SDL_QUIT:
         quit_ = true;
         break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          dropped_.emplace_back(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) m.mouseInside = false;
