@@ -90,7 +90,8 @@ class TextCache {
                          TextFont face = TextFont::Body);
   // Renders a text ahead of its first showing and keeps it until unpinAll (a scene's texts,
   // rendered at its load, so that a panel opening later renders nothing).
-  void pin(const std::string& text, int pixelSize, TextAlign align, TextFont face = TextFont::Body);
+  void pin(const std::string& text, int pixelSize, TextAlign align,
+           TextFont face = TextFont::Body);
   void unpinAll();
   // Draws the kept texts once into a corner (see TextureCache::warm).
   void warm();
