@@ -3,7 +3,8 @@
 # Debian's source packages once (kept in build/web-deps), builds the game for the browser
 # (build/web/site) and serves it on this machine with the page's URL printed.
 #   bash scripts/web.sh [--port N]   build and serve on 127.0.0.1 (port 8080; Ctrl-C stops)
-#   bash scripts/web.sh --test       build, then play it by touch in headless Chromium
+#   bash scripts/web.sh --test       build, then play it by touch in headless Chromium, and move
+#                                    replays and progress between it and the desktop game
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,6 +45,13 @@ if [ "$mode" = test ]; then
     cp web/test/package.json "$node_dir/package.json"
     (cd "$node_dir" && npm install --no-audit --no-fund --loglevel=error)
   fi
-  exec node web/test/browser-test.mjs "$site" "$node_dir/node_modules"
+  status=0
+  node web/test/browser-test.mjs "$site" "$node_dir/node_modules" || status=$?
+  # Replays and progress moved between the browser and the desktop game (built as for play).
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(nproc)" --target kagehop >/dev/null
+  node web/test/transfer-test.mjs "$site" "$node_dir/node_modules" build/release/src/app/kagehop \
+    build/web/transfer-test || status=$?
+  exit $status
 fi
 exec node web/serve.mjs "$site" "$port"

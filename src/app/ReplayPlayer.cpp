@@ -83,6 +83,7 @@ int playReplay(const Options& options) {
       kh::showNotice(run.verdict());
       for (int i = 0; window && i < 300 && !window->quitRequested(); ++i) {
         window->pumpEvents(engine);
+        engine.runFrame(1.0 / 60);  // the run is over: only the results panel moves in
         window->render(engine);
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
       }
@@ -94,19 +95,10 @@ int playReplay(const Options& options) {
 }
 
 void openReplayFile(const std::string& file) {
-  const std::string name = fs::path(file).filename().string();
-  std::string text;
-  Replay replay;
-  if (!kh::readFile(file, text)) {
-    kh::showNotice("Cannot read " + name);
-    return;
-  }
-  if (std::string error = parseReplay(text, replay); !error.empty()) {
-    kh::log(file + ": " + error);
-    kh::showNotice("Cannot play " + name + ": " + error);
-    return;
-  }
-  launchReplayViewer(file);
+  if (std::string problem = replayFileProblem(file); !problem.empty())
+    kh::showNotice(problem);
+  else
+    launchReplayViewer(file);
 }
 
 void launchReplayViewer(const std::string& file) {

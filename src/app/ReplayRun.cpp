@@ -1,6 +1,7 @@
 #include "app/ReplayRun.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "combat/PlayerShoot.h"
 #include "platform/Ads.h"
@@ -114,6 +115,18 @@ void writeProgress(const Replay& r) {
 }
 
 }  // namespace
+
+std::string replayFileProblem(const std::string& file) {
+  const std::string name = std::filesystem::path(file).filename().string();
+  std::string text;
+  Replay replay;
+  if (!kh::readFile(file, text)) return "Cannot read " + name;
+  if (std::string error = parseReplay(text, replay); !error.empty()) {
+    kh::log(file + ": " + error);
+    return "Cannot play " + name + ": " + error;
+  }
+  return {};
+}
 
 ReplayRun::ReplayRun(const Replay& replay) : replay_(replay) {
   playback() = {&replay, 0};

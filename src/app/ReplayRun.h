@@ -11,6 +11,10 @@ namespace app {
 // the bot's calls, the taps, the input and the video results come from the replay. One at a
 // time; the replay must outlive it. Used by the replay viewer, headless replays and the
 // replay checker.
+// Whether the replay file can be played by this build: "" or one line for the player that says
+// why not ("Cannot play NAME: damaged (the checksum does not match)").
+std::string replayFileProblem(const std::string& file);
+
 class ReplayRun {
  public:
   explicit ReplayRun(const Replay& replay);

@@ -53,6 +53,12 @@ void DailyResults::update() {
                            : "Today's best: " + std::to_string(o.best) + " m (not beaten)");
 }
 
+void OpenReplayButton::start() { setActive(button, bool(chooser)); }
+
+void OpenReplayButton::OpenReplay() {
+  if (chooser) chooser();
+}
+
 void ExportReplayButton::ExportReplay() {
   kh::waitForPendingWrites();  // the run just ended may still be being written
   const bool best = replay == "best";
@@ -77,6 +83,9 @@ const kh::Registration<DailyResults> kDailyResults("DailyResults", [](auto& c) {
   c.field("badge", &DailyResults::badge)
       .field("badgeText", &DailyResults::badgeText)
       .field("result", &DailyResults::result);
+});
+const kh::Registration<OpenReplayButton> kOpen("OpenReplayButton", [](auto& c) {
+  c.field("button", &OpenReplayButton::button).op("OpenReplay", &OpenReplayButton::OpenReplay);
 });
 const kh::Registration<ExportReplayButton> kExport("ExportReplayButton", [](auto& c) {
   c.field("replay", &ExportReplayButton::replay)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/Components.h"
 
 // The home screen's "Daily": starts a run of today's course; its line below says what today's
@@ -25,6 +28,19 @@ class DailyResults : public kh::Behaviour {
 
  private:
   bool finished_ = false;
+};
+
+// "Open replay" (the browser build): the player chooses a replay file, which plays in the
+// replay viewer. Without a chooser (the desktop, where a file is dropped on the window or
+// opened from the command line) the button is hidden.
+class OpenReplayButton : public kh::Behaviour {
+ public:
+  static inline std::function<void()> chooser;
+
+  kh::Ref<kh::Object> button;
+
+  void start() override;
+  void OpenReplay();
 };
 
 // "Export replay": hands the last run's replay (on the results) or the best run's (on the

@@ -1,10 +1,10 @@
 #include "rewards/GhostRunner.h"
 
+#include "audio/settings/Settings.h"
 #include "platform/Engine.h"
 #include "platform/RefCalls.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
-#include "audio/settings/Settings.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/KeptFiles.h"
 #include "run/NinjaPose.h"

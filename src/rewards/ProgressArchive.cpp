@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "profile/Nrbf.h"
 #include "audio/settings/Settings.h"
+#include "profile/Nrbf.h"
 #include "profile/Stats.h"
 #include "rewards/Checksum.h"
 #include "rewards/DailyCourse.h"

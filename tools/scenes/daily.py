@@ -73,5 +73,14 @@ def export_button(x, size, replay="last", target="GameOverPanel"):
                                                                -205), size, font=24)
 
 
+def open_button(x, size):
+    return button("StatsOpenReplay", "Open replay", "SettingsMenu", "OpenReplayButton.OpenReplay",
+                  (x, -205), size, font=24)
+
+
+def open_script():
+    return {"type": "OpenReplayButton", "button": "StatsOpenReplay"}
+
+
 def export_script(replay):
     return {"type": "ExportReplayButton", "replay": replay}

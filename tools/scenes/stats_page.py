@@ -30,12 +30,14 @@ def page():
                        color=GOLD),
                   *rows,
                   button("SettingsStatsBack", "Back", "SettingsMenu", "StatsPage.Close",
-                         (-130, -205), (220, 52), font=26),
-                  # The best run's replay, as a file to show or keep.
-                  daily.export_button(130, (220, 52), replay="best", target="SettingsMenu"),
+                         (-250, -205), (220, 52), font=26),
+                  # The best run's replay, as a file to show or keep; and one to watch (the
+                  # browser's file chooser; hidden on the desktop).
+                  daily.export_button(0, (220, 52), replay="best", target="SettingsMenu"),
+                  daily.open_button(250, (220, 52)),
               ]), "PlayTapBtnSfx")
 
 
 def script():
     return [{"type": "StatsPage", "page": "SettingsStats", "settingsPage": "SettingsPage",
-             "values": ["Stats%sValue" % k for k, _ in ROWS]}, daily.export_script("best")]
+             "values": ["Stats%sValue" % k for k, _ in ROWS]}, daily.export_script("best"), daily.open_script()]

@@ -7,12 +7,11 @@
 // files, and a save the browser's storage refuses is reported and leaves the stored profile as
 // it was. Then a desktop browser (density, mouse, keyboard) and browsers without WebGL or
 // WebAssembly. Prints a line per check, the frame rate, and "N passed, N failed".
-import { spawn } from 'node:child_process';
-import { accessSync, constants, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { chromiumArgs, chromiumPath, serve } from './launch.mjs';
 
 const site = resolve(process.argv[2] ?? 'build/web/site');
 const nodeModules = resolve(process.argv[3] ?? 'build/web-node/node_modules');
@@ -31,42 +30,6 @@ function check(ok, what, detail = '') {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // ---- the server and the browser ----
-
-function serve() {
-  const script = fileURLToPath(new URL('../serve.mjs', import.meta.url));
-  const server = spawn(process.execPath, [script, site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolveUrl, reject) => {
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(out);
-      if (m) resolveUrl({ server, url: m[0] });
-    });
-    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
-  });
-}
-
-// Debian's Chromium, as found on PATH.
-function chromiumPath() {
-  for (const dir of (process.env.PATH ?? '').split(':')) {
-    const file = join(dir || '.', 'chromium');
-    try {
-      accessSync(file, constants.X_OK);
-      return file;
-    } catch {
-      // not in this folder
-    }
-  }
-  throw new Error('no chromium on PATH (bash scripts/deps.sh web installs it)');
-}
-
-function chromiumArgs() {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has none
-  return args;
-}
 
 // ---- what the page shows ----
 
@@ -308,7 +271,7 @@ async function missingFeature(url, what, pattern, { flags = [], hide = null }) {
 // ---- the test ----
 
 async function main() {
-  const { server, url } = await serve();
+  const { server, url } = await serve(site);
   const profile = mkdtempSync(join(tmpdir(), 'kagehop-chromium-'));
   let context;
   try {

@@ -15,6 +15,7 @@
 #include "app/Options.h"
 #include "app/RunRecorder.h"
 #include "app/WindowLoop.h"
+#include "app/web/WebTransfer.h"
 #include "audio/settings/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -74,7 +75,7 @@ EMSCRIPTEN_KEEPALIVE int kagehop_best_distance() {
 }
 
 // Frames drawn so far.
-EMSCRIPTEN_KEEPALIVE uint32_t kagehop_frames() { return game ? game->frames : 0; }
+EMSCRIPTEN_KEEPALIVE uint32_t kagehop_frames() { return game ? game->frames : web::viewerFrames(); }
 
 // The world position of the active object with this name, as JSON {"x", "y"}; null when there
 // is none.
@@ -119,8 +120,10 @@ EMSCRIPTEN_KEEPALIVE const char* kagehop_buttons() {
 
 int main() {
   kh::setAssetRoot(kAssetDir);
-  kh::setPersistentDataPath(kDataDir);
   kh::setCultureFromEnvironment();
+  // The page opened on a replay plays it, apart from the progress.
+  if (web::viewing()) return web::startViewer();
+  kh::setPersistentDataPath(kDataDir);
   settings::load();
   // The local video service, seen by the run recorder.
   kh::ads::setService(std::make_unique<app::RecordingAds>(
@@ -136,6 +139,7 @@ int main() {
   }
   // Every run is recorded into the data folder (last and best run), as in a window.
   app::startRecording(game->engine);
+  web::setUpTransfers();
   kh::DesktopOptions options;
   options.vsync = false;  // the animation frame paces the loop
   options.maxFps = 0;     // and nothing may sleep in it
