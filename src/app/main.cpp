@@ -174,18 +174,8 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
 // command line (no window, no run).
 int transferProgress(const app::Options& options) {
   if (!options.exportProgress.empty()) {
-    const std::string archive = kept::progressArchive();
-    std::string why;
-    if (archive.empty()) {
-      std::fprintf(stderr, "kagehop: there is no progress in %s to export\n",
-                   kh::persistentDataPath().c_str());
-      return 1;
-    }
-    if (!kh::writeFileAtomic(options.exportProgress,
-                             {reinterpret_cast<const uint8_t*>(archive.data()), archive.size()},
-                             &why)) {
-      std::fprintf(stderr, "kagehop: cannot write %s (%s)\n", options.exportProgress.c_str(),
-                   why.c_str());
+    if (std::string error = kept::writeProgressArchive(options.exportProgress); !error.empty()) {
+      std::fprintf(stderr, "kagehop: %s\n", error.c_str());
       return 1;
     }
     std::printf("Progress exported to %s\n", options.exportProgress.c_str());

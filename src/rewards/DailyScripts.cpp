@@ -1,7 +1,5 @@
 #include "rewards/DailyScripts.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "platform/RefCalls.h"
@@ -21,13 +19,6 @@ std::string todaysBest(const daily::Date& d) {
   auto it = days.find(daily::dateText(d));
   if (it == days.end() || it->second.best <= 0) return "A new course every day";
   return "Today's best: " + std::to_string(it->second.best) + " m";
-}
-
-// The UTC day a file was last written on (today when that cannot be told).
-daily::Date dayWritten(const std::filesystem::path& file) {
-  struct stat st;
-  if (stat(file.c_str(), &st) != 0) return daily::today();
-  return daily::fromDayNumber(int64_t(st.st_mtime >= 0 ? st.st_mtime / 86400 : -1));
 }
 
 }  // namespace
@@ -72,7 +63,7 @@ void ExportReplayButton::ExportReplay() {
       distance = track.distance;
   }
   const std::optional<daily::Date> day = run ? daily::playing() : std::nullopt;
-  kh::showNotice(kept::exportReplay(file, day ? *day : dayWritten(file), distance));
+  kh::showNotice(kept::exportReplay(file, day ? *day : kept::dayWritten(file), distance));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "rewards/KeptFiles.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -70,6 +72,12 @@ void keep(const fs::path& file, std::string text, const std::string& what) {
   kh::writeFileAtomicAsync(
       file, std::vector<uint8_t>(text.begin(), text.end()),
       [file, what](bool ok, const std::string& why) { SaveFile::noteWrite(file, what, ok, why); });
+}
+
+daily::Date dayWritten(const fs::path& file) {
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0) return daily::today();
+  return daily::fromDayNumber(int64_t(st.st_mtime >= 0 ? st.st_mtime / 86400 : -1));
 }
 
 std::optional<std::string> read(const fs::path& file) {
@@ -214,9 +222,19 @@ std::string exportReplay(const fs::path& file, const daily::Date& date, int dist
       "kagehop-" + daily::dateText(date) + "-" + std::to_string(distance) + "m.replay", *text);
 }
 
+namespace {
 std::string progressArchive() {
   const std::vector<progress::Entry> files = progressFiles();
   return files.empty() ? std::string() : progress::pack(files);
+}
+}  // namespace
+
+std::string writeProgressArchive(const fs::path& file) {
+  const std::string archive = progressArchive();
+  if (archive.empty()) return "there is no progress in " + kh::persistentDataPath().string();
+  std::string why;
+  if (!writeBytes(file, archive, why)) return "cannot write " + file.string() + " (" + why + ")";
+  return {};
 }
 
 std::string exportProgress() {

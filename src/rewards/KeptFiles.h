@@ -36,6 +36,8 @@ void keep(const fs::path& file, std::string text, const std::string& what);
 // A kept file's text once its pending writes are on disk; none when it is missing or cannot
 // be read (logged).
 std::optional<std::string> read(const fs::path& file);
+// The day (UTC) a kept file was last written on; today when that cannot be told.
+daily::Date dayWritten(const fs::path& file);
 
 // ---- what travels: exported replays and progress archives ----
 
@@ -59,8 +61,9 @@ std::string exportsGo();
 // The kept replay `file` exported as "kagehop-2026-12-30-153m.replay" (its run's date and
 // distance); returns the line to show.
 std::string exportReplay(const fs::path& file, const daily::Date& date, int distance);
-// The archive of the data folder's progress as it stands ("" when there is none).
-std::string progressArchive();
+// The archive of the data folder's progress written to `file` (--export-progress); "" or why
+// it could not be.
+std::string writeProgressArchive(const fs::path& file);
 // The whole progress exported as "kagehop-progress-2026-12-30.khp"; returns the line to show.
 std::string exportProgress();
 // The newest progress archive in exportFolder(), if any.
