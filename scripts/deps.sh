@@ -109,6 +109,15 @@ tell_root() {
   exit 1
 }
 
+# apt-get ran with the rights it needs and failed: most often no network or a package source
+# that cannot be reached.
+tell_failed() {
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "$1 The packages could not be downloaded or installed: check the network connection" \
+    "and the package sources (/etc/apt/sources.list), then run this command again." >&2
+  exit 1
+}
+
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   # sudo only for a user who may use it: a member of its group, or one it lets in already.
@@ -128,12 +137,12 @@ fi
 
 echo "Installing missing packages: ${missing[*]}"
 "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=120 update -q ||
-  tell_root "apt-get update failed."
+  tell_failed "apt-get update failed."
 if [ ${#full[@]} -gt 0 ]; then
   "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=120 install -y -q "${full[@]}" ||
-    tell_root "apt-get install failed."
+    tell_failed "apt-get install failed."
 fi
 if [ ${#bare[@]} -gt 0 ]; then
   "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=120 install -y -q --no-install-recommends \
-    "${bare[@]}" || tell_root "apt-get install failed."
+    "${bare[@]}" || tell_failed "apt-get install failed."
 fi

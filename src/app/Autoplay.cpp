@@ -58,7 +58,7 @@ void AutoplayBot::update() {
       if (watchAds)
         run->PlayAd();
       else
-        run->GameOver();
+        run->DeclineAd();  // "No thanks": the offer slides out, then the results open
     }
     return;
   }

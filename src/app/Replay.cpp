@@ -1,18 +1,13 @@
 #include "app/Replay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
 
-#include "combat/AmmoText.h"
-#include "combat/ButtonLockControlScript.h"
-#include "combat/ButtonLockDefenseScript.h"
-#include "combat/DemonScript.h"
+#include "platform/Registry.h"
 #include "profile/GameController.h"
-#include "run/CameraScripts.h"
-#include "run/RunUtilities.h"
-#include "world/Spawners.h"
 
 namespace app {
 
@@ -63,37 +58,6 @@ std::vector<std::string> split(const std::string& s) {
   std::stringstream in(s);
   for (std::string part; std::getline(in, part, ',');) out.push_back(part);
   return out;
-}
-
-// A static of the game's classes, by name.
-struct Static {
-  const char* name;
-  std::function<double()> get;
-  std::function<void(double)> set;
-};
-
-template <class T>
-Static field(const char* name, T& ref) {
-  return {name, [&ref] { return double(ref); }, [&ref](double v) { ref = T(v); }};
-}
-
-const std::vector<Static>& statics() {
-  static const std::vector<Static> all = {
-      field("CameraScript.offsetX", CameraScript::offsetX),
-      field("Score.scoreValue", Score::scoreValue),
-      field("AmmoText.ammoAmount", AmmoText::ammoAmount),
-      field("ButtonLockControlScript.locked", ButtonLockControlScript::locked),
-      field("ButtonLockControlScript.reload", ButtonLockControlScript::reload),
-      field("ButtonLockDefenseScript.locked", ButtonLockDefenseScript::locked),
-      field("ButtonLockDefenseScript.reload", ButtonLockDefenseScript::reload),
-      field("DemonScript.spawnAllowed", DemonScript::spawnAllowed),
-      field("CoinSpawner.spawnAllowed", CoinSpawner::spawnAllowed),
-      field("KunaiSpawner.spawnAllowed", KunaiSpawner::spawnAllowed),
-      field("PrefabSpawner.spawnAllowed", PrefabSpawner::spawnAllowed),
-      field("IncreaseKunaiSpawn.spawnAllowed", IncreaseKunaiSpawn::spawnAllowed),
-      field("IncreaseKunaiSpawn.fastSpawnAllowed", IncreaseKunaiSpawn::fastSpawnAllowed),
-  };
-  return all;
 }
 
 // The profile's fields, by name.
@@ -182,16 +146,30 @@ kh::Object* findByPath(kh::Engine& engine, const std::string& path) {
   return nullptr;
 }
 
+namespace {
+
+// Every class-wide value the registered classes declare, as "Class.name", in name order.
+std::vector<std::pair<std::string, const kh::SharedInfo*>> declaredStatics() {
+  std::vector<std::pair<std::string, const kh::SharedInfo*>> out;
+  for (const kh::ClassInfo* c : kh::registeredClasses())
+    for (const kh::SharedInfo& s : c->shared) out.emplace_back(c->name + "." + s.name, &s);
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, double>> captureStatics() {
   std::vector<std::pair<std::string, double>> out;
-  for (const Static& s : statics()) out.emplace_back(s.name, s.get());
+  for (const auto& [name, s] : declaredStatics()) out.emplace_back(name, s->get());
   return out;
 }
 
 void restoreStatics(const std::vector<std::pair<std::string, double>>& values) {
+  const auto declared = declaredStatics();
   for (const auto& [name, v] : values)
-    for (const Static& s : statics())
-      if (name == s.name) s.set(v);
+    for (const auto& [known, s] : declared)
+      if (name == known) s->set(v);
 }
 
 std::vector<std::pair<std::string, std::string>> captureProfile() {

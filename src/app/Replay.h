@@ -31,7 +31,9 @@ struct ReplayFrame {
 // A recorded run: enough to play it again frame for frame. Stored as a small text file with a
 // version, a checksum at the end, and the floating-point values written exactly.
 struct Replay {
-  static constexpr int kVersion = 1;
+  // 2: the bot's "decline" is the player's "No thanks" (the offer slides out before the
+  // results open), so a version 1 run with a declined offer would not play back the same.
+  static constexpr int kVersion = 2;
   std::string scene;
   kh::random::State random;  // the seed and the draws made since
   kh::Engine::ClockState clock;

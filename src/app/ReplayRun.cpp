@@ -65,7 +65,7 @@ class ReplayDriver : public kh::Behaviour {
         if (run) run->PlayAd();
         break;
       case BotAction::Decline:
-        if (run) run->GameOver();
+        if (run) run->DeclineAd();
         break;
       case BotAction::Start:
         if (StartPrompt* prompt = StartPrompt::instance.get(); prompt && prompt->waiting())

@@ -36,15 +36,15 @@ bool isAssetFolder(const std::filesystem::path& dir) {
   return std::filesystem::is_directory(dir / "scenes", ec);
 }
 
-// --assets, $KAGEHOP_ASSETS, the installed share/kagehop beside the executable's bin/, or the
-// build tree's asset folder.
+// --assets, $KAGEHOP_ASSETS, the installed share/games/kagehop beside the executable's bin/, or
+// the build tree's asset folder.
 std::filesystem::path findAssets(const app::Options& options) {
   if (!options.assetDir.empty()) return options.assetDir;
   if (const char* env = std::getenv("KAGEHOP_ASSETS"); env && *env) return env;
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "kagehop";
+    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "games" / "kagehop";
     if (isAssetFolder(installed)) return installed;
   }
   return KAGEHOP_ASSET_DIR;

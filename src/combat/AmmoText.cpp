@@ -7,6 +7,7 @@ void AmmoText::update() {
 }
 
 namespace {
-const kh::Registration<AmmoText> kAmmoText("AmmoText",
-                                           [](auto& c) { c.field("text", &AmmoText::text); });
+const kh::Registration<AmmoText> kAmmoText("AmmoText", [](auto& c) {
+  c.field("text", &AmmoText::text).shared("ammoAmount", &AmmoText::ammoAmount);
+});
 }  // namespace

@@ -8,6 +8,8 @@ const kh::Registration<ButtonLockControlScript> kOffenseLock(
           .field("reloadTime", &ButtonLockControlScript::reloadTime)
           .field("timeLeft", &ButtonLockControlScript::timeLeft)
           .field("offense1", &ButtonLockControlScript::offense1)
+          .shared("locked", &ButtonLockControlScript::locked)
+          .shared("reload", &ButtonLockControlScript::reload)
           .routine("Reload", &ButtonLockControlScript::Reload);
     });
 const kh::Registration<ButtonLockDefenseScript> kDefenseLock(
@@ -16,6 +18,8 @@ const kh::Registration<ButtonLockDefenseScript> kDefenseLock(
           .field("reloadTime", &ButtonLockDefenseScript::reloadTime)
           .field("timeLeft", &ButtonLockDefenseScript::timeLeft)
           .field("defense1", &ButtonLockDefenseScript::defense1)
+          .shared("locked", &ButtonLockDefenseScript::locked)
+          .shared("reload", &ButtonLockDefenseScript::reload)
           .routine("Reload", &ButtonLockDefenseScript::Reload);
     });
 }  // namespace

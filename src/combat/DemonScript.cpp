@@ -78,7 +78,8 @@ void DemonScript::kill(bool withXp) {
 
 namespace {
 const kh::Registration<DemonScript> kDemon("DemonScript", [](auto& c) {
-  c.field("dirY", &DemonScript::dirY)
+  c.shared("spawnAllowed", &DemonScript::spawnAllowed)
+      .field("dirY", &DemonScript::dirY)
       .field("moveSpeed", &DemonScript::moveSpeed)
       .field("fowardSpeed", &DemonScript::fowardSpeed)
       .field("audioSource", &DemonScript::audioSource)

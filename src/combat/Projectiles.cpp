@@ -112,41 +112,30 @@ void FireShuriken::onTriggerEnter2D(kh::Collider2D& other) {
   if (isShotOrKunai(other.object())) kh::destroy(object());
 }
 
-// ---- AbilityShot ----
+// ---- AbilityShot and DefenseShotScript ----
+
+void AbilityShotBase::start() {
+  Shake = findShake();
+  startCoroutine(DisableShuriken(life_), "DisableShuriken");
+}
+
+void AbilityShotBase::Move() { moveAlongX(transform(), speed); }
+
+kh::Routine AbilityShotBase::DisableShuriken(float timer) { return destroyAfter(object(), timer); }
+
+void AbilityShotBase::onTriggerEnter2D(kh::Collider2D& other) {
+  if (isEnemyOrHazard(other.object())) shake(Shake);
+}
+
+AbilityShot::AbilityShot() : AbilityShotBase(kOffenseLife) {}
 
 void AbilityShot::awake() { ButtonLockControlScript::reload = true; }
 
-void AbilityShot::start() {
-  Shake = findShake();
-  startCoroutine(DisableShuriken(kOffenseLife), "DisableShuriken");
-}
-
-void AbilityShot::Move() { moveAlongX(transform(), speed); }
-
-kh::Routine AbilityShot::DisableShuriken(float timer) { return destroyAfter(object(), timer); }
-
-void AbilityShot::onTriggerEnter2D(kh::Collider2D& other) {
-  if (isEnemyOrHazard(other.object())) shake(Shake);
-}
-
 // ---- DefenseShotScript ----
 
+DefenseShotScript::DefenseShotScript() : AbilityShotBase(kDefenseLife) {}
+
 void DefenseShotScript::awake() { ButtonLockDefenseScript::reload = true; }
-
-void DefenseShotScript::start() {
-  Shake = findShake();
-  startCoroutine(DisableShuriken(kDefenseLife), "DisableShuriken");
-}
-
-void DefenseShotScript::Move() { moveAlongX(transform(), speed); }
-
-kh::Routine DefenseShotScript::DisableShuriken(float timer) {
-  return destroyAfter(object(), timer);
-}
-
-void DefenseShotScript::onTriggerEnter2D(kh::Collider2D& other) {
-  if (isEnemyOrHazard(other.object())) shake(Shake);
-}
 
 // ---- ShurikenAbility3Script ----
 

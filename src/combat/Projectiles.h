@@ -62,12 +62,12 @@ class FireShuriken : public kh::Behaviour {
   float speed = 0;
 };
 
-// The offense ability shot: asks the offense lock for a cooldown at creation, flies through
-// what it meets and shakes the camera at each contact.
-class AbilityShot : public kh::Behaviour {
+// What the offense and defense ability shots share: each asks its lock for a cooldown at
+// creation, flies through what it meets, shakes the camera at each contact and ends after a
+// life of its own.
+class AbilityShotBase : public kh::Behaviour {
  public:
   kh::Ref<CameraShakeScript> Shake;
-  kh::Ref<kh::Object> ability;
   float cooldownTime = 0;
   float speed = 5.0f;
   float dSpeed = 0;
@@ -75,34 +75,36 @@ class AbilityShot : public kh::Behaviour {
   float Speed() const { return speed; }
   void Speed(float value) { speed = value; }
 
-  void awake() override;
   void start() override;
   void fixedUpdate() override { Move(); }
   void onTriggerEnter2D(kh::Collider2D& other) override;
 
   void Move();
   kh::Routine DisableShuriken(float timer);
+
+ protected:
+  explicit AbilityShotBase(float life) : life_(life) {}
+
+ private:
+  float life_;
+};
+
+// The offense ability shot.
+class AbilityShot : public AbilityShotBase {
+ public:
+  kh::Ref<kh::Object> ability;
+
+  AbilityShot();
+  void awake() override;
 };
 
 // The defense ability shot: as the offense shot, with the defense lock and a shorter life.
-class DefenseShotScript : public kh::Behaviour {
+class DefenseShotScript : public AbilityShotBase {
  public:
-  kh::Ref<CameraShakeScript> Shake;
   kh::Ref<kh::Object> DefenseAbility;
-  float cooldownTime = 0;
-  float speed = 5.0f;
-  float dSpeed = 0;
 
-  float Speed() const { return speed; }
-  void Speed(float value) { speed = value; }
-
+  DefenseShotScript();
   void awake() override;
-  void start() override;
-  void fixedUpdate() override { Move(); }
-  void onTriggerEnter2D(kh::Collider2D& other) override;
-
-  void Move();
-  kh::Routine DisableShuriken(float timer);
 };
 
 // An ability shuriken that shows the selected shuriken; it has no contact handler.

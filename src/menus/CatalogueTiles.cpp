@@ -31,7 +31,9 @@ void CatalogueTiles::Refresh() {
     setActive(at(frames, k), s.owned && s.selected);
     show(at(marks, k), s.owned, s.selected ? "Selected" : "Owned");
     setActive(at(locks, k), !s.owned);
-    show(at(levels, k), !s.owned && s.level > level, "Lv" + std::to_string(s.level));
+    // A level that blocks a purchase says nothing once the item is bought.
+    const bool levelShown = s.level > level && (!s.owned || !s.levelBlocks);
+    show(at(levels, k), levelShown, "Lv" + std::to_string(s.level));
     show(at(prices, k), !s.owned, kh::formatN0(s.price));
     if (kh::Image* icon = at(priceIcons, k).get()) {
       icon->object().setActive(!s.owned);

@@ -2,7 +2,6 @@
 
 #include "combat/PlayerShoot.h"
 #include "combat/Projectiles.h"
-#include "platform/SceneBuilder.h"
 #include "profile/GameController.h"
 #include "run/PlayerScript.h"
 
@@ -26,31 +25,13 @@ std::string powerButtonSpritePath(int button) {
 
 namespace {
 
-const nlohmann::json* findSpritePath(const nlohmann::json& node, int depth) {
-  if (!node.is_object() || depth > 16) return nullptr;
-  if (auto it = node.find("components"); it != node.end() && it->is_array()) {
-    for (const auto& c : *it) {
-      if (!c.is_object()) continue;
-      auto type = c.find("type");
-      auto sprite = c.find("sprite");
-      if (type == c.end() || sprite == c.end() || !sprite->is_string()) continue;
-      if (*type == "SpriteRenderer" || *type == "Image") return &*sprite;
-    }
-  }
-  if (auto it = node.find("children"); it != node.end() && it->is_array()) {
-    for (const auto& child : *it)
-      if (const nlohmann::json* found = findSpritePath(child, depth + 1)) return found;
-  }
-  return nullptr;
-}
-
 // Shows the picture of an ability's shot template; the template and its sprite are looked up
 // again only when the ability changes.
 void showShot(int index, std::string (*path)(int), ShownIndex& shown, kh::TemplateRef& tmpl,
               kh::SpriteRef& sprite, const LoadoutPicture& picture) {
   if (shown.index != index) {
     tmpl = kh::loadTemplate(path(index));
-    sprite = templateSprite(tmpl);
+    sprite = kh::templateSprite(tmpl, "the loadout display");
     shown.index = index;
   }
   picture.show(sprite);
@@ -68,14 +49,6 @@ void showIndexed(int index, std::string (*path)(int), ShownIndex& shown, kh::Spr
 }
 
 }  // namespace
-
-kh::SpriteRef templateSprite(const kh::TemplateRef& tmpl) {
-  if (!tmpl) return nullptr;
-  const nlohmann::json* path = findSpritePath(tmpl->root, 0);
-  return path ? kh::loadSprite(path->get<std::string>(),
-                               tmpl->file + " (its picture, for the loadout display)")
-              : nullptr;
-}
 
 void ShowCurrentNinjaScript::ShowPlayer() {
   GameController* profile = GameController::instance.get();

@@ -21,9 +21,6 @@ struct ShownIndex {
 
 // The resource path of a power button's picture.
 std::string powerButtonSpritePath(int button);
-// The picture a template draws itself with: the sprite of its first sprite renderer (or
-// image), searching the root before its children; null when it has none.
-kh::SpriteRef templateSprite(const kh::TemplateRef& tmpl);
 
 // Shows the selected ninja, following the profile every frame.
 class ShowCurrentNinjaScript : public kh::Behaviour {

@@ -232,7 +232,7 @@ bool AnimationSystem::fire(size_t index, Animator& a, const AnimationController&
   bool taken = false;
   // The operation may destroy, deactivate or replay anything, this animator included.
   for (size_t k = 0; k < o.components().size(); ++k) {
-    taken = o.components()[k]->callOperation(e.call) || taken;
+    taken = o.components()[k]->callOperation(e.call, e.value) || taken;
     if (animators_[index] != &a) return false;
   }
   if (!taken && !e.warned) {

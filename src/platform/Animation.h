@@ -37,10 +37,11 @@
 //   target's RectTransform), "sprite" ["resource path"] (a sprite-frame track: each key's
 //   picture is shown from its time until the next key's, on the SpriteRenderer or Image of the
 //   target; "{set}" in a path stands for the SpriteRenderer's spriteSet, so one file animates
-//   every ninja; a missing picture keeps the one shown). Properties that the current state does not animate keep their
-//   values; a finished non-looping state stops writing once its end pose is set.
+//   every ninja; a missing picture keeps the one shown). Properties that the current state does not
+//   animate keep their values; a finished non-looping state stops writing once its end pose is set.
 // - An event {"time": t, "call": "Operation"} calls the operation by name on every component
-//   of the animator's object that registered it. It fires once each time the state's time
+//   of the animator's object that registered it (or starts the routine of that name; "value":
+//   v gives a routine that takes a value its value). It fires once each time the state's time
 //   passes t (each pass of a loop; also within one big step), an event at 0 when the state
 //   is entered and one at the state's length when it ends.
 // - "default" (optional): the state entered when the animator starts; without it the

@@ -27,8 +27,15 @@ void Behaviour::startCoroutine(Routine routine, std::string_view name) {
 
 bool Behaviour::startCoroutine(std::string_view name) {
   const RoutineInfo* info = classInfo() ? classInfo()->findRoutine(name) : nullptr;
-  if (!info) return false;
+  if (!info || !info->start) return false;
   startCoroutine(info->start(*this), name);
+  return true;
+}
+
+bool Behaviour::startCoroutine(std::string_view name, float value) {
+  const RoutineInfo* info = classInfo() ? classInfo()->findRoutine(name) : nullptr;
+  if (!info || !info->startWith) return false;
+  startCoroutine(info->startWith(*this, value), name);
   return true;
 }
 

@@ -46,6 +46,9 @@ class Behaviour : public Component {
   void startCoroutine(Routine routine, std::string_view name = {});
   // Starts the routine registered under this name; false if there is none.
   bool startCoroutine(std::string_view name);
+  // Starts the routine registered under this name that takes a value (a wait in seconds, say);
+  // false if there is none.
+  bool startCoroutine(std::string_view name, float value);
   // Ends every routine of this behaviour started under this name.
   void stopCoroutine(std::string_view name);
   void stopAllCoroutines();

@@ -150,12 +150,15 @@ void Transform::changed() { owner_.transformChanged(); }
 
 // ---- Component ----
 
-bool Component::callOperation(std::string_view name) {
+bool Component::callOperation(std::string_view name, std::optional<float> value) {
   if (!classInfo_) return false;
-  const OperationInfo* op = classInfo_->findOperation(name);
-  if (!op) return false;
-  op->call(*this);
-  return true;
+  if (const OperationInfo* op = classInfo_->findOperation(name)) {
+    op->call(*this);
+    return true;
+  }
+  // A routine bound in a scene or an animation event starts as its own code would start it.
+  if (!behaviour_) return false;
+  return value ? behaviour_->startCoroutine(name, *value) : behaviour_->startCoroutine(name);
 }
 
 // ---- Object ----

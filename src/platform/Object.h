@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -98,8 +99,9 @@ class Component {
   // The registered class of this component (name, fields, operations); null if unregistered.
   const ClassInfo* classInfo() const { return classInfo_; }
 
-  // Calls a parameterless operation registered under this name; false if there is none.
-  bool callOperation(std::string_view name);
+  // Calls the parameterless operation registered under this name, or else starts the routine
+  // registered under it (with value, for a routine that takes one); false if there is neither.
+  bool callOperation(std::string_view name, std::optional<float> value = std::nullopt);
 
  protected:
   // Runs once the component is attached (before fields are set from a file).

@@ -58,11 +58,18 @@ void registerClass(std::unique_ptr<ClassInfo> info) {
   c.all.push_back(std::move(info));
 }
 
+std::vector<const ClassInfo*> registeredClasses() {
+  std::vector<const ClassInfo*> out;
+  for (const auto& info : classes().all) out.push_back(info.get());
+  return out;
+}
+
 bool OperationCall::call() const {
   Object* o = target.get();
   if (!o) return false;
   for (auto& c : o->components())
-    if (c->classInfo() && c->classInfo()->name == component) return c->callOperation(operation);
+    if (c->classInfo() && c->classInfo()->name == component)
+      return c->callOperation(operation, value);
   return false;
 }
 

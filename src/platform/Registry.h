@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -51,11 +52,13 @@ struct FieldType {
   void (*setEnum)(void* field, int value) = nullptr;
 };
 
-// A button press or an animation event: an operation of a component on an object.
+// A button press or an animation event: an operation of a component on an object, or a routine
+// it starts (with a value, for a routine that takes one).
 struct OperationCall {
   Ref<Object> target;
   std::string component;  // class name of the component on target
   std::string operation;
+  std::optional<float> value = std::nullopt;  // for a routine that takes a value
   // Calls the operation if the target still exists; false if it could not be called.
   bool call() const;
 };
@@ -165,9 +168,19 @@ struct ValueOperationInfo {
   std::function<void(Component&, float)> call;
 };
 
+// A routine started by its name: one of the two is set, as the routine takes no value or one.
 struct RoutineInfo {
   std::string name;
   std::function<Routine(Component&)> start;
+  std::function<Routine(Component&, float)> startWith;
+};
+
+// A class-wide value of a class (a flag or counter that outlives scenes), as a number; replays
+// capture and restore every one declared.
+struct SharedInfo {
+  std::string name;
+  std::function<double()> get;
+  std::function<void(double)> set;
 };
 
 // A component class known to the scene loader: its name, factory, fields and operations.
@@ -179,6 +192,7 @@ struct ClassInfo {
   std::vector<OperationInfo> operations;
   std::vector<ValueOperationInfo> valueOperations;
   std::vector<RoutineInfo> routines;
+  std::vector<SharedInfo> shared;
 
   const FieldInfo* findField(std::string_view n) const;
   const OperationInfo* findOperation(std::string_view n) const;
@@ -189,11 +203,14 @@ struct ClassInfo {
 // Looks a registered class up by name; null if unknown.
 const ClassInfo* findClass(std::string_view name);
 void registerClass(std::unique_ptr<ClassInfo> info);
+// Every registered class, in the order they registered.
+std::vector<const ClassInfo*> registeredClasses();
 
 // Declares a component class with its fields and operations, once, in the class's source:
 //   static kh::Registration<PlayerScript> reg("PlayerScript", [](auto& c) {
 //     c.field("fowardSpeed", &PlayerScript::fowardSpeed).op("Jump", &PlayerScript::Jump);
 //   });
+// A class-wide value (a static data member) is declared with shared("name", &Class::name).
 template <class C>
 class ClassBuilder {
  public:
@@ -222,7 +239,19 @@ class ClassBuilder {
   }
   ClassBuilder& routine(const char* name, Routine (C::*fn)()) {
     info_.routines.push_back(
-        {name, [fn](Component& c) -> Routine { return (static_cast<C&>(c).*fn)(); }});
+        {name, [fn](Component& c) -> Routine { return (static_cast<C&>(c).*fn)(); }, {}});
+    return *this;
+  }
+  ClassBuilder& routine(const char* name, Routine (C::*fn)(float)) {
+    info_.routines.push_back(
+        {name, {}, [fn](Component& c, float v) -> Routine { return (static_cast<C&>(c).*fn)(v); }});
+    return *this;
+  }
+  template <class T>
+  ClassBuilder& shared(const char* name, T* value) {
+    static_assert(std::is_arithmetic_v<T>, "shared state is a number or a flag");
+    info_.shared.push_back(
+        {name, [value] { return double(*value); }, [value](double v) { *value = T(v); }});
     return *this;
   }
 

@@ -189,41 +189,45 @@ std::optional<std::filesystem::path> resourceFile(std::string_view path,
   return file;
 }
 
-SpriteRef loadSprite(std::string_view path, std::string_view askedBy) {
-  auto& cache = caches().sprites;
+namespace {
+
+// A resource from its cache, or made and cached (also when it cannot be: none then, and the
+// first failure logged). make returns none and says why when there is no such resource.
+template <class Cache, class Make>
+auto cached(Cache& cache, std::string_view path, std::string_view askedBy, const char* kind,
+            Make make) {
   if (auto it = cache.find(path); it != cache.end()) return it->second;
-  SpriteRef sprite;
   std::string why;
-  if (auto file = findResource(path, ".png", why)) {
+  auto made = make(why);
+  if (!made) logFailure(askedBy, missing(kind, path, why));
+  cache.emplace(std::string(path), made);
+  return made;
+}
+
+}  // namespace
+
+SpriteRef loadSprite(std::string_view path, std::string_view askedBy) {
+  return cached(caches().sprites, path, askedBy, "sprite", [&](std::string& why) -> SpriteRef {
+    auto file = findResource(path, ".png", why);
+    if (!file) return nullptr;
     auto s = std::make_shared<SpriteAsset>(std::string(path), *file);
     std::string denser;  // a missing denser picture is no fault: the 1x one is drawn larger
     if (auto hi = findResource(path, "@2x.png", denser)) s->file2x = *hi;
     if (auto hi = findResource(path, "@4x.png", denser)) s->file4x = *hi;
     readSliceBorder(path, *s);
-    sprite = std::move(s);
-  } else {
-    logFailure(askedBy, missing("sprite", path, why));
-  }
-  cache.emplace(std::string(path), sprite);
-  return sprite;
+    return s;
+  });
 }
 
 ClipRef loadClip(std::string_view path, std::string_view askedBy) {
-  auto& cache = caches().clips;
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
-  ClipRef clip;
-  std::string why;
-  auto file = findResource(path, ".wav", why);
-  if (!file && !why.starts_with("refused")) file = findResource(path, ".ogg", why);
-  if (file) {
+  return cached(caches().clips, path, askedBy, "sound", [&](std::string& why) -> ClipRef {
+    auto file = findResource(path, ".wav", why);
+    if (!file && !why.starts_with("refused")) file = findResource(path, ".ogg", why);
+    if (!file) return nullptr;
     float length = file->extension() == ".ogg" ? oggLength(*file) : wavLength(*file);
-    clip = std::make_shared<ClipAsset>(
+    return std::make_shared<ClipAsset>(
         ClipAsset{std::string(path), *file, length > 0 ? length : 1.0f});
-  } else {
-    logFailure(askedBy, missing("sound", path, why));
-  }
-  cache.emplace(std::string(path), clip);
-  return clip;
+  });
 }
 
 namespace {

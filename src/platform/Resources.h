@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace kh {
 
@@ -70,6 +70,10 @@ struct TemplateLookup {
 };
 // As loadTemplate, without logging (for callers that report the reason themselves).
 const TemplateLookup& findTemplate(std::string_view path);
+// The picture a template draws itself with: the sprite of its first sprite renderer (or
+// image), searching the root before its children; null when it has none. A missing sprite
+// is logged once, naming the template and askedBy.
+SpriteRef templateSprite(const TemplateRef& tmpl, std::string_view askedBy = {});
 // Everything loaded so far (what a backend decodes ahead of its first use). A template's
 // pictures, sounds and nested templates are loaded with it.
 std::vector<SpriteRef> loadedSprites();

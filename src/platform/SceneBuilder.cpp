@@ -86,22 +86,11 @@ void SceneBuilder::discard() {
   built_.clear();
 }
 
-std::string SceneBuilder::buildScene(const json& doc, std::vector<Object*>& out) {
+std::string SceneBuilder::build(const std::function<void()>& read, std::vector<Object*>& out) {
   try {
     objectPath_.clear();
     fieldName_.clear();
-    if (!doc.is_object()) fail("a scene file holds an object with the list \"objects\"");
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "objects") {
-        fieldName_ = it.key();
-        fail("unknown key");
-      }
-    auto objects = doc.find("objects");
-    if (objects == doc.end() || !objects->is_array()) {
-      fieldName_ = "objects";
-      fail("missing list of objects");
-    }
-    for (const json& node : *objects) buildObject(node, nullptr, "", 0);
+    read();
     setFields();
   } catch (const BuildError& e) {
     discard();
@@ -115,22 +104,27 @@ std::string SceneBuilder::buildScene(const json& doc, std::vector<Object*>& out)
   return {};
 }
 
+std::string SceneBuilder::buildScene(const json& doc, std::vector<Object*>& out) {
+  return build(
+      [&] {
+        if (!doc.is_object()) fail("a scene file holds an object with the list \"objects\"");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+          if (it.key() != "objects") {
+            fieldName_ = it.key();
+            fail("unknown key");
+          }
+        auto objects = doc.find("objects");
+        if (objects == doc.end() || !objects->is_array()) {
+          fieldName_ = "objects";
+          fail("missing list of objects");
+        }
+        for (const json& node : *objects) buildObject(node, nullptr, "", 0);
+      },
+      out);
+}
+
 std::string SceneBuilder::buildTemplate(const json& doc, std::vector<Object*>& out) {
-  try {
-    objectPath_.clear();
-    fieldName_.clear();
-    buildObject(doc, nullptr, "", 0);
-    setFields();
-  } catch (const BuildError& e) {
-    discard();
-    return e.message;
-  } catch (const json::exception& e) {
-    // Not expected once every value is checked; still the loader's own message, never a crash.
-    discard();
-    return where() + ": " + jsonReason(e) + usedBy();
-  }
-  out = built_;
-  return {};
+  return build([&] { buildObject(doc, nullptr, "", 0); }, out);
 }
 
 namespace {
@@ -146,6 +140,69 @@ const json* nameOf(const json& node) {
 
 }  // namespace
 
+std::string SceneBuilder::entryName(const json& entry) {
+  const json* n = nameOf(entry);
+  if (!n) return "Object";
+  fieldName_ = "name";
+  if (!n->is_string()) fail("must be a string");
+  fieldName_.clear();
+  return n->get<std::string>();
+}
+
+TemplateRef SceneBuilder::instanceOf(const json& node) {
+  auto t = node.find("template");
+  if (t == node.end()) return nullptr;
+  fieldName_ = "template";
+  if (!t->is_string()) fail("a template path must be a string");
+  const TemplateLookup& found = findTemplate(t->get<std::string>());
+  // A malformed template file is the fault of that file, reached through this entry.
+  if (found.fileFault) {
+    source_.usedBy.insert(source_.usedBy.begin(),
+                          "object '" + objectPath_ + "' in " + source_.file);
+    throw BuildError{found.why + usedBy()};
+  }
+  if (!found.asset) fail(found.why);
+  if (node.contains("components") || node.contains("children"))
+    fail("a template instance cannot add components or children");
+  fieldName_.clear();
+  held_.push_back(found.asset);
+  return found.asset;
+}
+
+Object* SceneBuilder::newObject(const std::string& name, Object* parent, bool top) {
+  auto owned = std::make_unique<Object>(name);
+  Object* o = owned.get();
+  engine_.allocate(std::move(owned));
+  built_.push_back(o);
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  }
+  named_.push_back({o, name, source_.scope, top});
+  return o;
+}
+
+std::string SceneBuilder::readTemplateRoot(const TemplateAsset& tmpl, Object& o,
+                                           const std::string& path, int scope) {
+  const Source outer = source_;
+  const json& root = tmpl.root;
+  enterTemplate(tmpl, path, outer);
+  source_.scope = scope;
+  objectPath_ = "?";
+  if (!root.is_object()) fail(std::string("a template holds one object, not ") + kindName(root));
+  std::string localPath = entryName(root);
+  objectPath_ = localPath;
+  if (root.contains("template")) {
+    fieldName_ = "template";
+    fail("a template's root cannot itself be a template instance");
+  }
+  named_.push_back({&o, localPath, source_.scope, true});
+  readObjectKeys(root, o);
+  source_ = outer;
+  objectPath_ = path;
+  return localPath;
+}
+
 Object* SceneBuilder::buildObject(const json& node, Object* parent, const std::string& parentPath,
                                   int depth) {
   fieldName_.clear();
@@ -158,76 +215,26 @@ Object* SceneBuilder::buildObject(const json& node, Object* parent, const std::s
          "other?)");
   if (!node.is_object())
     fail(std::string("an object entry must be an object, not ") + kindName(node));
-  auto checkName = [&](const json& entry) {
-    const json* n = nameOf(entry);
-    if (!n) return std::string("Object");
-    fieldName_ = "name";
-    if (!n->is_string()) fail("must be a string");
-    fieldName_.clear();
-    return n->get<std::string>();
-  };
-  std::string name = checkName(node);
+  std::string name = entryName(node);
   objectPath_ = parentPath.empty() ? name : parentPath + "/" + name;
   // A template instance: the template's root with this entry's name, transform and flags.
-  TemplateRef tmpl;
-  if (auto t = node.find("template"); t != node.end()) {
-    fieldName_ = "template";
-    if (!t->is_string()) fail("a template path must be a string");
-    const TemplateLookup& found = findTemplate(t->get<std::string>());
-    // A malformed template file is the fault of that file, reached through this entry.
-    if (found.fileFault) {
-      source_.usedBy.insert(source_.usedBy.begin(),
-                            "object '" + objectPath_ + "' in " + source_.file);
-      throw BuildError{found.why + usedBy()};
-    }
-    if (!found.asset) fail(found.why);
-    tmpl = found.asset;
-    if (node.contains("components") || node.contains("children"))
-      fail("a template instance cannot add components or children");
-    fieldName_.clear();
-    held_.push_back(tmpl);
-  }
+  TemplateRef tmpl = instanceOf(node);
   if (!nameOf(node) && tmpl && tmpl->root.is_object())
     if (const json* n = nameOf(tmpl->root); n && n->is_string()) name = n->get<std::string>();
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   objectPath_ = path;
+  Object* o = newObject(name, parent, parentPath.empty());
 
-  auto owned = std::make_unique<Object>(name);
-  Object* o = owned.get();
-  engine_.allocate(std::move(owned));
-  built_.push_back(o);
-  if (parent) {
-    o->parent_ = parent;
-    parent->children_.push_back(o);
-  }
-  named_.push_back({o, name, source_.scope, parentPath.empty()});
-
-  Source outer = source_;
   std::string localPath = path;
   const int scope = tmpl ? ++scopes_ : 0;
-  if (tmpl) {
-    // The template's own keys first, in its file's terms; the instance's keys override them.
-    const json& root = tmpl->root;
-    enterTemplate(*tmpl, path, outer);
-    source_.scope = scope;
-    objectPath_ = "?";
-    if (!root.is_object()) fail(std::string("a template holds one object, not ") + kindName(root));
-    localPath = checkName(root);
-    objectPath_ = localPath;
-    if (root.contains("template")) {
-      fieldName_ = "template";
-      fail("a template's root cannot itself be a template instance");
-    }
-    named_.push_back({o, localPath, source_.scope, true});
-    readObjectKeys(root, *o);
-    source_ = outer;
-    objectPath_ = path;
-  }
+  // The template's own keys first, in its file's terms; the instance's keys override them.
+  if (tmpl) localPath = readTemplateRoot(*tmpl, *o, path, scope);
   readObjectKeys(node, *o);
   o->refreshActive(!parent || parent->activeInHierarchy_);
   fieldName_.clear();
 
   if (tmpl) {
+    const Source outer = source_;
     enterTemplate(*tmpl, path, outer);
     source_.scope = scope;
     readParts(tmpl->root, *o, localPath, depth);
@@ -342,6 +349,23 @@ float SceneBuilder::number(const json& v) {
   return float(d);
 }
 
+namespace {
+// The "value" of a call that starts a routine: required by a routine that takes one, refused
+// by anything else. Returns what is wrong, or nothing.
+std::string routineValue(const json& call, const ClassInfo& info, const std::string& name,
+                         std::optional<float>& value) {
+  const RoutineInfo* routine = info.findOperation(name) ? nullptr : info.findRoutine(name);
+  const bool wanted = routine && routine->startWith;
+  auto given = call.find("value");
+  if (given == call.end())
+    return wanted ? "the routine takes a value: give it as \"value\": number" : "";
+  if (!wanted) return "takes no \"value\"";
+  if (!given->is_number()) return "\"value\" must be a number";
+  value = given->get<float>();
+  return "";
+}
+}  // namespace
+
 void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) {
   using K = FieldType::Kind;
   auto numberList = [&](size_t lo, size_t hi) {
@@ -352,15 +376,9 @@ void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) 
       if (!e.is_number()) fail("must be a list of numbers");
   };
   switch (type.kind) {
-    case K::Int: {
-      if (!v.is_number()) fail(std::string("expected a whole number, not ") + kindName(v));
-      double d = v.get<double>();
-      if (d != std::floor(d) || d < std::numeric_limits<int>::min() ||
-          d > std::numeric_limits<int>::max())
-        fail("expected a whole number in the 32-bit range");
-      *static_cast<int*>(field) = int(d);
+    case K::Int:
+      *static_cast<int*>(field) = wholeNumber(v);
       return;
-    }
     case K::Float:
       *static_cast<float*>(field) = number(v);
       return;
@@ -398,55 +416,16 @@ void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) 
     }
     case K::Sprite:
     case K::Template:
-    case K::Clip: {
-      if (v.is_null()) return;
-      if (!v.is_string()) fail(std::string("expected a resource path, not ") + kindName(v));
-      std::string path = v.get<std::string>();
-      // A missing resource reads as none, as at run time; the loader logs it once, naming
-      // this file, object and field.
-      std::string askedBy = where() + usedBy();
-      if (type.kind == K::Sprite) *static_cast<SpriteRef*>(field) = loadSprite(path, askedBy);
-      if (type.kind == K::Clip) *static_cast<ClipRef*>(field) = loadClip(path, askedBy);
-      if (type.kind == K::Template) *static_cast<TemplateRef*>(field) = loadTemplate(path, askedBy);
+    case K::Clip:
+      readResource(type.kind, v, field);
       return;
-    }
     case K::Operation:
-    case K::ValueOperation: {
-      if (!v.is_object() || !v.contains("object") || !v.contains("call") || !v["call"].is_string())
-        fail("an operation call is {\"object\": name, \"call\": \"Class.Operation\"}");
-      Object* target = resolveObject(v["object"]);
-      std::string call = v["call"].get<std::string>();
-      size_t dot = call.find('.');
-      if (dot == std::string::npos) fail("a call is written \"Class.Operation\"");
-      std::string cls = call.substr(0, dot), op = call.substr(dot + 1);
-      const ClassInfo* info = findClass(cls);
-      if (!info) fail("unknown class '" + cls + "'");
-      bool withValue = type.kind == K::ValueOperation && info->findValueOperation(op);
-      if (!withValue && !info->findOperation(op)) {
-        if (info->findValueOperation(op))
-          fail("operation '" + call + "' takes a value; only a change event can call it");
-        fail("class '" + cls + "' has no operation '" + op + "'");
-      }
-      bool present = false;
-      if (target)
-        for (auto& c : target->components_) present = present || c->classInfo_ == info;
-      if (target && !present) fail("object '" + target->name_ + "' has no " + cls);
-      if (type.kind == K::Operation)
-        *static_cast<OperationCall*>(field) = OperationCall{Ref<Object>(target), cls, op};
-      else
-        *static_cast<ValueCall*>(field) = ValueCall{Ref<Object>(target), cls, op};
+    case K::ValueOperation:
+      readCall(type.kind, v, field);
       return;
-    }
-    case K::Enum: {
-      if (!v.is_string()) fail(std::string("expected one of the names of ") + type.name);
-      std::string s = v.get<std::string>();
-      for (int i = 0; i < type.enumCount; ++i)
-        if (s == type.enumNames[i]) {
-          type.setEnum(field, i);
-          return;
-        }
-      fail("'" + s + "' is not a " + type.name);
-    }
+    case K::Enum:
+      type.setEnum(field, enumValue(type, v));
+      return;
     case K::List: {
       if (!v.is_array()) fail(std::string("expected a list, not ") + kindName(v));
       type.resize(field, v.size());
@@ -454,6 +433,67 @@ void SceneBuilder::readValue(const FieldType& type, const json& v, void* field) 
       return;
     }
   }
+}
+
+int SceneBuilder::wholeNumber(const json& v) {
+  if (!v.is_number()) fail(std::string("expected a whole number, not ") + kindName(v));
+  double d = v.get<double>();
+  if (d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+      d > std::numeric_limits<int>::max())
+    fail("expected a whole number in the 32-bit range");
+  return int(d);
+}
+
+void SceneBuilder::readResource(FieldType::Kind kind, const json& v, void* field) {
+  using K = FieldType::Kind;
+  if (v.is_null()) return;
+  if (!v.is_string()) fail(std::string("expected a resource path, not ") + kindName(v));
+  std::string path = v.get<std::string>();
+  // A missing resource reads as none, as at run time; the loader logs it once, naming
+  // this file, object and field.
+  std::string askedBy = where() + usedBy();
+  if (kind == K::Sprite) *static_cast<SpriteRef*>(field) = loadSprite(path, askedBy);
+  if (kind == K::Clip) *static_cast<ClipRef*>(field) = loadClip(path, askedBy);
+  if (kind == K::Template) *static_cast<TemplateRef*>(field) = loadTemplate(path, askedBy);
+}
+
+void SceneBuilder::readCall(FieldType::Kind kind, const json& v, void* field) {
+  using K = FieldType::Kind;
+  if (!v.is_object() || !v.contains("object") || !v.contains("call") || !v["call"].is_string())
+    fail("an operation call is {\"object\": name, \"call\": \"Class.Operation\"}");
+  Object* target = resolveObject(v["object"]);
+  std::string call = v["call"].get<std::string>();
+  size_t dot = call.find('.');
+  if (dot == std::string::npos) fail("a call is written \"Class.Operation\"");
+  std::string cls = call.substr(0, dot), op = call.substr(dot + 1);
+  const ClassInfo* info = findClass(cls);
+  if (!info) fail("unknown class '" + cls + "'");
+  bool withValue = kind == K::ValueOperation && info->findValueOperation(op);
+  const bool routine = kind == K::Operation && info->findRoutine(op);
+  if (!withValue && !info->findOperation(op) && !routine) {
+    if (info->findValueOperation(op))
+      fail("operation '" + call + "' takes a value; only a change event can call it");
+    fail("class '" + cls + "' has no operation '" + op + "'");
+  }
+  std::optional<float> value;
+  if (kind == K::Operation)
+    if (std::string e = routineValue(v, *info, op, value); !e.empty()) fail(call + ": " + e);
+  bool present = false;
+  if (target)
+    for (auto& c : target->components_) present = present || c->classInfo_ == info;
+  if (target && !present) fail("object '" + target->name_ + "' has no " + cls);
+  if (kind == K::Operation)
+    *static_cast<OperationCall*>(field) = OperationCall{Ref<Object>(target), cls, op, value};
+  else
+    *static_cast<ValueCall*>(field) = ValueCall{Ref<Object>(target), cls, op};
+}
+
+int SceneBuilder::enumValue(const FieldType& type, const json& v) {
+  if (!v.is_string()) fail(std::string("expected one of the names of ") + type.name);
+  std::string s = v.get<std::string>();
+  for (int i = 0; i < type.enumCount; ++i)
+    if (s == type.enumNames[i]) return i;
+  fail("'" + s + "' is not a " + type.name);
 }
 
 void SceneBuilder::setFields() {
@@ -471,6 +511,38 @@ void SceneBuilder::setFields() {
   }
   fieldName_.clear();
   objectPath_.clear();
+}
+
+namespace {
+
+// The sprite path of the first sprite renderer or image of a template's objects, depth first.
+const json* findSpritePath(const json& node, int depth) {
+  if (!node.is_object() || depth > kMaxObjectDepth) return nullptr;
+  if (auto it = node.find("components"); it != node.end() && it->is_array()) {
+    for (const auto& c : *it) {
+      if (!c.is_object()) continue;
+      auto type = c.find("type");
+      auto sprite = c.find("sprite");
+      if (type == c.end() || sprite == c.end() || !sprite->is_string()) continue;
+      if (*type == "SpriteRenderer" || *type == "Image") return &*sprite;
+    }
+  }
+  if (auto it = node.find("children"); it != node.end() && it->is_array()) {
+    for (const auto& child : *it)
+      if (const json* found = findSpritePath(child, depth + 1)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SpriteRef templateSprite(const TemplateRef& tmpl, std::string_view askedBy) {
+  if (!tmpl) return nullptr;
+  const json* path = findSpritePath(tmpl->root, 0);
+  if (!path) return nullptr;
+  std::string who = tmpl->file + " (its picture";
+  who += askedBy.empty() ? ")" : ", for " + std::string(askedBy) + ")";
+  return loadSprite(path->get<std::string>(), who);
 }
 
 }  // namespace kh

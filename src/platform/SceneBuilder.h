@@ -1,16 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/Registry.h"
 #include "platform/Resources.h"
 
 namespace kh {
 
 class Engine;
-struct FieldType;
 
 // A parsed template file, cached by resource path.
 struct TemplateAsset {
@@ -66,12 +67,26 @@ class SceneBuilder {
     std::string path;
     Source source;
   };
+  // Runs read (which builds the objects), then sets the fields; the message of a fault, if any.
+  std::string build(const std::function<void()>& read, std::vector<Object*>& out);
   Object* buildObject(const nlohmann::json& node, Object* parent, const std::string& path,
                       int depth);
+  // The name an entry gives its object ("Object" when it gives none).
+  std::string entryName(const nlohmann::json& entry);
+  // The template an entry is an instance of, or none.
+  TemplateRef instanceOf(const nlohmann::json& node);
+  Object* newObject(const std::string& name, Object* parent, bool top);
+  // Reads a template root's own keys into its instance; returns the root's name in its file.
+  std::string readTemplateRoot(const TemplateAsset& tmpl, Object& o, const std::string& path,
+                               int scope);
   void readObjectKeys(const nlohmann::json& node, Object& o);
   void readParts(const nlohmann::json& node, Object& o, const std::string& path, int depth);
   void setFields();
   void readValue(const FieldType& type, const nlohmann::json& value, void* field);
+  int wholeNumber(const nlohmann::json& value);
+  void readResource(FieldType::Kind kind, const nlohmann::json& value, void* field);
+  void readCall(FieldType::Kind kind, const nlohmann::json& value, void* field);
+  int enumValue(const FieldType& type, const nlohmann::json& value);
   float number(const nlohmann::json& value);
   Object* resolveObject(const nlohmann::json& value);
   std::string where() const;

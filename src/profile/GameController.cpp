@@ -46,7 +46,8 @@ void GameController::awake() {
   InitializeGameData();
 }
 
-void GameController::start() { kh::log(filePath()); }
+// Where the profile lives, for whoever reads the log.
+void GameController::start() { kh::log("profile: " + filePath()); }
 
 void GameController::MakeSingleton() { kh::makeSingleton(instance, this); }
 

@@ -25,7 +25,7 @@ const kh::Registration<CameraFollowScript> kFollow("CameraFollowScript", [](auto
       .field("fowardSpeed", &CameraFollowScript::fowardSpeed);
 });
 const kh::Registration<CameraScript> kCamera("CameraScript", [](auto& c) {
-  c.op("MoveCamera", &CameraScript::MoveCamera);
+  c.shared("offsetX", &CameraScript::offsetX).op("MoveCamera", &CameraScript::MoveCamera);
 });
 const kh::Registration<CameraShakeScript> kShake("CameraShakeScript", [](auto& c) {
   c.field("shakeAnim", &CameraShakeScript::shakeAnim).op("CamShake", &CameraShakeScript::CamShake);

@@ -256,6 +256,7 @@ const kh::Registration<GameplayController> kGameplayController("GameplayControll
       .op("GameOver", &GameplayController::GameOver)
       .op("RestartGame", &GameplayController::RestartGame)
       .op("HomeButton", &GameplayController::HomeButton)
-      .op("UpdateCoinScore", &GameplayController::UpdateCoinScore);
+      .op("UpdateCoinScore", &GameplayController::UpdateCoinScore)
+      .routine("AdResume", &GameplayController::AdResume);
 });
 }  // namespace

@@ -63,6 +63,8 @@ class GameplayController : public kh::Behaviour {
   void DeclineAd();
   void HandleShowResult(kh::ads::ShowResult result);
   void ExitAdPanel();
+  // Waits timer seconds of scaled time, then restores the time scale. A scene starts it from a
+  // button or an animation event, the wait given as the call's "value".
   kh::Routine AdResume(float timer);
   void GameOver();
   void RestartGame();

@@ -42,7 +42,8 @@ namespace {
 const kh::Registration<EffectLifetime> kLifetime("EffectLifetime", [](auto& c) {
   c.field("lifetime", &EffectLifetime::lifetime);
 });
-const kh::Registration<Score> kScore("Score", [](auto&) {});
+const kh::Registration<Score> kScore("Score",
+                                     [](auto& c) { c.shared("scoreValue", &Score::scoreValue); });
 const kh::Registration<TimerTest> kTimer("TimerTest",
                                          [](auto& c) { c.field("timeAmt", &TimerTest::timeAmt); });
 const kh::Registration<MoveTest> kMove("MoveTest", [](auto& c) {

@@ -16,15 +16,18 @@ std::string progressPercent(float p) {
 }
 
 void SceneLoaderScript::show(float p) {
-  if (kh::Slider* s = slider.get()) s->setValue(p);
+  // The bar only rises, also while a load started by LoadLevel runs beside the wait.
+  if (kh::Slider* s = slider.get()) {
+    s->setValue(std::max(p, s->value()));
+    p = s->value();
+  }
   if (kh::Text* t = progressText.get()) t->text = progressPercent(p);
 }
 
 kh::Routine SceneLoaderScript::DelayedStart(float timer) {
-  // The bar fills over the wait, so the player sees the game getting ready; the load that
-  // follows shows its own progress.
+  // The wait fills the first part of the bar, so the player sees the game getting ready.
   for (float waited = 0; waited < timer; waited += kh::Time::deltaTime()) {
-    show(waited / timer);
+    show(kWaitShare * waited / timer);
     co_await kh::nextFrame();
   }
   startCoroutine(LoadAsynchronously(), "LoadAsynchronously");
@@ -34,10 +37,13 @@ kh::Routine SceneLoaderScript::LoadAsynchronously() {
   // A second load would replace the menu that the first one brings.
   if (loading_) co_return;
   loading_ = true;
+  // The load fills the rest of the bar from where it stands: the bar never goes back.
+  const kh::Slider* bar = slider.get();
+  const float from = bar ? bar->value() : 0.0f;
   std::shared_ptr<kh::SceneLoad> load = kh::SceneManager::loadSceneAsync("MainMenu");
   while (!load->isDone() && !load->failed()) {
     float p = std::clamp(load->progress() / 0.9f, 0.0f, 1.0f);
-    show(p);
+    show(from + (1 - from) * p);
     co_await kh::nextFrame();
   }
   loading_ = false;  // a failed load may be asked for again

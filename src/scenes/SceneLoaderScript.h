@@ -4,9 +4,9 @@
 
 #include "platform/Components.h"
 
-// The loading scene's loader: waits with the bar and the percentage filling over the wait,
-// then loads the main menu in the background, the bar and the percentage following the load.
-// It runs one load at a time: a request while one runs is ignored.
+// The loading scene's loader: waits with the first part of the bar filling over the wait, then
+// loads the main menu in the background, the load filling the rest; the percentage is the
+// bar's value squared. It runs one load at a time: a request while one runs is ignored.
 class SceneLoaderScript : public kh::Behaviour {
  public:
   kh::Ref<kh::Slider> slider;
@@ -18,10 +18,12 @@ class SceneLoaderScript : public kh::Behaviour {
   void LoadLevel() { startCoroutine(LoadAsynchronously(), "LoadAsynchronously"); }
   kh::Routine LoadAsynchronously();
 
- // A load is running (started and neither done nor failed).
+  // A load is running (started and neither done nor failed).
   bool loading() const { return loading_; }
 
  private:
+  // The share of the bar that the wait fills; the load fills the rest.
+  static constexpr float kWaitShare = 0.5f;
   void show(float p);
   bool loading_ = false;
 };

@@ -83,21 +83,24 @@ void IncreaseKunaiSpawn::SpawnPrefabsFaster() {
 
 namespace {
 const kh::Registration<CoinSpawner> kCoinSpawner("CoinSpawner", [](auto& c) {
-  c.field("spawnPoints", &CoinSpawner::spawnPoints)
+  c.shared("spawnAllowed", &CoinSpawner::spawnAllowed)
+      .field("spawnPoints", &CoinSpawner::spawnPoints)
       .field("coins", &CoinSpawner::coins)
       .field("randomSpawnPoint", &CoinSpawner::randomSpawnPoint)
       .field("randomCoin", &CoinSpawner::randomCoin)
       .op("SpawnCoins", &CoinSpawner::SpawnCoins);
 });
 const kh::Registration<KunaiSpawner> kKunaiSpawner("KunaiSpawner", [](auto& c) {
-  c.field("spawnPoints", &KunaiSpawner::spawnPoints)
+  c.shared("spawnAllowed", &KunaiSpawner::spawnAllowed)
+      .field("spawnPoints", &KunaiSpawner::spawnPoints)
       .field("kunais", &KunaiSpawner::kunais)
       .field("randomSpawnPoint", &KunaiSpawner::randomSpawnPoint)
       .field("randomKunai", &KunaiSpawner::randomKunai)
       .op("SpawnKunais", &KunaiSpawner::SpawnKunais);
 });
 const kh::Registration<PrefabSpawner> kPrefabSpawner("PrefabSpawner", [](auto& c) {
-  c.field("spawnPoint", &PrefabSpawner::spawnPoint)
+  c.shared("spawnAllowed", &PrefabSpawner::spawnAllowed)
+      .field("spawnPoint", &PrefabSpawner::spawnPoint)
       .field("prefab", &PrefabSpawner::prefab)
       .field("SpawnPoint", &PrefabSpawner::SpawnPoint)
       .field("randomPrefab", &PrefabSpawner::randomPrefab)
@@ -106,7 +109,9 @@ const kh::Registration<PrefabSpawner> kPrefabSpawner("PrefabSpawner", [](auto& c
       .op("SpawnPrefabs", &PrefabSpawner::SpawnPrefabs);
 });
 const kh::Registration<IncreaseKunaiSpawn> kIncrease("IncreaseKunaiSpawn", [](auto& c) {
-  c.field("spawnPoint", &IncreaseKunaiSpawn::spawnPoint)
+  c.shared("spawnAllowed", &IncreaseKunaiSpawn::spawnAllowed)
+      .shared("fastSpawnAllowed", &IncreaseKunaiSpawn::fastSpawnAllowed)
+      .field("spawnPoint", &IncreaseKunaiSpawn::spawnPoint)
       .field("prefab", &IncreaseKunaiSpawn::prefab)
       .field("SpawnPoint", &IncreaseKunaiSpawn::SpawnPoint)
       .field("randomPrefab", &IncreaseKunaiSpawn::randomPrefab)

@@ -1,6 +1,6 @@
-# The game's first words to a newcomer: its version, a folder that is no asset folder, and a
-# window asked for where there is no display (refused within two seconds, not an invisible
-# game). Runs the game with a clean display environment.
+# The game's first words to a newcomer: its version, a folder that is no asset folder, where the
+# profile is, and a window asked for where there is no display (refused within two seconds, not
+# an invisible game). Runs the game with a clean display environment.
 file(REMOVE_RECURSE ${WORK})
 set(no_display env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy)
 
@@ -18,6 +18,9 @@ expect("--assets without a game" 1 "is not an asset folder"
        ${GAME} --headless --assets ${WORK}/empty --data-dir ${WORK}/data)
 expect("no display" 1 "^kagehop: no display found; use --headless[^\n]*\n$"
        ${no_display} ${GAME} --data-dir ${WORK}/data)
+# Each start says where the profile is.
+expect("the profile's path" 0 "profile: ${WORK}/data/GameData.dat\n"
+       ${GAME} --headless --frames 2 --data-dir ${WORK}/data)
 # The dummy driver, asked for, is honoured.
 expect("asked-for dummy driver" 0 "" ${no_display} SDL_VIDEODRIVER=dummy
        ${GAME} --frames 2 --data-dir ${WORK}/data)

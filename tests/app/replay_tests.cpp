@@ -122,7 +122,8 @@ TEST_P(InputReplay, ReachesTheSameResults) {
 TEST(OpenedReplayFiles, ThatCannotBePlayedSaySoInOneLine) {
   test::ScratchFolder dir("opened-replays");
   kh::setLogSink([](std::string_view) {});
-  const std::string body = "kagehop replay 1\nscene gameplay\n";
+  const std::string body =
+      "kagehop replay " + std::to_string(app::Replay::kVersion) + "\nscene gameplay\n";
   for (const auto& [text, why] : std::vector<std::pair<std::string, std::string>>{
            {"kagehop replay 7\n" + body, "another version"},
            {body + "end 0000000000000000\n", "damaged"},

@@ -5,50 +5,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "../Scratch.h"
+#include "../Wav.h"
 #include "audio/SoundManagerScript.h"
 #include "platform/Services.h"
 #include "profile/GameController.h"
 
 namespace test {
-
-// A mono 16-bit 44.1 kHz sine of hz whose amplitude goes linearly from `from` to `to`.
-inline void writeSine(const std::filesystem::path& file, double seconds, double hz, double from,
-                      double to) {
-  constexpr uint32_t kRate = 44100;
-  const uint32_t frames = uint32_t(seconds * kRate + 0.5);
-  std::vector<int16_t> samples(frames);
-  for (uint32_t i = 0; i < frames; ++i) {
-    double amplitude = from + (to - from) * double(i) / double(frames);
-    samples[i] =
-        int16_t(std::lround(32767 * amplitude * std::sin(2 * std::numbers::pi * hz * i / kRate)));
-  }
-  auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
-  auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
-  const uint32_t dataBytes = frames * 2;
-  std::ofstream out(file, std::ios::binary);
-  out.write("RIFF", 4);
-  u32(out, 36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(out, 16);
-  u16(out, 1);  // PCM
-  u16(out, 1);  // mono
-  u32(out, kRate);
-  u32(out, kRate * 2);
-  u16(out, 2);
-  u16(out, 16);
-  out.write("data", 4);
-  u32(out, dataBytes);
-  out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(dataBytes));
-}
 
 // The manager's nine sources: field name, child object name, and whether it is music.
 struct SourceSlot {

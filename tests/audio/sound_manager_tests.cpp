@@ -8,9 +8,9 @@
 #include "audio/AudioGamePlay.h"
 #include "audio/SoundManagerScript.h"
 #include "audio/VolumeControlScript.h"
-#include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
+#include "platform/headless/FakeAds.h"
 #include "platform/headless/Headless.h"
 #include "profile/GameController.h"
 #include "run/GameplayController.h"
@@ -172,26 +172,11 @@ TEST_F(Sound, RunWithGameplayMusicOffStopsTheBackgroundAndNeverStartsTheIntro) {
 
 // ---- The continue offer and game over, driven by the run controller.
 
-// An advertising service that finishes every video; the result arrives on the next tick.
-class FinishingAds : public kh::ads::Service {
- public:
-  bool isReady(std::string_view) override { return true; }
-  void show(std::string_view, kh::ads::ShowOptions options) override {
-    pending_ = std::move(options.resultCallback);
-  }
-  void tick(kh::Engine&) override {
-    if (auto cb = std::exchange(pending_, nullptr)) cb(kh::ads::ShowResult::Finished);
-  }
-
- private:
-  std::function<void(kh::ads::ShowResult)> pending_;
-};
-
 class Offer : public Sound {
  protected:
   void SetUp() override {
     Sound::SetUp();
-    kh::ads::setService(std::make_unique<FinishingAds>());
+    kh::ads::setService(std::make_unique<kh::ads::FakeAdService>());
     load(R"(, {"name": "Run", "components": [{"type": "GameplayController"}]})");
     controller = GameplayController::instance.get();
     ASSERT_TRUE(controller);
@@ -240,7 +225,7 @@ TEST_F(Offer, AFinishedVideoWithGameplayMusicOffStopsTheMusic) {
 
 TEST_F(Offer, GameOverStopsTheBackgroundAndPlaysNothing) {
   controller->AdPanel();
-  controller->GameOver();  // "No thanks"
+  controller->DeclineAd();  // "No thanks"
   run.seconds(1.5);
   EXPECT_EQ(background().state(), State::Stopped);
   for (size_t i : {0u, 3u, 4u, 5u, 6u, 7u, 8u})
@@ -280,7 +265,7 @@ TEST_F(Sound, CallsWithoutAManagerOrWithUnsetSourcesAreSkipped) {
   run.seconds(1.1);
 
   // A run without a manager: the run controller's sound calls are skipped, its steps go on.
-  kh::ads::setService(std::make_unique<FinishingAds>());
+  kh::ads::setService(std::make_unique<kh::ads::FakeAdService>());
   ASSERT_EQ(engine.loadSceneFromText(
                 R"({"objects": [{"name": "Run", "components": [{"type": "GameplayController"}]}]})",
                 "run.json"),

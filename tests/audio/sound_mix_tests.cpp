@@ -73,11 +73,16 @@ TEST_F(SoundMix, ACoinOverlapsAShootAndASecondShootRestartsTheFirst) {
   ASSERT_TRUE(manager);
 
   runRealTime(engine, 0.2);
+  const auto firstShoot = std::chrono::steady_clock::now();
   manager->PlayShootSound();
   runRealTime(engine, 0.2);
   manager->PlayCoinSound();
   runRealTime(engine, 0.1);
-  manager->PlayShootSound();  // 0.3 s into the first: it starts over, quiet again
+  // 0.3 s into the first (more on a busy machine: the gap is measured): it starts over, quiet
+  // again.
+  const double gap =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - firstShoot).count();
+  manager->PlayShootSound();
   runRealTime(engine, 0.7);
   engine.audio().setDevice(nullptr);  // closes the device and its file
 
@@ -100,14 +105,15 @@ TEST_F(SoundMix, ACoinOverlapsAShootAndASecondShootRestartsTheFirst) {
   for (size_t w : coinAt) both += shoot[w] > kHeard;
   EXPECT_GE(both, coinAt.size() - 2);
 
-  // The shoot sounds without a gap from the first request to the end of the second: 0.3 s of
-  // the first, then the whole clip once more.
+  // The shoot sounds without a gap from the first request to the end of the second: the gap
+  // between the requests (0.3 s) of the first, then the whole clip (0.5 s) once more.
+  const double gapWindows = gap * kRate / double(kWindow);
   const size_t first = shootAt.front(), last = shootAt.back();
   EXPECT_EQ(last - first + 1, shootAt.size()) << "a gap in the shoot sound";
-  EXPECT_NEAR(double(last - first + 1), 80, 4);
   size_t drop = first + 1;  // where the loudness falls back
   while (drop < last && shoot[drop] > 0.8 * shoot[drop - 1]) ++drop;
-  EXPECT_NEAR(double(drop - first), 30, 4) << "no restart 0.3 s into the first shoot";
+  EXPECT_NEAR(double(drop - first), gapWindows, 4) << "no restart 0.3 s into the first shoot";
+  EXPECT_NEAR(double(last - drop + 1), 50, 3) << "the second shoot is not the whole clip";
   // Either side of the restart the mix is the clip alone, rising from its start: one voice.
   auto ramp = [](size_t k) { return 0.2 + 0.4 * (double(k) + 0.5) / 50; };
   for (size_t w = first + 1; w + 1 < drop; ++w)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ShippedScene.h"
+#include "../ShippedScene.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/desktop/Layout.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ShippedScene.h"
+#include "../ShippedScene.h"
 #include "menus/LabelContrast.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
@@ -75,21 +75,8 @@ class Pictures {
   std::map<std::string, Rgba> cache_;
 };
 
-class TextContrast : public ::testing::Test {
+class TextContrast : public test::ShippedSceneTest {
  protected:
-  void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
-    kh::clearResourceCache();
-    data = test::scratchFolder("contrast");
-    kh::setPersistentDataPath(data);
-    kh::setLogSink([](std::string_view) {});
-  }
-  void TearDown() override {
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-    fs::remove_all(data);
-  }
-
   // What lies under a text: the images drawn before it (its own first) whose rectangles hold
   // the text's middle, front to back until an opaque one. Translucent ones over the world are
   // taken over black and over white, the worst cases; a text with no picture under it at all
@@ -190,7 +177,6 @@ class TextContrast : public ::testing::Test {
     }
   }
 
-  fs::path data;
   Pictures pictures;
 };
 

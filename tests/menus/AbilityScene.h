@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../Scratch.h"
+#include "../ShippedScene.h"
 #include "SavedLevel.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
@@ -48,11 +49,7 @@ class AbilityFolder : public ::testing::Test {
     kh::setAssetRoot(root);
     kh::clearResourceCache();
     kh::setPersistentDataPath(root / "data");
-    kh::setCulture("en-US");
-    kh::setLogSink([](std::string_view) {});
-    GameController::instance.reset();
-    PlayerScript::instance.reset();
-    forgetPlayerLevel();
+    freshGame();
   }
   void TearDown() override {
     kh::setLogSink({});

@@ -90,10 +90,10 @@ TEST_F(Loadout, TemplatePictureIsItsFirstSprite) {
   tmpl->root = nlohmann::json::parse(R"({"name": "Shot", "components": [{"type": "AbilityShot"}],
       "children": [{"name": "Look", "components": [{"type": "SpriteRenderer", "sprite": "X/y"}]}]})");
   ASSERT_TRUE(sprite("X/y"));
-  EXPECT_EQ(templateSprite(tmpl), sprite("X/y"));
+  EXPECT_EQ(kh::templateSprite(tmpl), sprite("X/y"));
   tmpl->root = nlohmann::json::parse(R"({"name": "Bare"})");
-  EXPECT_EQ(templateSprite(tmpl), nullptr);
-  EXPECT_EQ(templateSprite(nullptr), nullptr);
+  EXPECT_EQ(kh::templateSprite(tmpl), nullptr);
+  EXPECT_EQ(kh::templateSprite(nullptr), nullptr);
 }
 
 }  // namespace

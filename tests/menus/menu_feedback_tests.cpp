@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../ShippedScene.h"
 #include "menus/CatalogueState.h"
 #include "menus/MenuController.h"
 #include "menus/PurchaseFeedback.h"
@@ -19,30 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MenuFeedback : public ::testing::Test {
+class MenuFeedback : public test::ShippedSceneTest {
  protected:
   void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
-    kh::clearResourceCache();
-    data = fs::temp_directory_path() /
-           ("kagehop-menu-feedback-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(data);
-    kh::setPersistentDataPath(data);
-    kh::setCulture("en-US");
-    kh::setLogSink([](std::string_view) {});
-    GameController::instance.reset();
-    PlayerScript::instance.reset();
-    forgetPlayerLevel();
+    ShippedSceneTest::SetUp();
     ASSERT_EQ(engine.loadSceneNow("MainMenu"), "");
     run.frames(3);
     profile = GameController::instance.get();
     ASSERT_NE(profile, nullptr);
-  }
-  void TearDown() override {
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-    fs::remove_all(data);
   }
 
   void click(const char* name) {
@@ -63,7 +48,6 @@ class MenuFeedback : public ::testing::Test {
     run.frames(40);  // panels slide in and out
   }
 
-  fs::path data;
   kh::Engine engine;
   kh::HeadlessRunner run{engine};
   GameController* profile = nullptr;
@@ -92,7 +76,9 @@ TEST_F(MenuFeedback, APurchaseSaysBoughtOrWhyNotAndTheTileFollows) {
   EXPECT_FALSE(shown("NinjaNotice")) << "the notice shows for a moment";
 }
 
-TEST_F(MenuFeedback, AnOffenseTileLosesItsPadlockAndLevelOnceBought) {
+// Bought below its level, an offense ability keeps its level lock icon and level: they tell
+// the level, not whether it can be bought.
+TEST_F(MenuFeedback, AnOffenseTileBoughtBelowItsLevelKeepsItsLevelLock) {
   click("CloseHelp");
   click("HomeAbilities");
   run.frames(30);
@@ -104,8 +90,10 @@ TEST_F(MenuFeedback, AnOffenseTileLosesItsPadlockAndLevelOnceBought) {
   click("OffenseSelect");
   EXPECT_EQ(text("OffenseNotice"), "Bought");
   EXPECT_EQ(profile->coinScore, 50);
-  EXPECT_FALSE(shown("bLockIcon1"));
-  EXPECT_FALSE(shown("OffenseBtn1Level"));
+  run.frames(5);
+  EXPECT_TRUE(shown("bLockIcon1"));
+  EXPECT_EQ(text("OffenseBtn1Level"), "Lv3");
+  EXPECT_FALSE(shown("OffenseBtn1Price"));
   EXPECT_EQ(text("OffenseBtn1Mark"), "Selected");
   // An upgrade waits for its level, and says so.
   profile->coinScore = 1000;

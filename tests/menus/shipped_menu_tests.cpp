@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../Scratch.h"
+#include "../ShippedScene.h"
 #include "SavedLevel.h"
 #include "combat/PlayerShoot.h"
 #include "menus/LoadoutDisplay.h"
@@ -23,25 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShippedMenu : public ::testing::Test {
+class ShippedMenu : public test::ShippedSceneTest {
  protected:
-  void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
-    kh::clearResourceCache();
-    data = test::scratchFolder("menu");
-    kh::setPersistentDataPath(data);
-    kh::setCulture("en-US");
-    kh::setLogSink([](std::string_view) {});
-    PlayerScript::instance.reset();
-    forgetPlayerLevel();
-  }
-  void TearDown() override {
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-    kh::clearResourceCache();
-    fs::remove_all(data);
-  }
-
   // The level the menus read before any run: the one in the progress file.
   void setLevel(int level) { test::writeSavedLevel(level); }
   void load() {
@@ -75,7 +59,6 @@ class ShippedMenu : public ::testing::Test {
     return o && o->activeInHierarchy();
   }
 
-  fs::path data;
   kh::Engine engine;
   kh::HeadlessRunner run{engine};
   GameController* profile = nullptr;
@@ -164,7 +147,7 @@ TEST_F(ShippedMenu, TheMenuShowsItsMist) {
 TEST_F(ShippedMenu, OffensePreviewsShowEachAbilitysOwnShot) {
   load();
   for (int i = 0; i < GameController::kOffense; ++i) {
-    kh::SpriteRef shot = templateSprite(kh::loadTemplate(PlayerShoot::offensePath(i)));
+    kh::SpriteRef shot = kh::templateSprite(kh::loadTemplate(PlayerShoot::offensePath(i)));
     ASSERT_TRUE(shot) << i;
     EXPECT_EQ(picture("AbilitiesMenu/OffenseMenu/OffensePreview" + std::to_string(i)), shot) << i;
   }
@@ -175,7 +158,7 @@ TEST_F(ShippedMenu, TheLoadoutShowsTheSelectedDefense) {
   for (int defense : {2, 0, 7}) {
     profile->defense_Index = defense;
     run.frame();
-    kh::SpriteRef shot = templateSprite(kh::loadTemplate(PlayerShoot::defensePath(defense)));
+    kh::SpriteRef shot = kh::templateSprite(kh::loadTemplate(PlayerShoot::defensePath(defense)));
     ASSERT_TRUE(shot);
     EXPECT_EQ(picture("Home/LoadoutDefense"), shot) << defense;
   }
@@ -222,5 +205,52 @@ TEST_F(ShippedMenu, NextNinjaSetsBothIconsToTheNinjaItLandsOn) {
     EXPECT_EQ(shown("NinjaMenu/NinjaSelectBtn/NinjaPriceRuby"), s.locked);
   }
 }
+
+// The level lock icons of the ability pages at the players' levels of the lock tables: an
+// icon shows while the level is below its own and is gone once it is reached, frame after
+// frame, with the level beside it; an ability not bought shows its price and its currency.
+class ShippedLevelLocks : public ShippedMenu, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedLevelLocks, ShowWhileTheLevelIsBelowTheirs) {
+  struct Lock {
+    const char* page;
+    int tile;
+    const char* icon;
+    int level;
+  };
+  const Lock locks[] = {
+      {"Offense", 1, "bLockIcon1", 3},   {"Offense", 2, "bLockIcon2", 6},
+      {"Offense", 3, "bLockIcon3", 9},   {"Offense", 4, "bLockIcon4", 12},
+      {"Offense", 5, "rLockIcon1", 11},  {"Offense", 6, "rLockIcon2", 13},
+      {"Offense", 7, "rLockIcon3", 15},  {"Offense", 8, "rLockIcon4", 17},
+      {"Offense", 9, "rLockIcon5", 19},  {"Offense", 10, "pLockIcon1", 18},
+      {"Offense", 11, "pLockIcon2", 20}, {"Offense", 12, "pLockIcon3", 22},
+      {"Offense", 13, "pLockIcon4", 24}, {"Offense", 14, "pLockIcon5", 26},
+      {"Defense", 1, "dLockIcon1", 4},   {"Defense", 2, "dLockIcon2", 7},
+      {"Defense", 3, "dLockIcon3", 10},  {"Defense", 4, "dLockIcon4", 13},
+      {"Defense", 5, "dLockIcon5", 16},  {"Defense", 6, "dLockIcon6", 19},
+      {"Defense", 7, "dLockIcon7", 22},
+  };
+  const int level = GetParam();
+  setLevel(level);
+  load();
+  click("Home/HomeAbilities");
+  for (const std::string page : {"Offense", "Defense"}) {
+    click("AbilitiesMenu/" + page + "Tab");
+    run.seconds(0.5);  // the tiles are refreshed every frame
+    for (const Lock& l : locks) {
+      if (page != l.page) continue;
+      const std::string name = page + "Btn" + std::to_string(l.tile);
+      const std::string tile = "AbilitiesMenu/" + page + "Menu/" + name + "/";
+      SCOPED_TRACE(name + " at level " + std::to_string(level));
+      EXPECT_EQ(shown(tile + l.icon), level < l.level);
+      EXPECT_EQ(shown(tile + name + "Level"), level < l.level);
+      EXPECT_TRUE(shown(tile + name + "Price"));
+      EXPECT_TRUE(shown(tile + name + "PriceIcon"));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelLocks, ::testing::Values(1, 9, 11, 20, 22, 26));
 
 }  // namespace

@@ -3,9 +3,10 @@
 #include <filesystem>
 
 #include "../Scratch.h"
-#include "platform/Ads.h"
+#include "../ShippedScene.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/headless/FakeAds.h"
 #include "platform/headless/Headless.h"
 #include "profile/GameController.h"
 #include "run/PlayerScript.h"
@@ -14,36 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Finishes every video on the next frame.
-class WatchedAds : public kh::ads::Service {
- public:
-  bool isReady(std::string_view) override { return true; }
-  void show(std::string_view, kh::ads::ShowOptions options) override {
-    pending_ = std::move(options.resultCallback);
-  }
-  void tick(kh::Engine&) override {
-    if (auto cb = std::exchange(pending_, nullptr)) cb(kh::ads::ShowResult::Finished);
-  }
-
- private:
-  std::function<void(kh::ads::ShowResult)> pending_;
-};
-
 // The shipped main menu: its home buttons open the shop's panels, whose buttons buy, select
 // and pay as the behaviours do.
-class ShopPanels : public ::testing::Test {
+class ShopPanels : public test::ShippedSceneTest {
  protected:
   void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
-    kh::clearResourceCache();
-    data = test::scratchFolder("shop-scene");
-    kh::setPersistentDataPath(data);
-    kh::setCulture("en-US");
-    kh::setLogSink([](std::string_view) {});
-    kh::ads::setService(std::make_unique<WatchedAds>());
-    GameController::instance.reset();
-    PlayerScript::instance.reset();
-    forgetPlayerLevel();
+    ShippedSceneTest::SetUp();
+    kh::ads::setService(std::make_unique<kh::ads::FakeAdService>());
     ASSERT_EQ(engine.loadSceneNow("MainMenu"), "");
     run.frame();
     profile = GameController::instance.get();
@@ -51,10 +29,7 @@ class ShopPanels : public ::testing::Test {
   }
   void TearDown() override {
     kh::ads::setService(nullptr);
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-    kh::clearResourceCache();
-    fs::remove_all(data);
+    ShippedSceneTest::TearDown();
   }
   void click(const char* name) {
     kh::Object* o = engine.find(name);
@@ -69,7 +44,6 @@ class ShopPanels : public ::testing::Test {
   }
   bool shown(const char* name) const { return engine.find(name) != nullptr; }
 
-  fs::path data;
   kh::Engine engine;
   kh::HeadlessRunner run{engine};
   GameController* profile = nullptr;

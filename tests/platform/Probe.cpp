@@ -21,6 +21,12 @@ kh::Routine Probe::Countdown() {
   note("countdown 1");
 }
 
+kh::Routine Probe::Wait(float seconds) {
+  note("wait " + std::to_string(int(seconds * 1000)) + " ms");
+  co_await kh::waitSeconds(seconds);
+  note("waited");
+}
+
 const kh::Registration<Probe> kProbe("Probe", [](auto& c) {
   c.field("label", &Probe::label)
       .field("logFrames", &Probe::logFrames)
@@ -28,7 +34,8 @@ const kh::Registration<Probe> kProbe("Probe", [](auto& c) {
       .field("deactivateSelfOnContact", &Probe::deactivateSelfOnContact)
       .field("partner", &Probe::partner)
       .op("Ping", &Probe::Ping)
-      .routine("Countdown", &Probe::Countdown);
+      .routine("Countdown", &Probe::Countdown)
+      .routine("Wait", &Probe::Wait);
 });
 
 }  // namespace test

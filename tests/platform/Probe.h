@@ -52,6 +52,7 @@ class Probe : public kh::Behaviour {
     note("ping");
   }
   kh::Routine Countdown();
+  kh::Routine Wait(float seconds);
   void note(const std::string& what) { journal().push_back(label + " " + what); }
 
  private:

@@ -41,7 +41,8 @@ constexpr const char* kPanel = R"({
                            {"property": "scale", "keys": [[0, 0.5], [0.5, 1]]}]},
     "Shown": {"length": 0.1, "loop": true, "events": [{"time": 0.05, "call": "Ping"}]},
     "SlideOut": {"length": 0.5, "events": [{"time": 0.25, "call": "Ping"},
-                                           {"time": 0.5, "call": "Close"}]}
+                                           {"time": 0.5, "call": "Close"}]},
+    "Resume": {"length": 0.1, "events": [{"time": 0, "call": "Wait", "value": 0.25}]}
   },
   "transitions": [{"from": "Idle", "trigger": "Open", "to": "SlideIn"},
                   {"from": "Shown", "trigger": "Close", "to": "SlideOut"}]
@@ -101,6 +102,17 @@ TEST_F(Animation, EventFiresOnceAtItsTimeInRealTimeWhileFrozen) {
   run.seconds(1);  // a finished state holds its end: nothing fires again
   EXPECT_EQ(probe->pings, 1);
   EXPECT_EQ(closer->closes, 1);
+}
+
+// An event may start a routine of the object's behaviours with the value it gives.
+TEST_F(Animation, AnEventStartsARoutineWithItsValue) {
+  run.frame();
+  journal().clear();
+  animator->play("Resume");
+  run.frame();
+  EXPECT_EQ(test::joined(journal()), "probe wait 250 ms");
+  run.seconds(0.3);
+  EXPECT_EQ(journal().back(), "probe waited");
 }
 
 TEST_F(Animation, ScaledAnimatorStandsStillWhileFrozen) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../Scratch.h"
-#include "Wav.h"
+#include "../Wav.h"
 #include "platform/Audio.h"
 #include "platform/Services.h"
 #include "platform/audio/MixerDevice.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../Scratch.h"
-#include "Wav.h"
+#include "../Wav.h"
 #include "platform/Audio.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
@@ -116,7 +116,10 @@ TEST(MixerDevice, MusicDecodedLaterHonoursPauseResumeAndStop) {
   ASSERT_GE(stopped, 0);
   device->pause(paused);
   device->stop(stopped);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // both decoded by now
+  // Resumed once decoded: at least half a second on, longer on a busy machine.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int i = 0; i < 300 && device->length(menuClip) < 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   device->resume(paused);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_NEAR(device->length(menuClip), 64.0f, 0.01f);

@@ -134,6 +134,42 @@ TEST_F(Scenes, OperationCallsReachTheirTarget) {
   EXPECT_EQ(engine.find("A")->getComponent<Probe>()->pings, 1);
 }
 
+// A call may start a routine, with the value it takes; a value is given exactly where one is
+// taken.
+TEST_F(Scenes, OperationCallsStartRoutinesWithTheirValue) {
+  ASSERT_EQ(engine.loadSceneFromText(R"({"objects": [
+    {"name": "A", "components": [{"type": "Probe", "label": "a"}]},
+    {"name": "B", "components": [{"type": "ButtonProbe", "onClick": {"object": "A", "call": "Probe.Wait", "value": 0.5}}]},
+    {"name": "C", "components": [{"type": "ButtonProbe", "onClick": {"object": "A", "call": "Probe.Countdown"}}]}]})",
+                                     "routines.json"),
+            "");
+  run.frame();
+  journal().clear();
+  EXPECT_TRUE(engine.find("B")->getComponent<ButtonProbe>()->onClick.call());
+  EXPECT_TRUE(engine.find("C")->getComponent<ButtonProbe>()->onClick.call());
+  EXPECT_EQ(test::joined(journal()), "a wait 500 ms | a countdown 3");
+  run.seconds(0.45);
+  EXPECT_EQ(journal().size(), 2u);
+  run.seconds(0.1);
+  EXPECT_EQ(journal().back(), "a waited");
+
+  struct Bad {
+    const char* call;
+    const char* error;
+  };
+  for (const Bad& b : {Bad{R"("call": "Probe.Wait")", "takes a value"},
+                       Bad{R"("call": "Probe.Wait", "value": "soon")", "must be a number"},
+                       Bad{R"("call": "Probe.Ping", "value": 1)", "takes no \"value\""},
+                       Bad{R"("call": "Probe.Countdown", "value": 1)", "takes no \"value\""}}) {
+    std::string error = engine.loadSceneFromText(
+        std::string(R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]},
+          {"name": "B", "components": [{"type": "ButtonProbe", "onClick": {"object": "A", )") +
+            b.call + "}}]}]}",
+        "bad.json");
+    EXPECT_NE(error.find(b.error), std::string::npos) << b.call << ": " << error;
+  }
+}
+
 TEST_F(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersistentObjects) {
   write("scenes/One.json",
         R"({"objects": [{"name": "one", "components": [{"type": "Probe", "label": "one"}]}]})");

@@ -75,7 +75,7 @@ TEST_F(Profile, FirstLaunchWritesTheFreshProfileBeforeTheFirstFrame) {
   EXPECT_EQ(fileBytes().size(), 648u + 63u);  // 648 + the library name and its length byte
   EXPECT_TRUE(logged.empty());
   kh::HeadlessRunner(*engine).frame();
-  EXPECT_EQ(logged, std::vector<std::string>{(dir / "GameData.dat").string()});
+  EXPECT_EQ(logged, std::vector<std::string>{"profile: " + (dir / "GameData.dat").string()});
 }
 
 TEST_F(Profile, DamagedFilesGiveAFreshProfileWrittenOverThem) {

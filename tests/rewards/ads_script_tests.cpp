@@ -4,32 +4,12 @@
 #include <climits>
 
 #include "../menus/ShopScene.h"
+#include "platform/headless/FakeAds.h"
 #include "rewards/AdsScript.h"
 
 namespace {
 
 using kh::ads::ShowResult;
-
-// An advertising service whose answer the test chooses; the result arrives on the next tick.
-class ScriptedAds : public kh::ads::Service {
- public:
-  bool ready = true;
-  ShowResult result = ShowResult::Finished;
-  int shows = 0;
-  std::string placement;
-  bool isReady(std::string_view) override { return ready; }
-  void show(std::string_view p, kh::ads::ShowOptions options) override {
-    ++shows;
-    placement = p;
-    pending_ = std::move(options.resultCallback);
-  }
-  void tick(kh::Engine&) override {
-    if (auto cb = std::exchange(pending_, nullptr)) cb(result);
-  }
-
- private:
-  std::function<void(ShowResult)> pending_;
-};
 
 constexpr const char* kShop = R"(,
   {"name": "Shop", "components": [{"type": "AdsScript", "coinScoreText": "Coins"}]},
@@ -39,7 +19,7 @@ class CoinsVideo : public shop::Folder {
  protected:
   void SetUp() override {
     shop::Folder::SetUp();
-    auto service = std::make_unique<ScriptedAds>();
+    auto service = std::make_unique<kh::ads::FakeAdService>();
     ads = service.get();
     kh::ads::setService(std::move(service));
     load(kShop);
@@ -58,7 +38,7 @@ class CoinsVideo : public shop::Folder {
     return std::find(logged.begin(), logged.end(), line) != logged.end();
   }
 
-  ScriptedAds* ads = nullptr;
+  kh::ads::FakeAdService* ads = nullptr;
   AdsScript* button = nullptr;
 };
 
@@ -74,9 +54,9 @@ TEST_F(CoinsVideo, OnlyAFinishedVideoPaysAndIsKeptAtOnce) {
     engine.find("Coins")->getComponent<kh::Text>()->text = "-";
     std::filesystem::remove(profileFile());
     logged.clear();
-    ads->result = result;
+    ads->setResult(result);
     watch();
-    EXPECT_EQ(ads->placement, "rewardedVideo");
+    EXPECT_EQ(ads->calls().back(), "show rewardedVideo");
     EXPECT_EQ(logged, std::vector<std::string>{line});
     EXPECT_EQ(profile->coinScore, balance);
     EXPECT_EQ(textOf("Coins"), shown);
@@ -88,10 +68,10 @@ TEST_F(CoinsVideo, OnlyAFinishedVideoPaysAndIsKeptAtOnce) {
 }
 
 TEST_F(CoinsVideo, NotReadyChangesAndLogsNothing) {
-  ads->ready = false;
+  ads->setReady(false);
   profile->coinScore = 5;
   watch();
-  EXPECT_EQ(ads->shows, 0);
+  EXPECT_EQ(ads->shows(), 0);
   EXPECT_TRUE(logged.empty());
   EXPECT_EQ(profile->coinScore, 5);
   EXPECT_EQ(textOf("Coins"), "-");
@@ -105,7 +85,7 @@ TEST_F(CoinsVideo, EachFinishedVideoPaysOnce) {
   watch();
   run.frame();
   EXPECT_EQ(profile->coinScore, 800);
-  EXPECT_EQ(ads->shows, 2);
+  EXPECT_EQ(ads->shows(), 2);
 }
 
 TEST_F(CoinsVideo, BalanceStopsAtTheLargestValue) {

@@ -1,9 +1,10 @@
-# Plays three runs with the bot (declining the offer, then watching it) and checks the output
-# lines and the profile on disk: best distance and summed balances.
+# Plays three runs with the bot, answering the continue offer with ANSWER (decline or watch),
+# and checks the output lines and the profile on disk: best distance and summed balances.
+# SEED picks short runs, so that the sanitizer build plays them quickly too.
 file(REMOVE_RECURSE ${WORK})
-foreach(answer decline watch)
+foreach(answer ${ANSWER})
   set(data ${WORK}/${answer})
-  execute_process(COMMAND ${GAME} --headless --autoplay --runs 3 --seed 1 --continue ${answer}
+  execute_process(COMMAND ${GAME} --headless --autoplay --runs 3 --seed ${SEED} --continue ${answer}
                           --data-dir ${data}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)

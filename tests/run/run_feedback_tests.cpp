@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../ShippedScene.h"
 #include "combat/AmmoText.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -21,27 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RunFeedback : public ::testing::Test {
+class RunFeedback : public test::ShippedSceneTest {
  protected:
   void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
-    kh::clearResourceCache();
-    data = fs::temp_directory_path() /
-           ("kagehop-run-feedback-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(data);
-    kh::setPersistentDataPath(data);
-    kh::setLogSink([](std::string_view) {});
-    GameController::instance.reset();
+    ShippedSceneTest::SetUp();
     ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
     run.frame();
     StartPrompt::instance->Begin();
     run.frame();
-  }
-  void TearDown() override {
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-    fs::remove_all(data);
   }
   bool shown(const char* name) { return engine.find(name) != nullptr; }
   std::string text(const char* name) {
@@ -49,7 +37,6 @@ class RunFeedback : public ::testing::Test {
     return o ? o->getComponent<kh::Text>()->text : "(hidden)";
   }
 
-  fs::path data;
   kh::Engine engine;
   kh::HeadlessRunner run{engine};
 };

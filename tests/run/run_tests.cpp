@@ -6,6 +6,7 @@
 #include "audio/settings/Settings.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/headless/FakeAds.h"
 #include "platform/headless/Headless.h"
 #include "profile/GameController.h"
 #include "profile/Nrbf.h"
@@ -15,25 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// An advertising service whose answer the test chooses; results arrive on the next tick.
-class ScriptedAds : public kh::ads::Service {
- public:
-  bool ready = true;
-  kh::ads::ShowResult result = kh::ads::ShowResult::Finished;
-  int shows = 0;
-  bool isReady(std::string_view) override { return ready; }
-  void show(std::string_view, kh::ads::ShowOptions options) override {
-    ++shows;
-    pending_ = std::move(options.resultCallback);
-  }
-  void tick(kh::Engine&) override {
-    if (auto cb = std::exchange(pending_, nullptr)) cb(result);
-  }
-
- private:
-  std::function<void(kh::ads::ShowResult)> pending_;
-};
 
 // A small run: the controller with its texts and panels, the ninja with its body, trigger
 // area and bar, a boundary ahead and three coins on the way.
@@ -80,7 +62,7 @@ class Run : public ::testing::Test {
     kh::setPersistentDataPath(dir);
     kh::setLogSink([this](std::string_view l) { logged.emplace_back(l); });
     kh::setCulture("en-US");
-    auto service = std::make_unique<ScriptedAds>();
+    auto service = std::make_unique<kh::ads::FakeAdService>();
     ads = service.get();
     kh::ads::setService(std::move(service));
     GameController::instance.reset();
@@ -121,7 +103,7 @@ class Run : public ::testing::Test {
 
   fs::path dir;
   std::vector<std::string> logged;
-  ScriptedAds* ads = nullptr;
+  kh::ads::FakeAdService* ads = nullptr;
   kh::Engine engine;
   kh::HeadlessRunner run{engine};
   GameplayController* controller = nullptr;
@@ -172,8 +154,9 @@ TEST_F(Run, DeclinedOfferEndsTheRunAndSavesOnce) {
   EXPECT_FALSE(active("Wall"));  // the boundary piece is deactivated
   controller->PauseGame();       // no pause under the offer
   EXPECT_FALSE(active("PausePanel"));
-  controller->GameOver();  // "No thanks"
-  controller->GameOver();  // and a second fatal contact in the same step pays nothing more
+  controller->DeclineAd();  // "No thanks": the offer slides out, then the results open
+  run.seconds(1);
+  controller->GameOver();  // and a later fatal contact pays nothing more
   controller->AdPanel();
   EXPECT_TRUE(active("GameOverPanel"));
   int distance = controller->score_Count;
@@ -195,7 +178,7 @@ TEST_F(Run, WatchedVideoContinuesOnceThenTheNextHitEndsTheRun) {
   controller->PlayAd();
   EXPECT_FALSE(active("AdPanel"));
   run.frame();  // the result arrives on the frame loop
-  EXPECT_EQ(ads->shows, 1);
+  EXPECT_EQ(ads->shows(), 1);
   EXPECT_EQ(logged.back(), "The ad was shown");
   EXPECT_TRUE(player->didUp);
   EXPECT_TRUE(active("AdPanel"));  // sliding out
@@ -205,7 +188,7 @@ TEST_F(Run, WatchedVideoContinuesOnceThenTheNextHitEndsTheRun) {
   runToWall();  // the second wall: straight to game over, no offer
   EXPECT_TRUE(controller->isOver());
   EXPECT_FALSE(active("AdPanel"));
-  EXPECT_EQ(ads->shows, 1);
+  EXPECT_EQ(ads->shows(), 1);
 }
 
 // While the offer slides out after a finished video, its buttons are still on screen: the offer
@@ -218,7 +201,7 @@ TEST_F(Run, TheOfferIsOncePerRunDuringItsSlideOut) {
   for (auto [name, press] : presses) {
     SCOPED_TRACE(name);
     load();
-    ads->shows = 0;
+    const int before = ads->shows();
     runToWall();
     controller->PlayAd();
     run.frame();  // finished: the offer slides out
@@ -226,7 +209,7 @@ TEST_F(Run, TheOfferIsOncePerRunDuringItsSlideOut) {
     player->didUp = false;
     (controller->*press)();
     run.frame();
-    EXPECT_EQ(ads->shows, 1);
+    EXPECT_EQ(ads->shows() - before, 1);
     EXPECT_FALSE(player->didUp) << "no second bounce";
     EXPECT_FALSE(controller->isOver());
     controller->ExitAdPanel();  // the slide-out's end
@@ -242,7 +225,7 @@ TEST_F(Run, DecliningWithoutAnAnimationOpensTheResultsAtOnce) {
   EXPECT_FALSE(active("AdPanel"));
   EXPECT_TRUE(active("GameOverPanel"));
   controller->PlayAd();  // the declined offer shows no video
-  EXPECT_EQ(ads->shows, 0);
+  EXPECT_EQ(ads->shows(), 0);
 }
 
 struct NoVideo {
@@ -254,8 +237,8 @@ struct NoVideo {
 class OfferWithoutVideo : public Run, public ::testing::WithParamInterface<NoVideo> {};
 
 TEST_P(OfferWithoutVideo, UsesUpTheOfferAndEndsTheRun) {
-  ads->ready = GetParam().ready;
-  ads->result = GetParam().result;
+  ads->setReady(GetParam().ready);
+  ads->setResult(GetParam().result);
   runToWall();
   controller->PlayAd();
   run.frame();
@@ -339,6 +322,26 @@ TEST_F(Run, FocusLossLeavesTheRunAloneWhenTheSettingIsOff) {
   EXPECT_FALSE(active("PausePanel"));
   EXPECT_EQ(engine.timeScale(), 1.0f);
   settings::current().pauseOnFocusLoss = true;
+}
+
+// A scene's button (or animation event) starts AdResume with its wait: the time scale comes
+// back once that much scaled time has passed.
+TEST(AdResume, ASceneStartsItWithItsWait) {
+  kh::Engine engine;
+  kh::HeadlessRunner run(engine);
+  ASSERT_EQ(engine.loadSceneFromText(R"({"objects": [
+    {"name": "Run", "components": [{"type": "GameplayController"}]},
+    {"name": "Go", "components": [{"type": "Button", "onClick": [
+      {"object": "Run", "call": "GameplayController.AdResume", "value": 1}]}]}]})",
+                                     "resume.json"),
+            "");
+  run.frame();
+  engine.setTimeScale(0.5f);
+  engine.find("Go")->getComponent<kh::Button>()->click();
+  run.seconds(1.5);  // 0.75 s of scaled time
+  EXPECT_EQ(engine.timeScale(), 0.5f);
+  run.seconds(0.6);
+  EXPECT_EQ(engine.timeScale(), 1.0f);
 }
 
 TEST(Appearance, SpritePathOfTheSelectedNinja) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "../Scratch.h"
+#include "../ShippedScene.h"
 #include "combat/ButtonLockControlScript.h"
 #include "combat/ButtonLockDefenseScript.h"
 #include "combat/DemonScript.h"
@@ -19,29 +20,15 @@
 #include "profile/GameController.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
-#include "world/Backgrounds.h"
 #include "run/StartPrompt.h"
+#include "world/Backgrounds.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ShippedScenes : public ::testing::Test {
+class ShippedScenes : public test::ShippedSceneTest {
  protected:
-  void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);  // the scenes with the game's pictures and sounds
-    kh::clearResourceCache();
-    data = test::scratchFolder("shipped");
-    kh::setPersistentDataPath(data);
-    kh::setLogSink([](std::string_view) {});
-  }
-  void TearDown() override {
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-    kh::clearResourceCache();
-    fs::remove_all(data);
-  }
-  fs::path data;
 };
 
 TEST_F(ShippedScenes, EachSceneLoadsAndRuns) {
@@ -151,9 +138,9 @@ TEST_F(ShippedScenes, TheWeaponButtonsShowTheSelectedItems) {
     };
     EXPECT_EQ(picture("ShurikenButton"), kh::loadSprite(shurikenSpritePath(pick)));
     EXPECT_EQ(picture("OffenseButton"),
-              templateSprite(kh::loadTemplate(PlayerShoot::offensePath(pick))));
+              kh::templateSprite(kh::loadTemplate(PlayerShoot::offensePath(pick))));
     EXPECT_EQ(picture("DefenseButton"),
-              templateSprite(kh::loadTemplate(PlayerShoot::defensePath(pick))));
+              kh::templateSprite(kh::loadTemplate(PlayerShoot::defensePath(pick))));
     EXPECT_TRUE(picture("OffenseButton") && picture("DefenseButton"));
   }
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "../Scratch.h"
 #include "platform/Engine.h"
@@ -106,33 +109,40 @@ TEST_F(Transitions, PausePanelCloseRestoresTimeAndHidesThePanel) {
   EXPECT_EQ(engine.find("Panel"), nullptr);
 }
 
-TEST_F(Transitions, LoaderWaitsThreeSecondsThenShowsTheLoad) {
-  EXPECT_EQ(engine.loadSceneFromText(R"({"objects": [
-    {"name": "Loader", "components": [{"type": "SceneLoaderScript", "slider": "Bar", "progressText": "Pct"}]},
-    {"name": "Bar", "components": [{"type": "Slider"}]},
-    {"name": "Pct", "components": [{"type": "Text", "text": "start"}]}]})",
-                                     "loading.json"),
-            "");
-  auto* pct = engine.find("Pct")->getComponent<kh::Text>();
-  auto* bar = engine.find("Bar")->getComponent<kh::Slider>();
-  // The bar and the percentage fill over the wait, before the menu loads.
-  run.seconds(1.5);
-  EXPECT_NEAR(bar->value(), 0.5f, 0.02f);
-  EXPECT_EQ(pct->text, progressPercent(bar->value()));
-  run.seconds(1.4);
-  EXPECT_GT(bar->value(), 0.9f);
-  EXPECT_EQ(engine.find("menu"), nullptr);
-  std::vector<std::string> seen;
-  for (int i = 0; i < 30 && !engine.find("menu"); ++i) {
-    run.frame();
-    if (engine.find("Pct")) seen.push_back(engine.find("Pct")->getComponent<kh::Text>()->text);
+// The wait fills the first part of the bar and the load the rest; the bar never goes back,
+// also with LoadLevel pressed during the wait, and the text is always the bar's value squared.
+TEST_F(Transitions, TheLoadingBarFillsOverTheWaitAndTheLoadAndNeverGoesBack) {
+  for (double pressAt : {-1.0, 1.0}) {
+    SCOPED_TRACE(pressAt);
+    ASSERT_EQ(engine.loadSceneFromText(R"({"objects": [
+      {"name": "Loader", "components": [{"type": "SceneLoaderScript", "slider": "Bar", "progressText": "Pct"}]},
+      {"name": "Bar", "components": [{"type": "Slider"}]},
+      {"name": "Pct", "components": [{"type": "Text", "text": "start"}]}]})",
+                                       "loading.json"),
+              "");
+    auto* loader = engine.find("Loader")->getComponent<SceneLoaderScript>();
+    std::vector<float> bar;
+    std::string last;
+    float waited = 0;  // the bar at the end of the wait
+    for (int i = 0; i < 400 && !engine.find("menu"); ++i) {
+      if (pressAt >= 0 && i == int(pressAt * 60)) loader->LoadLevel();
+      run.frame();
+      if (kh::Object* b = engine.find("Bar")) {
+        bar.push_back(b->getComponent<kh::Slider>()->value());
+        last = engine.find("Pct")->getComponent<kh::Text>()->text;
+        ASSERT_EQ(last, progressPercent(bar.back())) << "frame " << i;
+      }
+      if (pressAt < 0 && i == 90) {
+        EXPECT_GT(bar.back(), 0.1f) << "the wait fills the bar";
+      }
+      if (pressAt < 0 && i == 178) waited = bar.back();
+    }
+    ASSERT_NE(engine.find("menu"), nullptr);
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << "the bar went back";
+    if (pressAt < 0) {
+      EXPECT_LT(waited, 0.9f * bar.back()) << "the load fills the rest";
+    }
   }
-  EXPECT_NE(engine.find("menu"), nullptr);
-  // The squared share of the bar: a third of the load shows 11%, two thirds 44%.
-  auto at = [&](const char* t) { return std::find(seen.begin(), seen.end(), t) - seen.begin(); };
-  EXPECT_LT(at("0%"), at("11.11111%"));
-  EXPECT_LT(at("11.11111%"), at("44.44445%"));
-  EXPECT_LT(at("44.44445%"), long(seen.size()));
 }
 
 TEST_F(Transitions, TheLoaderRunsOneLoadOfTheMenu) {

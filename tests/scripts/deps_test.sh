@@ -13,7 +13,7 @@ log="$work/calls"
 
 cat >"$fake/id" <<'SH'
 #!/bin/sh
-case "$1" in -u) echo 1000 ;; -nG) echo "$FAKE_GROUPS" ;; *) echo "uid=1000(player)" ;; esac
+case "$1" in -u) echo "${FAKE_UID:-1000}" ;; -nG) echo "$FAKE_GROUPS" ;; *) echo "uid=1000(player)" ;; esac
 SH
 cat >"$fake/dpkg-query" <<'SH'
 #!/bin/sh
@@ -32,6 +32,7 @@ SH
 cat >"$fake/apt-get" <<SH
 #!/bin/sh
 echo "apt-get \$* (DEBIAN_FRONTEND=\$DEBIAN_FRONTEND)" >>"$log"
+exit \${FAKE_APT_STATUS:-0}
 SH
 chmod +x "$fake"/*
 
@@ -70,7 +71,15 @@ status=$?
 [ $status -eq 0 ] || fail "exit $status with nothing missing"
 [ -e "$log" ] && fail "something ran with nothing missing"
 
+# Root with no network: apt-get fails, and the message says to check the network, not to
+# become root.
+run FAKE_UID=0 FAKE_MISSING="libsdl2-dev" FAKE_APT_STATUS=100
+status=$?
+[ $status -eq 1 ] || fail "exit $status when apt-get failed"
+grep -q "check the network connection" "$work/out" || fail "no word of the network"
+grep -q "as root" "$work/out" && fail "root was told to install as root"
+
 # An unknown group is refused.
 env PATH="$fake:$PATH" bash "$deps" games >"$work/out" 2>&1
 [ $? -eq 2 ] || fail "an unknown group was not refused"
-echo "deps.sh: 4 cases passed"
+echo "deps.sh: 5 cases passed"

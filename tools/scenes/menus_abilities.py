@@ -55,13 +55,15 @@ def catalogue_page(prefix, script, ops, shot, locks, lock_levels, currency, icon
         cell = with_sound(small_button("%sBtn%d" % (prefix, i), prefix + "Menu",
                                        "%s.%s" % (script, op), pos, "%s%d" % (shot, i)),
                           "PlayTapBtnSfx")
-        lock = None
-        if 1 <= i <= len(locks):
-            # The level lock icon is the tile's padlock; its text names the level.
-            lock = no_taps(image(locks[i - 1], (28, 28), (30, 30), sprite=LOCK))
-        b = badges(cell["name"], 84, lock)
+        # The page's level lock icon stands where a tile's padlock would: shown while the
+        # player is below the ability's level (the page's own Locked checks hide it), beside
+        # the level asked for. An ability the level allows shows its price, no padlock.
+        b = badges(cell["name"], 84, padlock=False)
         all_badges.append(b)
-        cell["children"] = [b[k] for k in BADGE_ORDER]
+        cell["children"] = [b[k] for k in BADGE_ORDER if b[k]]
+        if 1 <= i <= len(locks):
+            cell["children"].insert(BADGE_ORDER.index("lock"),
+                                    no_taps(image(locks[i - 1], (28, 28), (30, 30), sprite=LOCK)))
         grid.append(cell)
         previews.append(image("%sPreview%d" % (prefix, i), (250, 70), (220, 220),
                               sprite="%s%d" % (shot, i)))  # the ability's own shot

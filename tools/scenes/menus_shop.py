@@ -49,16 +49,17 @@ def pill(name, s, pos, size, font, color):
     return o
 
 
-def badges(name, cell, lock=None):
-    """State badges of one catalogue tile: selection frame, owned mark, padlock with the level
-    asked for, price with its currency icon. `lock` replaces the padlock with a given one."""
+def badges(name, cell, padlock=True):
+    """State badges of one catalogue tile: selection frame, owned mark, padlock, the level
+    asked for, price with its currency icon. Without `padlock` the tile has none (a page whose
+    level lock icons are its own)."""
     h = cell / 2
     parts = {
         "frame": no_taps(image(name + "Frame", (0, 0), (cell + 6, cell + 6),
                                sprite="Sprites/UI/focus_ring", color=GOLD)),
         "mark": pill(name + "Mark", "Owned", (0, -h + 11), (cell - 4, 22), 15, WHITE),
-        "lock": lock or no_taps(image(name + "Lock", (h - 14, h - 14), (26, 26),
-                                      sprite="Sprites/UI/lock")),
+        "lock": no_taps(image(name + "Lock", (h - 14, h - 14), (26, 26),
+                              sprite="Sprites/UI/lock")) if padlock else None,
         "level": pill(name + "Level", "Lv1", (-h + 20, h - 11), (40, 20), 14, GOLD),
         "price": pill(name + "Price", "0", (9, -h + 11), (cell - 22, 22), 14, WHITE),
         "icon": no_taps(image(name + "PriceIcon", (-h + 13, -h + 11), (18, 18),
@@ -70,10 +71,13 @@ def badges(name, cell, lock=None):
 
 
 def tiles_behaviour(catalogue, all_badges):
+    """The tiles' badges; tiles without padlocks leave the level lock icons to their page."""
+    locks = {"locks": [b["lock"]["name"] for b in all_badges]} if all(
+        b["lock"] for b in all_badges) else {}
     return {"type": "CatalogueTiles", "catalogue": catalogue,
             "frames": [b["frame"]["name"] for b in all_badges],
             "marks": [b["mark"]["name"] for b in all_badges],
-            "locks": [b["lock"]["name"] for b in all_badges],
+            **locks,
             "levels": [b["level"]["name"] for b in all_badges],
             "prices": [b["price"]["name"] for b in all_badges],
             "priceIcons": [b["icon"]["name"] for b in all_badges],

@@ -142,12 +142,13 @@ class Parser {
         where_ = state + ": event " + std::to_string(k + 1);
         const json& ev = (*e)[k];
         if (!ev.is_object()) fail("must be an object {\"time\", \"call\"}");
-        allowKeys(ev, {"time", "call"});
+        allowKeys(ev, {"time", "call", "value"});
         AnimEvent out;
         if (!ev.contains("time")) fail("\"time\" is missing");
         out.time = number(ev["time"], "time");
         if (out.time < 0 || out.time > s.length) fail("\"time\" must lie within the state");
         out.call = string(ev, "call");
+        if (auto value = ev.find("value"); value != ev.end()) out.value = number(*value, "value");
         s.events.push_back(std::move(out));
       }
       where_ = state;

@@ -3,6 +3,7 @@
 // The parsed form of an animation file (format: platform/Animation.h).
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,7 @@ struct AnimTrack {
 struct AnimEvent {
   float time = 0;
   std::string call;
+  std::optional<float> value;   // passed to a routine that takes one
   mutable bool warned = false;  // a call that nothing took has been logged
 };
 

@@ -131,6 +131,7 @@ class DesktopBackend {
 
  private:
   struct Impl;
+  struct EventPump;  // pumpEvents' handlers, one per kind of event
   std::unique_ptr<Impl> impl_;
   std::string error_;
   bool noDisplay_ = false;

@@ -93,181 +93,219 @@ void DesktopBackend::pushKey(Key key, bool down) {
   SDL_PushEvent(&e);
 }
 
-void DesktopBackend::pumpEvents(Engine& engine) {
-  Impl& m = *impl_;
-  if (!m.renderer) return;
-  auto layout = [&]() -> const desktop::WidgetLayout& {
-    // Built at each press and release: a click may have opened or closed a panel.
-    m.eventLayout.build(engine, desktop::letterbox(outputWidth(), outputHeight()));
+// One pass over SDL's event queue, an event at a time.
+struct DesktopBackend::EventPump {
+  DesktopBackend& backend;
+  Impl& m;
+  Engine& engine;
+
+  // Built at each press and release: a click may have opened or closed a panel.
+  const desktop::WidgetLayout& layout() {
+    m.eventLayout.build(engine, desktop::letterbox(backend.outputWidth(), backend.outputHeight()));
     return m.eventLayout;
-  };
-  auto finger = [&](const SDL_TouchFingerEvent& f, float& x, float& y) {
-    x = f.x * float(outputWidth());
-    y = f.y * float(outputHeight());
-  };
+  }
+  void handle(const SDL_Event& e);
+  void window(const SDL_WindowEvent& w);
+  void key(const SDL_KeyboardEvent& k, bool down);
+  void mouseMotion(const SDL_MouseMotionEvent& motion);
+  void mouseButton(const SDL_MouseButtonEvent& button, bool down);
+  void finger(const SDL_TouchFingerEvent& f, Uint32 type);
+  void padAdded(int device);
+  void padRemoved(SDL_JoystickID id);
+  void padButton(const SDL_ControllerButtonEvent& button, bool down);
+};
+
+void DesktopBackend::pumpEvents(Engine& engine) {
+  if (!impl_->renderer) return;
+  EventPump pump{*this, *impl_, engine};
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    float x = 0, y = 0;
-    if (!inputEnabled_ && e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) {
-      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;  // Esc closes
-      continue;
+  while (SDL_PollEvent(&e)) pump.handle(e);
+}
+
+void DesktopBackend::EventPump::handle(const SDL_Event& e) {
+  if (!backend.inputEnabled_ && e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)
+      backend.quit_ = true;  // Esc closes
+    return;
+  }
+  switch (e.type) {
+    case SDL_QUIT:
+      backend.quit_ = true;
+      break;
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        backend.dropped_.emplace_back(e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      window(e.window);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      key(e.key, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_MOUSEMOTION:
+      mouseMotion(e.motion);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      mouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      finger(e.tfinger, e.type);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      padAdded(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      padRemoved(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      padButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    default:
+      break;
+  }
+}
+
+void DesktopBackend::EventPump::window(const SDL_WindowEvent& w) {
+  if (w.event == SDL_WINDOWEVENT_CLOSE) backend.quit_ = true;
+  if (w.event == SDL_WINDOWEVENT_LEAVE) m.mouseInside = false;
+  if (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_MINIMIZED) {
+    m.pointers.cancelAll(engine);
+    m.releaseHeldKeys(engine);
+    // A viewer (input off) plays a recording: only the recorded pauses count there.
+    if (backend.inputEnabled_) engine.notifyApplicationPause(true);
+  }
+  if (w.event == SDL_WINDOWEVENT_MINIMIZED) m.minimised = true;
+  if (w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN) m.minimised = false;
+  // Time spent away does not count: the next frame starts the clock anew.
+  if (w.event == SDL_WINDOWEVENT_FOCUS_GAINED || w.event == SDL_WINDOWEVENT_RESTORED)
+    backend.timeJump_ = true;
+}
+
+void DesktopBackend::EventPump::key(const SDL_KeyboardEvent& event, bool down) {
+  Key k = keyOf(event.keysym.sym);
+  int dx = 0, dy = 0;
+  if (down && stepOf(k, dx, dy) && desktop::keyNavigation(engine)) {
+    m.focus.move(layout(), dx, dy);
+    m.focusByPad = false;
+  }
+  if (event.repeat) return;
+  if (k == Key::F11 && down) backend.toggleFullscreen();
+  // Enter clicks the focused button instead of reaching the game.
+  if (k == Key::Return && down && m.focus.visible && desktop::keyNavigation(engine))
+    if (Button* b = m.focus.current(layout())) {
+      b->click();
+      return;
     }
-    switch (e.type) {
-      case SDL_QUIT:
-        quit_ = true;
-        break;
-      case SDL_DROPFILE:
-        if (e.drop.file) {
-          dropped_.emplace_back(e.drop.file);
-          SDL_free(e.drop.file);
-        }
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        if (e.window.event == SDL_WINDOWEVENT_LEAVE) m.mouseInside = false;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-            e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          m.pointers.cancelAll(engine);
-          m.releaseHeldKeys(engine);
-          // A viewer (input off) plays a recording: only the recorded pauses count there.
-          if (inputEnabled_) engine.notifyApplicationPause(true);
-        }
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) m.minimised = true;
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
-          m.minimised = false;
-        // Time spent away does not count: the next frame starts the clock anew.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-            e.window.event == SDL_WINDOWEVENT_RESTORED)
-          timeJump_ = true;
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        Key k = keyOf(e.key.keysym.sym);
-        const bool down = e.type == SDL_KEYDOWN;
-        int dx = 0, dy = 0;
-        if (down && stepOf(k, dx, dy) && desktop::keyNavigation(engine)) {
-          m.focus.move(layout(), dx, dy);
-          m.focusByPad = false;
-        }
-        if (e.key.repeat) break;
-        if (k == Key::F11 && down) toggleFullscreen();
-        // Enter clicks the focused button instead of reaching the game.
-        if (k == Key::Return && down && m.focus.visible && desktop::keyNavigation(engine))
-          if (Button* b = m.focus.current(layout())) {
-            b->click();
-            break;
-          }
-        const char* name = SDL_GetKeyName(e.key.keysym.sym);
-        if (!name || !*name) break;
-        if (down)
-          m.heldKeys.insert(name);
-        else
-          m.heldKeys.erase(name);
-        engine.input().keyNameEvent(name, down, k);
-        break;
-      }
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as finger events
-        x = float(e.motion.x);
-        y = float(e.motion.y);
-        m.toOutput(x, y);
-        m.mouseInside = true;
-        m.mouseX = x;
-        m.mouseY = y;
-        m.focus.visible = false;
-        if (e.motion.state & SDL_BUTTON_LMASK) m.pointers.move(layout(), kMousePointer, x, y);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        x = float(e.button.x);
-        y = float(e.button.y);
-        m.toOutput(x, y);
-        m.focus.visible = false;
-        if (e.type == SDL_MOUSEBUTTONDOWN)
-          m.pointers.down(engine, layout(), kMousePointer, x, y);
-        else
-          m.pointers.up(engine, layout(), kMousePointer, x, y);
-        break;
-      case SDL_FINGERDOWN:
-        m.focus.visible = false;
-        finger(e.tfinger, x, y);
-        m.pointers.down(engine, layout(), e.tfinger.fingerId, x, y);
-        break;
-      case SDL_FINGERMOTION:
-        finger(e.tfinger, x, y);
-        m.pointers.move(layout(), e.tfinger.fingerId, x, y);
-        break;
-      case SDL_FINGERUP:
-        finger(e.tfinger, x, y);
-        m.pointers.up(engine, layout(), e.tfinger.fingerId, x, y);
-        break;
-      case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-          SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-          if (!m.controllers.emplace(id, Impl::Pad{pad, {}}).second) {
-            SDL_GameControllerClose(pad);  // already open (added at start and again)
-          } else {
-            const char* name = SDL_GameControllerName(pad);
-            log(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
-          }
-        }
-        break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        if (auto it = m.controllers.find(e.cdevice.which); it != m.controllers.end()) {
-          // Buttons held on a pad that went away are let go.
-          for (const std::string& b : it->second.held) {
-            engine.input().padEvent(b, false);
-            if (const char* menu = menuButtonOf(b)) engine.input().buttonEvent(menu, false);
-          }
-          SDL_GameControllerClose(it->second.controller);
-          m.controllers.erase(it);
-          log("Gamepad disconnected");
-          // The pad the player was using went away: the run pauses as on focus loss.
-          if (m.padInUse == e.cdevice.which) {
-            m.padInUse = -1;
-            if (inputEnabled_) engine.notifyApplicationPause(true);
-          }
-        }
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP: {
-        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        int dx = 0, dy = 0;
-        if (stepOf(padArrowOf(e.cbutton.button), dx, dy) && desktop::keyNavigation(engine)) {
-          if (down) {
-            m.focus.move(layout(), dx, dy);
-            m.focusByPad = true;
-          }
-          break;
-        }
-        const char* name =
-            SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
-        if (!name) break;
-        auto it = m.controllers.find(e.cbutton.which);
-        if (down && std::string_view(name) == "a" && m.focus.visible && m.focusByPad &&
-            desktop::keyNavigation(engine)) {
-          if (Button* button = m.focus.current(layout())) {
-            button->click();  // A clicks the focused button and does not bounce
-            break;
-          }
-        }
-        if (it != m.controllers.end()) {
-          if (!down && !it->second.held.contains(name)) break;  // an up whose down was a click
-          if (down)
-            it->second.held.insert(name);
-          else
-            it->second.held.erase(name);
-        }
-        if (down) m.padInUse = e.cbutton.which;
-        engine.input().padEvent(name, down);
-        if (const char* menu = menuButtonOf(name)) engine.input().buttonEvent(menu, down);
-        break;
-      }
-      default:
-        break;
+  const char* name = SDL_GetKeyName(event.keysym.sym);
+  if (!name || !*name) return;
+  if (down)
+    m.heldKeys.insert(name);
+  else
+    m.heldKeys.erase(name);
+  engine.input().keyNameEvent(name, down, k);
+}
+
+void DesktopBackend::EventPump::mouseMotion(const SDL_MouseMotionEvent& motion) {
+  if (motion.which == SDL_TOUCH_MOUSEID) return;  // fingers come as finger events
+  float x = float(motion.x), y = float(motion.y);
+  m.toOutput(x, y);
+  m.mouseInside = true;
+  m.mouseX = x;
+  m.mouseY = y;
+  m.focus.visible = false;
+  if (motion.state & SDL_BUTTON_LMASK) m.pointers.move(layout(), kMousePointer, x, y);
+}
+
+void DesktopBackend::EventPump::mouseButton(const SDL_MouseButtonEvent& button, bool down) {
+  if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
+  float x = float(button.x), y = float(button.y);
+  m.toOutput(x, y);
+  m.focus.visible = false;
+  if (down)
+    m.pointers.down(engine, layout(), kMousePointer, x, y);
+  else
+    m.pointers.up(engine, layout(), kMousePointer, x, y);
+}
+
+void DesktopBackend::EventPump::finger(const SDL_TouchFingerEvent& f, Uint32 type) {
+  const float x = f.x * float(backend.outputWidth());
+  const float y = f.y * float(backend.outputHeight());
+  if (type == SDL_FINGERDOWN) {
+    m.focus.visible = false;
+    m.pointers.down(engine, layout(), f.fingerId, x, y);
+  } else if (type == SDL_FINGERMOTION) {
+    m.pointers.move(layout(), f.fingerId, x, y);
+  } else {
+    m.pointers.up(engine, layout(), f.fingerId, x, y);
+  }
+}
+
+void DesktopBackend::EventPump::padAdded(int device) {
+  SDL_GameController* pad = SDL_GameControllerOpen(device);
+  if (!pad) return;
+  SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  if (!m.controllers.emplace(id, Impl::Pad{pad, {}}).second) {
+    SDL_GameControllerClose(pad);  // already open (added at start and again)
+  } else {
+    const char* name = SDL_GameControllerName(pad);
+    log(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
+  }
+}
+
+void DesktopBackend::EventPump::padRemoved(SDL_JoystickID id) {
+  auto it = m.controllers.find(id);
+  if (it == m.controllers.end()) return;
+  // Buttons held on a pad that went away are let go.
+  for (const std::string& b : it->second.held) {
+    engine.input().padEvent(b, false);
+    if (const char* menu = menuButtonOf(b)) engine.input().buttonEvent(menu, false);
+  }
+  SDL_GameControllerClose(it->second.controller);
+  m.controllers.erase(it);
+  log("Gamepad disconnected");
+  // The pad the player was using went away: the run pauses as on focus loss.
+  if (m.padInUse == id) {
+    m.padInUse = -1;
+    if (backend.inputEnabled_) engine.notifyApplicationPause(true);
+  }
+}
+
+void DesktopBackend::EventPump::padButton(const SDL_ControllerButtonEvent& button, bool down) {
+  int dx = 0, dy = 0;
+  if (stepOf(padArrowOf(button.button), dx, dy) && desktop::keyNavigation(engine)) {
+    if (down) {
+      m.focus.move(layout(), dx, dy);
+      m.focusByPad = true;
+    }
+    return;
+  }
+  const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(button.button));
+  if (!name) return;
+  auto it = m.controllers.find(button.which);
+  if (down && std::string_view(name) == "a" && m.focus.visible && m.focusByPad &&
+      desktop::keyNavigation(engine)) {
+    if (Button* b = m.focus.current(layout())) {
+      b->click();  // A clicks the focused button and does not bounce
+      return;
     }
   }
+  if (it != m.controllers.end()) {
+    if (!down && !it->second.held.contains(name)) return;  // an up whose down was a click
+    if (down)
+      it->second.held.insert(name);
+    else
+      it->second.held.erase(name);
+  }
+  if (down) m.padInUse = button.which;
+  engine.input().padEvent(name, down);
+  if (const char* menu = menuButtonOf(name)) engine.input().buttonEvent(menu, down);
 }
 
 void DesktopBackend::Impl::releaseHeldKeys(Engine& engine) {

@@ -14,7 +14,7 @@ void FakeAdService::show(std::string_view placement, ShowOptions options) {
   ++shows_;
   ShowResult result = ShowResult::Failed;
   if (ready_) {
-    result = queued_.empty() ? ShowResult::Finished : queued_.front();
+    result = queued_.empty() ? result_ : queued_.front();
     if (!queued_.empty()) queued_.pop_front();
   }
   Engine* e = Engine::current();

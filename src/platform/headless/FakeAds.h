@@ -16,8 +16,10 @@ class FakeAdService : public Service {
  public:
   // Readiness for every placement (true unless set).
   void setReady(bool ready) { ready_ = ready; }
-  // Queues the result of a later show; shows take them in order, Finished when none is left.
+  // Queues the result of a later show; shows take them in order, then the standing result.
   void queueResult(ShowResult result) { queued_.push_back(result); }
+  // The result of a show when none is queued (Finished unless set).
+  void setResult(ShowResult result) { result_ = result; }
   // Every call so far, as "isReady <placement>" and "show <placement>".
   const std::vector<std::string>& calls() const { return calls_; }
   int shows() const { return shows_; }
@@ -38,6 +40,7 @@ class FakeAdService : public Service {
     Engine* engine;
   };
   bool ready_ = true;
+  ShowResult result_ = ShowResult::Finished;
   std::deque<ShowResult> queued_;
   std::vector<Pending> pending_;
   std::vector<std::string> calls_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "../../Scratch.h"
+#include "../../ShippedScene.h"
 #include "combat/AmmoText.h"
 #include "combat/PlayerShoot.h"
 #include "platform/Engine.h"
@@ -20,23 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShippedStats : public ::testing::Test {
+class ShippedStats : public test::ShippedSceneTest {
  protected:
-  void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
-    kh::clearResourceCache();
-    data = test::scratchFolder("shipped-stats");
-    kh::setPersistentDataPath(data);
-    kh::setCulture("en-US");
-    kh::setLogSink([](std::string_view) {});
-  }
-  void TearDown() override {
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-    kh::clearResourceCache();
-    fs::remove_all(data);
-  }
-  fs::path data;
 };
 
 TEST_F(ShippedStats, ARunsEndAddsToTheStatsAndThePageShowsThem) {

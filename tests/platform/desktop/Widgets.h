@@ -1,6 +1,11 @@
 #pragma once
 
-// Builders of small widget trees for the desktop backend's tests.
+// Builders of small widget trees and pictures for the desktop backend's tests.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
 
 #include "platform/Components.h"
 #include "platform/Engine.h"
@@ -47,5 +52,16 @@ class ClickCounter : public kh::Behaviour {
 // A button with an image and an onClick bound to a ClickCounter on the same object.
 kh::Button* makeButton(kh::Engine& e, kh::Object* parent, const char* name, kh::Vec2 at,
                        kh::Vec2 size);
+
+// Writes a 64×64 picture whose left and right halves have these colours (alpha 0 allowed).
+inline void writePng(const std::filesystem::path& file, SDL_Color left, SDL_Color right) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect l{0, 0, 32, 64}, r{32, 0, 32, 64};
+  SDL_FillRect(s, &l, SDL_MapRGBA(s->format, left.r, left.g, left.b, left.a));
+  SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right.r, right.g, right.b, right.a));
+  std::filesystem::create_directories(file.parent_path());
+  IMG_SavePNG(s, file.string().c_str());
+  SDL_FreeSurface(s);
+}
 
 }  // namespace test

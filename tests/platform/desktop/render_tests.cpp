@@ -23,26 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 using Pixel = std::array<int, 3>;
 
-// Writes a 64×64 picture whose left and right halves have these colours (alpha 0 allowed).
-void writePng(const fs::path& file, SDL_Color left, SDL_Color right) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Rect l{0, 0, 32, 64}, r{32, 0, 32, 64};
-  SDL_FillRect(s, &l, SDL_MapRGBA(s->format, left.r, left.g, left.b, left.a));
-  SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right.r, right.g, right.b, right.a));
-  fs::create_directories(file.parent_path());
-  IMG_SavePNG(s, file.string().c_str());
-  SDL_FreeSurface(s);
-}
-
 class Render : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     root = test::scratchFolder("render");
-    writePng(root / "Sprites/red.png", {255, 0, 0, 255}, {255, 0, 0, 255});
-    writePng(root / "Sprites/blue.png", {0, 0, 255, 255}, {0, 0, 255, 255});
-    writePng(root / "Sprites/white.png", {255, 255, 255, 255}, {255, 255, 255, 255});
-    writePng(root / "Sprites/halves.png", {0, 255, 0, 255}, {255, 255, 0, 255});
+    test::writePng(root / "Sprites/red.png", {255, 0, 0, 255}, {255, 0, 0, 255});
+    test::writePng(root / "Sprites/blue.png", {0, 0, 255, 255}, {0, 0, 255, 255});
+    test::writePng(root / "Sprites/white.png", {255, 255, 255, 255}, {255, 255, 255, 255});
+    test::writePng(root / "Sprites/halves.png", {0, 255, 0, 255}, {255, 255, 0, 255});
     kh::setAssetRoot(root);
     kh::setLogSink([this](std::string_view l) { logged.emplace_back(l); });
     camera = engine.createObject("Camera");
@@ -335,39 +324,6 @@ TEST_F(Render, PicturesLoadedBeforeTheWindowOpensShowInTheFirstFrame) {
   frame();
   EXPECT_PIXEL(448, 360, 255, 0, 0);
   EXPECT_PIXEL(640, 360, 0, 255, 0);
-}
-
-// The decoder hands over what it decoded (once), its error for a broken file, and leaves
-// files it was not given or has not reached to the caller; what is not taken is freed.
-TEST_F(Render, PicturesDecodedAheadAreHandedOverOnce) {
-  std::ofstream(root / "Sprites/broken.png") << "not a picture";
-  kh::desktop::PictureDecoder decoder;
-  decoder.start(
-      {root / "Sprites/halves.png", root / "Sprites/broken.png", root / "Sprites/red.png"});
-  for (int i = 0; i < 1000 && !decoder.done(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(decoder.done());
-  auto halves = decoder.take(root / "Sprites/halves.png");
-  ASSERT_TRUE(halves.taken && halves.surface);
-  EXPECT_EQ(halves.surface->w, 64);
-  EXPECT_EQ(halves.surface->format->format, Uint32(SDL_PIXELFORMAT_ARGB8888));
-  SDL_FreeSurface(halves.surface);
-  EXPECT_FALSE(decoder.take(root / "Sprites/halves.png").taken);
-  auto broken = decoder.take(root / "Sprites/broken.png");
-  EXPECT_TRUE(broken.taken);
-  EXPECT_EQ(broken.surface, nullptr);
-  EXPECT_FALSE(broken.error.empty());
-  EXPECT_FALSE(decoder.take(root / "Sprites/blue.png").taken);
-  decoder.finish();  // red.png is freed here, unused
-  EXPECT_FALSE(decoder.active());
-  EXPECT_FALSE(decoder.take(root / "Sprites/red.png").taken);
-
-  // A file the worker has not reached is left to the caller, not waited for.
-  kh::desktop::PictureDecoder queued;
-  std::vector<fs::path> many(500, root / "Sprites/halves.png");
-  many.push_back(root / "Sprites/blue.png");
-  queued.start(many);
-  EXPECT_FALSE(queued.take(root / "Sprites/blue.png").taken);
 }
 
 TEST_F(Render, ASliderWithoutAFillChildDrawsItsOwnBar) {

@@ -11,18 +11,17 @@
 
 namespace test {
 
-// A mono 16-bit 44.1 kHz sine of 441 Hz (100 samples a period) whose amplitude rises
-// linearly from `from` to `to` (fractions of full scale), so a place in the clip can be told
-// from its loudness.
-inline void writeTone(const std::filesystem::path& file, double seconds, double from = 0.5,
-                      double to = 0.5) {
+// A mono 16-bit 44.1 kHz sine of hz whose amplitude rises linearly from `from` to `to`
+// (fractions of full scale), so a place in the clip can be told from its loudness.
+inline void writeSine(const std::filesystem::path& file, double seconds, double hz, double from,
+                      double to) {
   constexpr uint32_t kRate = 44100;
   const uint32_t frames = uint32_t(seconds * kRate + 0.5);
   std::vector<int16_t> samples(frames);
   for (uint32_t i = 0; i < frames; ++i) {
     double amplitude = from + (to - from) * double(i) / double(frames);
-    samples[i] = int16_t(
-        std::lround(32767 * amplitude * std::sin(2 * std::numbers::pi * 441.0 * i / kRate)));
+    samples[i] =
+        int16_t(std::lround(32767 * amplitude * std::sin(2 * std::numbers::pi * hz * i / kRate)));
   }
   auto u32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
   auto u16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
@@ -41,6 +40,12 @@ inline void writeTone(const std::filesystem::path& file, double seconds, double 
   out.write("data", 4);
   u32(out, dataBytes);
   out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(dataBytes));
+}
+
+// A sine of 441 Hz (100 samples a period).
+inline void writeTone(const std::filesystem::path& file, double seconds, double from = 0.5,
+                      double to = 0.5) {
+  writeSine(file, seconds, 441.0, from, to);
 }
 
 }  // namespace test
