@@ -120,13 +120,13 @@ void sceneStarting(const std::string& scene) {
   // "Restart" on a daily run's results plays the same day's course again.
   if (s.requested) s.playing = std::exchange(s.requested, std::nullopt);
   if (!s.playing) return;
+  // The day's seed, and the physics steps in step with the run's first frame (the time left
+  // over from the menu, less than a step, is dropped): every run of the course starts alike.
   kh::random::seed(courseSeed(*s.playing));
-  {
-    kh::Engine& e = kh::engine();
-    kh::Engine::ClockState c = e.clockState();
-    c.accumulator = 0;
-    e.restoreClock(c);
-  }
+  kh::Engine& e = kh::engine();
+  kh::Engine::ClockState clock = e.clockState();
+  clock.accumulator = 0;
+  e.restoreClock(clock);
   const auto& days = kept::dailyRecords().days;
   auto it = days.find(dateText(*s.playing));
   s.bestAtStart = it != days.end() ? it->second.best : 0;

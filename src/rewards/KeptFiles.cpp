@@ -278,12 +278,13 @@ Imported importProgress(const fs::path& archive) {
       return {false, name + " was not imported: its " + f.name + " is no good (" + why + ")"};
   // Every file checked: the old ones are kept as NAME.bak, then replaced one by one.
   const fs::path dir = kh::persistentDataPath();
+  const std::vector<progress::Entry> before = progressFiles();
   std::string why;
-  for (const progress::Entry& old : progressFiles())
+  for (const progress::Entry& old : before)
     if (!writeBytes(dir / (old.name + ".bak"), old.bytes, why))
       return {false,
               name + " was not imported: the old " + old.name + " cannot be kept (" + why + ")"};
-  for (const progress::Entry& old : progressFiles())
+  for (const progress::Entry& old : before)
     if (!has(old.name.c_str())) fs::remove(dir / old.name, ec);
   for (const progress::Entry& f : files)
     if (!writeBytes(dir / f.name, f.bytes, why)) {
