@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "../Scratch.h"
+#include "../ShippedScene.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -115,20 +115,15 @@ TEST(DailyRecordsFile, KeepsTheLastThirtyDays) {
   EXPECT_EQ(r.days.size(), 19u);
 }
 
-class DailyRun : public ::testing::Test {
+class DailyRun : public test::ShippedSceneTest {
  protected:
   void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
-    kh::clearResourceCache();
-    kh::setPersistentDataPath(data.path);
-    kh::setLogSink([](std::string_view) {});
+    ShippedSceneTest::SetUp();
     daily::setToday(Date{2026, 12, 30});
   }
   void TearDown() override {
     daily::setToday(std::nullopt);
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-    kh::clearResourceCache();
+    ShippedSceneTest::TearDown();
   }
   // Plays four seconds of a run of the gameplay scene (daily or not), bouncing now and then,
   // ends it and returns the results panel's daily line.
@@ -158,7 +153,6 @@ class DailyRun : public ::testing::Test {
     EXPECT_EQ(badge->activeInHierarchy(), isDaily);
     return line->getComponent<kh::Text>()->text;
   }
-  test::ScratchFolder data{"daily-run"};
   kh::random::State start;  // the generator as the run's scene stood loaded
 };
 

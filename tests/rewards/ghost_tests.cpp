@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "../Scratch.h"
+#include "../ShippedScene.h"
+#include "audio/settings/Settings.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
-#include "audio/settings/Settings.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/GhostRunner.h"
 #include "rewards/GhostTrack.h"
@@ -68,13 +68,10 @@ TEST(GhostTracks, ComeBackFromTheirTextAndRefuseDamage) {
   }
 }
 
-class ShippedGhost : public ::testing::Test {
+class ShippedGhost : public test::ShippedSceneTest {
  protected:
   void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
-    kh::clearResourceCache();
-    kh::setPersistentDataPath(data.path);
-    kh::setLogSink([](std::string_view) {});
+    ShippedSceneTest::SetUp();
     settings::load();
     // The best run rose from the bottom to the middle over two seconds and ended at x = 0.
     GhostTrack t;
@@ -85,12 +82,6 @@ class ShippedGhost : public ::testing::Test {
     kh::writeFileAtomic(kept::bestTrack(),
                         {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   }
-  void TearDown() override {
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-    kh::clearResourceCache();
-  }
-  test::ScratchFolder data{"ghost"};
 };
 
 TEST_F(ShippedGhost, RunsWhereTheBestRunWasAndMarksItsEnd) {

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../Scratch.h"
+#include "../ShippedScene.h"
+#include "audio/settings/ProgressPage.h"
 #include "platform/Components.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
@@ -17,7 +18,6 @@
 #include "rewards/DailyCourse.h"
 #include "rewards/KeptFiles.h"
 #include "rewards/ProgressArchive.h"
-#include "audio/settings/ProgressPage.h"
 
 namespace {
 
@@ -139,12 +139,10 @@ TEST(ExportFolder, IsTheUsersDownloadsOrDocumentsFolder) {
 
 // A profile moved through the settings panel's Progress page: exported in one data folder,
 // imported in another, in a menu that goes on saving afterwards.
-class MovedProgress : public ::testing::Test {
+class MovedProgress : public test::ShippedSceneTest {
  protected:
   void SetUp() override {
-    kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
-    kh::clearResourceCache();
-    kh::setLogSink([](std::string_view) {});
+    ShippedSceneTest::SetUp();
     fs::create_directories(home.path / "Downloads");
     daily::setToday(daily::Date{2026, 12, 30});
     SaveFile::forgetAll();
@@ -152,10 +150,8 @@ class MovedProgress : public ::testing::Test {
   }
   void TearDown() override {
     daily::setToday(std::nullopt);
-    kh::setLogSink({});
-    kh::setAssetRoot("assets");
-    kh::clearResourceCache();
     SaveFile::forgetAll();
+    ShippedSceneTest::TearDown();
   }
   void click(kh::Engine& engine, kh::HeadlessRunner& run, const char* path) {
     kh::Object* o = engine.find("Canvas")->findChild(path);
