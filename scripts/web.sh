@@ -4,7 +4,8 @@
 # builds the game for the browser (build/web/site) and serves it on this machine with the
 # page's URL printed.
 #   bash scripts/web.sh [--port N]   build and serve on 127.0.0.1 (port 8080; Ctrl-C stops)
-#   bash scripts/web.sh --test       build, then play it by touch in headless Chromium
+#   bash scripts/web.sh --test       build, then play it by touch in headless Chromium, and move
+#                                    replays and progress between it and the desktop game
 #   bash scripts/web.sh --soak [MIN] build, then play it restlessly for MIN minutes (30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -66,7 +67,16 @@ cmake --build --preset web -j "$(nproc)"
 
 site=build/web/site
 case "$mode" in
-  test) exec node web/test/browser-test.mjs "$site" "$node_dir/node_modules" ;;
+  test)
+    status=0
+    node web/test/browser-test.mjs "$site" "$node_dir/node_modules" || status=$?
+    # Replays and progress moved between the browser and the desktop game (built as for play).
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$(nproc)" --target kagehop >/dev/null
+    node web/test/transfer-test.mjs "$site" "$node_dir/node_modules" build/release/src/app/kagehop \
+      build/web/transfer-test || status=$?
+    exit $status
+    ;;
   soak) exec node web/test/soak.mjs "$site" "$node_dir/node_modules" "$minutes" ;;
 esac
 exec node web/serve.mjs "$site" "$port"

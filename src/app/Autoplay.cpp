@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
+#include "rewards/DailyCourse.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
 #include "run/StartPrompt.h"
@@ -16,7 +17,12 @@ void AutoplayBot::update() {
     // In the menu: start a run while more are wanted.
     counted_ = false;
     if (!finished())
-      if (MenuController* menu = MenuController::instance.get()) menu->PlayGame();
+      if (MenuController* menu = MenuController::instance.get()) {
+        if (daily)
+          daily::play();
+        else
+          menu->PlayGame();
+      }
     return;
   }
   if (run->isOver()) {
@@ -34,6 +40,12 @@ void AutoplayBot::update() {
     return;
   }
   counted_ = false;
+  // Every run of a day's course starts the bot afresh, so that its runs of one course are
+  // alike.
+  if (const kh::ObjectId id = run->object().id(); daily && !(id == runOf_)) {
+    runOf_ = id;
+    threshold_ = kFirstThreshold;
+  }
   // A run opens under its start prompt; the bot's first bounce starts it.
   if (StartPrompt* prompt = StartPrompt::instance.get()) {
     // After a continue, "Get ready" takes the bot's tap once its short hold is over.
@@ -78,6 +90,16 @@ const std::vector<Seen>& AutoplayBot::seen() {
   };
   for (const kh::Object* root : e.roots()) walk(walk, *root);
   return seen_;
+}
+
+AutoplayBot* startAutoplay(kh::Engine& engine, int runs, bool watchAds, bool daily) {
+  kh::Object* o = engine.createObject("Autoplay");
+  engine.keepAcrossLoads(*o);
+  auto* bot = o->addComponent<AutoplayBot>();
+  bot->watchAds = watchAds;
+  bot->runsWanted = runs;
+  bot->daily = daily;
+  return bot;
 }
 
 namespace {

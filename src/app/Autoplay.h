@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Engine.h"
 
 class ButtonLockControlScript;
 class ButtonLockDefenseScript;
@@ -43,6 +44,7 @@ class AutoplayBot : public kh::Behaviour {
  public:
   bool watchAds = false;  // answer the offer by watching (else decline)
   int runsWanted = 1;     // stop starting runs after this many
+  bool daily = false;     // start the runs from the menu on the daily course
   // The bot bounces when falling below a height drawn anew for every bounce from this band;
   // now and then the draw is too low and the ninja touches the lower edge.
   float bandLow = -6.6f, bandHigh = -4.2f;
@@ -61,12 +63,17 @@ class AutoplayBot : public kh::Behaviour {
   // The ability locks of the current run, looked up once per run.
   void findLocks();
   bool counted_ = false;
-  float threshold_ = -5.0f;
+  static constexpr float kFirstThreshold = -5.0f;
+  float threshold_ = kFirstThreshold;
+  kh::ObjectId runOf_;  // the run the bot plays
   std::vector<Seen> seen_;
   uint64_t seenFrame_ = ~uint64_t(0);
   kh::ObjectId locksOf_;  // the run the locks were looked up for
   kh::Ref<ButtonLockControlScript> offenseLock_;
   kh::Ref<ButtonLockDefenseScript> defenseLock_;
 };
+
+// Starts the bot on an object kept across scene loads; runs: the runs it plays.
+AutoplayBot* startAutoplay(kh::Engine& engine, int runs, bool watchAds, bool daily);
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "rewards/DailyCourse.h"
+
 namespace app {
 
 namespace {
@@ -18,6 +20,8 @@ const char* usage() {
          "               [--scene NAME] [--screenshot FILE] [--fullscreen] [--size WxH]\n"
          "               [--autoplay [--runs N] [--continue watch|decline]] [--version]\n"
          "               [--input F:WHAT]... [--frame-log FILE] [--max-fps N] [--replay FILE]\n"
+         "               [--daily DATE] [--export-progress FILE] [--import-progress FILE]\n"
+         "               [FILE.replay]\n"
          "  --headless      run without a window or sound, at a fixed frame time\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed the random generator\n"
@@ -41,6 +45,13 @@ const char* usage() {
          "  --replay F      play the recorded run F back (last_run.replay and best_run.replay\n"
          "                  are kept beside the saves), without a window with --headless;\n"
          "                  prints the results and exits 1 if they are not the recorded ones\n"
+         "  FILE.replay     play that replay in the viewer (as --replay without --headless)\n"
+         "  --daily DATE    the daily course of DATE (YYYY-MM-DD) stands for today's: the\n"
+         "                  home screen's Daily plays it; with --autoplay the bot plays it\n"
+         "  --export-progress F  write the saves and the kept state of the data folder into\n"
+         "                  one archive F (as the settings' Export progress) and quit\n"
+         "  --import-progress F  check the archive F, keep the data folder's files as .bak and\n"
+         "                  replace them with the archive's (as Import progress) and quit\n"
          "  --max-fps N     in a window: at most N frames per second (default: the display's\n"
          "                  refresh with vsync, else its rate or settings.json's frameCap)\n";
 }
@@ -104,6 +115,17 @@ std::string parseOptions(int argc, char** argv, Options& out) {
     } else if (a == "--replay") {
       if (!value(v) || v.empty()) return "--replay needs a replay file";
       out.replay = v;
+    } else if (a == "--daily") {
+      daily::Date d;
+      if (!value(v) || !daily::parseDate(v, d))
+        return "--daily needs a date YYYY-MM-DD (from 1970-01-01)";
+      out.daily = v;
+    } else if (a == "--export-progress" || a == "--import-progress") {
+      if (!value(v) || v.empty()) return std::string(a) + " needs a file";
+      (a == "--export-progress" ? out.exportProgress : out.importProgress) = v;
+    } else if (a.size() > 7 && a.substr(a.size() - 7) == ".replay" && a[0] != '-') {
+      if (!out.replay.empty()) return "one replay file at a time";
+      out.replay = a;
     } else if (a == "--frame-log") {
       if (!value(v) || v.empty()) return "--frame-log needs a file name";
       out.frameLog = v;

@@ -25,7 +25,10 @@ struct Options {
   bool watchAds = false;  // with autoplay: answer the continue offer by watching the video
   std::vector<ScriptedPress> presses;  // --input, in the order given
   std::string replay;                  // play this replay file back (in a window, or headless)
-  std::string frameLog;                // in a window: write each frame's times to this file
+  std::string daily;           // the daily course of this date ("2026-12-30") stands for today's
+  std::string exportProgress;  // write the progress archive of the data folder here and quit
+  std::string importProgress;  // replace the data folder's progress with this archive and quit
+  std::string frameLog;        // in a window: write each frame's times to this file
   int maxFps = 0;  // in a window: frames per second at most (0: vsync or the display's rate)
   bool help = false;
   bool version = false;

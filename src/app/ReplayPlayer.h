@@ -17,5 +17,9 @@ int playReplay(const Options& options);
 void launchReplayViewer(const std::string& file);
 // Whether the viewer started last is still open.
 bool replayViewerOpen();
+// A replay file the player opened (dropped on the window): played in the viewer, or, when it
+// is not a replay this build plays (another build's, damaged, not a replay), one line in the
+// window that says so.
+void openReplayFile(const std::string& file);
 
 }  // namespace app

@@ -130,7 +130,8 @@ void addReplayOverlay(kh::Engine& engine) {
 }
 
 int watchReplay(kh::Engine& engine, kh::DesktopBackend& window, const Replay& replay,
-                void (*prepare)(kh::Engine&, const ReplayFrame&), const ViewerShot& shot) {
+                const Prepare& prepare, const ViewerShot& shot,
+                const std::function<void()>& ended) {
   ReplayControls* controls = controlsOf(engine);
   kh::Ref<ReplayControls> alive(controls);
   Waiting waiting;
@@ -172,6 +173,7 @@ int watchReplay(kh::Engine& engine, kh::DesktopBackend& window, const Replay& re
     window.saveScreenshot(shot.file);
     return shown;
   }
+  if (ended) ended();
   // The results stay on screen.
   const auto until = Clock::now() + std::chrono::duration<double>(kResultsSeconds);
   while (Clock::now() < until && !closed(window, alive.get())) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "app/Replay.h"
 #include "platform/Engine.h"
 #include "platform/desktop/Desktop.h"
@@ -28,8 +31,12 @@ struct ViewerShot {
   std::string file;
   int frames = 0;
 };
-// Returns how many frames it showed while the recording played.
+// Sets the engine up for a recorded frame.
+using Prepare = std::function<void(kh::Engine&, const ReplayFrame&)>;
+// Returns how many frames it showed while the recording played; ended runs once the recording
+// has played to its end (the verdict shown over the results).
 int watchReplay(kh::Engine& engine, kh::DesktopBackend& window, const Replay& replay,
-                void (*prepare)(kh::Engine&, const ReplayFrame&), const ViewerShot& shot = {});
+                const Prepare& prepare, const ViewerShot& shot = {},
+                const std::function<void()>& ended = {});
 
 }  // namespace app

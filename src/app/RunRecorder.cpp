@@ -11,7 +11,11 @@
 #include "platform/Services.h"
 #include "profile/Nrbf.h"
 #include "profile/SaveManager.h"
+#include "rewards/DailyCourse.h"
+#include "rewards/KeptFiles.h"
+#include "rewards/ProgressArchive.h"
 #include "run/GameplayController.h"
+#include "run/PlayerScript.h"
 
 namespace app {
 
@@ -81,7 +85,9 @@ RunRecorder::~RunRecorder() {
 }
 
 void RunRecorder::sceneReplacing(const std::string& name) {
+  daily::sceneStarting(name);
   kh::Engine& e = kh::engine();
+  track_.reset(e.time());
   Replay r;
   r.scene = name;
   r.random = kh::random::state();
@@ -122,6 +128,8 @@ void RunRecorder::update() {
     f->dt = kh::engine().lastRealElapsed();
     f->input = kh::engine().input().frameState();
   }
+  if (const PlayerScript* p = PlayerScript::instance.get())
+    track_.add(kh::engine().time(), p->transform().position().xy());
   if (run && run->isOver()) finish();
 }
 
@@ -134,14 +142,26 @@ void RunRecorder::finish() {
   replay_->rubies = run->ruby_Score_Count;
   // Written off the frame: a long run's file is a few hundred kilobytes of text.
   auto replay = std::make_shared<Replay>(std::move(*replay_));
+  auto track = std::make_shared<GhostTrack>(track_.finish(replay->distance));
   replay_.reset();
-  const std::filesystem::path last = lastFile(), best = bestFile();
+  const std::filesystem::path last = lastFile(), best = bestFile(), bestTrack = kept::bestTrack();
   // A run slowed by the speed assist is no best run.
   const bool assisted = speedassist::currentRunAssisted();
-  kh::runInBackground([replay, last, best, assisted] {
+  // The day's best, when this daily run set it (its paths taken on the frame, as the others).
+  std::optional<std::pair<std::filesystem::path, std::filesystem::path>> day;
+  if (daily::beats(replay->distance))
+    day = {kept::dailyReplay(*daily::playing()), kept::dailyTrack(*daily::playing())};
+  kh::runInBackground([replay, track, last, best, bestTrack, day, assisted] {
     const std::string text = replayText(*replay);
     std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    if (!assisted && replay->distance > bestDistance(best)) kh::writeFileAtomic(best, bytes);
+    if (!assisted && replay->distance > bestDistance(best)) {
+      kh::writeFileAtomic(best, bytes);
+      kept::keep(bestTrack, trackText(*track), "ghost of the best run");
+    }
+    if (day) {
+      kept::keep(day->first, text, "daily replay");
+      kept::keep(day->second, trackText(*track), "ghost of the daily best");
+    }
     if (!kh::writeFileAtomic(last, bytes))
       std::fprintf(stderr, "Cannot write the replay %s\n", last.c_str());
   });
@@ -168,6 +188,12 @@ void RunRecorder::adResult(int result) {
   if (ReplayFrame* f = frame(kh::engine().frameCount() - base_)) f->adResult = result;
 }
 
+void startRecording(kh::Engine& engine) {
+  kh::Object* o = engine.createObject("RunRecorder");
+  engine.keepAcrossLoads(*o);
+  o->addComponent<RunRecorder>();
+}
+
 bool RecordingAds::isReady(std::string_view placement) {
   bool ready = inner_->isReady(placement);
   if (RunRecorder* r = gListening) r->adsReady(ready);
@@ -185,6 +211,12 @@ void RecordingAds::show(std::string_view placement, kh::ads::ShowOptions options
 
 namespace {
 const kh::Registration<RunRecorder> kRecorder("RunRecorder", [](auto&) {});
+// The replays a progress archive carries are read as any replay is before they are imported.
+const bool kReplaysChecked = (progress::setReplayCheck([](const std::string& text) {
+                                Replay r;
+                                return parseReplay(text, r);
+                              }),
+                              true);
 }  // namespace
 
 }  // namespace app

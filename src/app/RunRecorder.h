@@ -7,14 +7,18 @@
 #include "app/Replay.h"
 #include "platform/Ads.h"
 #include "platform/Behaviour.h"
+#include "rewards/GhostTrack.h"
 
 namespace app {
 
 // Records every run as a replay: at the scene load that starts it, where the random
 // generator, the clocks, the profile, the progress and the shared counters stand; then each
-// frame's time, input, taps, the bot's calls and the video results. At game over the run is
-// written beside the saves as "last_run.replay", and as "best_run.replay" when it went
-// further than the best one kept. Recording changes nothing in the run.
+// frame's time, input, taps, the bot's calls and the video results, and the ninja's track for
+// a later ghost. At game over the run is written beside the saves as "last_run.replay", as
+// "best_run.replay" (with "best_run.track") when it went further than the best one kept, and
+// a daily run that set the day's best as "daily_DATE.replay" and ".track". A daily course's
+// seed is set before the start is noted, so its replay starts from it. Recording changes
+// nothing in the run.
 class RunRecorder : public kh::Behaviour {
  public:
   static inline kh::Ref<RunRecorder> instance;
@@ -40,10 +44,15 @@ class RunRecorder : public kh::Behaviour {
   ReplayFrame* frame(uint64_t k);
 
   std::optional<Replay> replay_;  // the run being recorded
-  bool started_ = false;          // its scene is in and holds a run
+  TrackRecorder track_;
+  bool started_ = false;  // its scene is in and holds a run
   bool done_ = false;
   uint64_t base_ = 0;  // the engine's frame count at the run's scene load
 };
+
+// Records every run from now on (started after the bot, so that the bot's calls land in the
+// frame they are made).
+void startRecording(kh::Engine& engine);
 
 // The video service seen by the recorder: answers and results pass through unchanged.
 class RecordingAds : public kh::ads::Service {

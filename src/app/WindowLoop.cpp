@@ -48,6 +48,8 @@ bool WindowLoop::tick() {
   const double cpuBegin = log_ ? FrameLog::threadCpuSeconds() : 0;
   window_.pumpEvents(engine_);
   if (window_.quitRequested()) return false;
+  for (const std::string& file : window_.takeDroppedFiles())
+    if (onDroppedFile) onDroppedFile(file);
   keepDisplaySettings();
   app::applyScriptedPresses(engine_, options_.presses, frame_,
                             [&](kh::Key k, bool down) { window_.pushKey(k, down); });

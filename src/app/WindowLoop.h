@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/FrameLog.h"
 #include "app/Options.h"
@@ -22,6 +24,8 @@ class WindowLoop {
   // the screenshot written). status() then holds the exit status.
   bool tick();
   int status() const { return status_; }
+  // Called with each file dropped on the window; none by default.
+  std::function<void(const std::string&)> onDroppedFile;
 
  private:
   void keepDisplaySettings();

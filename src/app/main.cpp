@@ -12,6 +12,7 @@
 #include "app/ReplayPlayer.h"
 #include "app/RunRecorder.h"
 #include "app/WindowLoop.h"
+#include "audio/settings/ProgressPage.h"
 #include "audio/settings/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -22,6 +23,8 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/headless/Headless.h"
 #include "profile/SaveFile.h"
+#include "rewards/DailyCourse.h"
+#include "rewards/KeptFiles.h"
 #include "run/WatchReplayButton.h"
 
 namespace {
@@ -58,19 +61,8 @@ std::string firstScene(const app::Options& options) {
 // The bot, kept across scene loads, when --autoplay asks for it.
 app::AutoplayBot* startBot(kh::Engine& engine, const app::Options& options) {
   if (!options.autoplay) return nullptr;
-  kh::Object* o = engine.createObject("Autoplay");
-  engine.keepAcrossLoads(*o);
-  auto* bot = o->addComponent<app::AutoplayBot>();
-  bot->watchAds = options.watchAds;
-  bot->runsWanted = options.runs > 0 ? options.runs : (options.headless ? 1 : 1 << 30);
-  return bot;
-}
-
-// Every run is recorded (after the bot, so that the bot's calls land in the frame they are made).
-void startRecorder(kh::Engine& engine) {
-  kh::Object* o = engine.createObject("RunRecorder");
-  engine.keepAcrossLoads(*o);
-  o->addComponent<app::RunRecorder>();
+  const int runs = options.runs > 0 ? options.runs : (options.headless ? 1 : 1 << 30);
+  return app::startAutoplay(engine, runs, options.watchAds, !options.daily.empty());
 }
 
 void printRun(size_t index, const app::RunResult& r) {
@@ -167,9 +159,32 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
     return 1;
   }
   app::WindowLoop loop(engine, window, options);
+  // A replay dropped on the window plays in the viewer; a progress archive is imported.
+  loop.onDroppedFile = [](const std::string& file) {
+    if (std::filesystem::path(file).extension() == ".khp")
+      ProgressPage::importFrom(file);
+    else
+      app::openReplayFile(file);
+  };
   while (loop.tick()) {
   }
   return loop.status();
+}
+
+// --export-progress and --import-progress: the settings' Export and Import progress, from the
+// command line (no window, no run).
+int transferProgress(const app::Options& options) {
+  if (!options.exportProgress.empty()) {
+    if (std::string error = kept::writeProgressArchive(options.exportProgress); !error.empty()) {
+      std::fprintf(stderr, "kagehop: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("Progress exported to %s\n", options.exportProgress.c_str());
+    return 0;
+  }
+  const kept::Imported result = kept::importProgress(options.importProgress);
+  std::fprintf(result.ok ? stdout : stderr, "%s\n", result.message.c_str());
+  return result.ok ? 0 : 1;
 }
 
 // Sets up the engine and the first scene, then runs the game; returns the exit status.
@@ -191,7 +206,10 @@ int run(const app::Options& options) {
     return app::playReplay(options);
   }
   if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
+  if (!options.exportProgress.empty() || !options.importProgress.empty())
+    return transferProgress(options);
   if (options.seed) kh::random::seed(*options.seed);
+  if (daily::Date d; daily::parseDate(options.daily, d)) daily::setToday(d);
   settings::load();
   accessibility::apply();  // the language, text size, motion and palette
   // In a window, saves are written off the frame; headless they are written at once.
@@ -214,7 +232,7 @@ int run(const app::Options& options) {
     return 1;
   }
   app::AutoplayBot* bot = startBot(engine, options);
-  startRecorder(engine);
+  app::startRecording(engine);
   if (!options.headless) {
     WatchReplayButton::viewer = [] { app::launchReplayViewer(app::RunRecorder::lastFile()); };
     WatchReplayButton::viewing = app::replayViewerOpen;

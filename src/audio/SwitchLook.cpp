@@ -1,6 +1,7 @@
 #include "audio/SwitchLook.h"
 
 #include "profile/GameController.h"
+#include "audio/settings/Settings.h"
 
 bool SwitchLook::isOn() const {
   const GameController* p = GameController::instance.get();
@@ -8,6 +9,7 @@ bool SwitchLook::isOn() const {
   if (setting == "menuMusic") return p->playSound;
   if (setting == "effects") return p->PlayMenuSfx;
   if (setting == "runMusic") return p->PlayGameplayMusic;
+  if (setting == "ghost") return settings::current().ghost;
   return true;
 }
 

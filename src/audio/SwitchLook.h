@@ -4,11 +4,12 @@
 
 #include "platform/Components.h"
 
-// Shows the state of a sound switch of the settings panel: its on or off picture and "On" or
-// "Off", read from the profile's switch every frame (so it holds whatever changed it).
+// Shows the state of a switch of the settings panel: its on or off picture and "On" or "Off",
+// read every frame from the profile's sound switch or the settings' ghost switch (so it holds
+// whatever changed it).
 class SwitchLook : public kh::Behaviour {
  public:
-  std::string setting;  // "menuMusic", "effects" or "runMusic"
+  std::string setting;  // "menuMusic", "effects", "runMusic" or "ghost"
   kh::Ref<kh::Image> image;
   kh::Ref<kh::Text> label;
   kh::SpriteRef onSprite;

@@ -120,6 +120,13 @@ void registerBuiltInComponents() {
         .field("flipY", &SpriteRenderer::flipY)
         .field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit);
   });
+  static const Registration<WorldText> kWorldText("WorldText", [](auto& c) {
+    c.field("text", &WorldText::text)
+        .field("height", &WorldText::height)
+        .field("color", &WorldText::color)
+        .field("sortingOrder", &WorldText::sortingOrder)
+        .field("font", &WorldText::font);
+  });
   static const Registration<Canvas> kCanvas("Canvas", [](auto& c) {
     c.field("referenceResolution", &Canvas::referenceResolution)
         .field("sortingOrder", &Canvas::sortingOrder);

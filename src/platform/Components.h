@@ -32,6 +32,11 @@ class Camera : public Component {
   static Camera* main();
 };
 
+enum class TextAlign { Left, Center, Right };
+// The body face (DejaVu Sans) or the display face for titles and numbers (Bebas Neue, or the
+// body face where it is not installed).
+enum class TextFont { Body, Display };
+
 // Draws a sprite at its object's transform.
 class SpriteRenderer : public Component {
  public:
@@ -45,6 +50,17 @@ class SpriteRenderer : public Component {
   float pixelsPerUnit = 100;  // picture pixels per world unit
   // A ring drawn round the picture's outline (a highlight); transparent for none.
   Color outline{0, 0, 0, 0};
+};
+
+// A line of text drawn in the world among the sprites, centred on its object's position (a
+// label on the course); drawn by sorting order with the sprites, under the widgets.
+class WorldText : public Component {
+ public:
+  std::string text;
+  float height = 0.5f;  // the font's size in world units
+  Color color;
+  int sortingOrder = 0;
+  TextFont font = TextFont::Body;
 };
 
 // The root of a screen-space widget tree, scaled from a reference resolution.
@@ -62,11 +78,6 @@ class RectTransform : public Component {
   Vec2 anchoredPosition;
   Vec2 sizeDelta{100, 100};
 };
-
-enum class TextAlign { Left, Center, Right };
-// The body face (DejaVu Sans) or the display face for titles and numbers (Bebas Neue, or the
-// body face where it is not installed).
-enum class TextFont { Body, Display };
 
 class Text : public Component {
  public:

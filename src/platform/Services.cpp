@@ -77,7 +77,18 @@ void restore(State s) {
 
 int range(int a, int b) {
   if (b <= a) return a;
-  return std::uniform_int_distribution<int>(a, b - 1)(generator());
+  // The draw is spelled out rather than left to std::uniform_int_distribution, whose method
+  // differs between standard libraries (the browser build's is not the desktop's): Lemire's
+  // multiply-and-reject on the 64-bit output, which is what the desktop's library does, so
+  // the courses of earlier builds stay as they were.
+  const uint64_t span = uint64_t(int64_t(b) - int64_t(a));
+  Counted& g = generator();
+  unsigned __int128 product = (unsigned __int128)g() * span;
+  if (uint64_t(product) < span) {
+    const uint64_t threshold = (0 - span) % span;
+    while (uint64_t(product) < threshold) product = (unsigned __int128)g() * span;
+  }
+  return int(int64_t(a) + int64_t(uint64_t(product >> 64)));
 }
 
 float range(float a, float b) {

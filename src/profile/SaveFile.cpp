@@ -52,6 +52,11 @@ bool finishWrite(const fs::path& file, const std::string& what, bool ok, const s
 
 }  // namespace
 
+bool SaveFile::noteWrite(const fs::path& file, const std::string& what, bool ok,
+                         const std::string& why) {
+  return finishWrite(file, what, ok, why);
+}
+
 SaveFile::SaveFile(std::string name, std::string what)
     : name_(std::move(name)), what_(std::move(what)) {}
 

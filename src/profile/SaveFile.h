@@ -33,6 +33,11 @@ class SaveFile {
   // Replaces the file with bytes; false, reported, when it could not be done.
   bool write(std::span<const uint8_t> bytes) const;
 
+  // Notes how a write of another kept file went, with the same policy: a failure is logged
+  // with the path and the reason and shown in the window; the first success after failures
+  // says the file is saved again. Returns ok.
+  static bool noteWrite(const std::filesystem::path& file, const std::string& what, bool ok,
+                        const std::string& why);
   // One line per file whose latest state is not on disk (its last save failed, or it could not
   // be read), for a last word when the game ends.
   static std::vector<std::string> unsaved();

@@ -50,13 +50,14 @@ bool parseStats(const std::string& text, Stats& out) {
   out.demonsDefeated = readCount(j, "demonsDefeated");
   out.shotsFired = readCount(j, "shotsFired");
   out.bestLevel = readCount(j, "bestLevel");
+  out.dailyRuns = readCount(j, "dailyRuns");
   if (auto it = j.find("timePlayed"); it != j.end() && it->is_number()) {
     const double v = it->get<double>();
     if (v > 0) out.timePlayed = std::min(v, 1e15);  // NaN fails v > 0
   }
-  out.unknown =
-      jsonfile::unknownKeys(j, {"runsPlayed", "totalDistance", "coinsEarned", "rubiesEarned",
-                                "demonsDefeated", "shotsFired", "bestLevel", "timePlayed"});
+  out.unknown = jsonfile::unknownKeys(
+      j, {"runsPlayed", "totalDistance", "coinsEarned", "rubiesEarned", "demonsDefeated",
+          "shotsFired", "bestLevel", "timePlayed", "dailyRuns"});
   return true;
 }
 
@@ -70,6 +71,7 @@ std::string statsText(const Stats& s) {
   j["shotsFired"] = s.shotsFired;
   j["bestLevel"] = s.bestLevel;
   j["timePlayed"] = std::round(s.timePlayed * 1000) / 1000;  // to the millisecond
+  j["dailyRuns"] = s.dailyRuns;
   return j.dump(2) + "\n";
 }
 

@@ -20,6 +20,7 @@ struct Stats {
   int64_t shotsFired = 0;
   int64_t bestLevel = 0;
   double timePlayed = 0;  // seconds of run time (scaled game time: pauses do not count)
+  int64_t dailyRuns = 0;  // runs of the daily course (counted in runsPlayed too)
   nlohmann::json unknown = nlohmann::json::object();
 };
 

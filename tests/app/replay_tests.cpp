@@ -119,6 +119,33 @@ TEST_P(InputReplay, ReachesTheSameResults) {
   fs::remove_all(dir);
 }
 
+// A file opened in the game (dropped on the window) that this build cannot play says why in
+// one line in the window, and no viewer starts.
+TEST(OpenedReplayFiles, ThatCannotBePlayedSaySoInOneLine) {
+  test::ScratchFolder dir("opened-replays");
+  kh::setLogSink([](std::string_view) {});
+  const std::string body =
+      "kagehop replay " + std::to_string(app::Replay::kVersion) + "\nscene gameplay\n";
+  for (const auto& [text, why] : std::vector<std::pair<std::string, std::string>>{
+           {"kagehop replay 7\n" + body, "another version"},
+           {body + "end 0000000000000000\n", "damaged"},
+           {"\x89PNG", "not a Kagehop replay"}}) {
+    const fs::path file = dir.path / "kagehop-2026-12-30-153m.replay";
+    kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    kh::showNotice("");
+    app::openReplayFile(file.string());
+    const std::string notice = kh::currentNotice();
+    EXPECT_EQ(notice.find("Cannot play kagehop-2026-12-30-153m.replay: "), 0u) << notice;
+    EXPECT_NE(notice.find(why), std::string::npos) << notice;
+    EXPECT_EQ(notice.find('\n'), std::string::npos) << notice;
+  }
+  kh::showNotice("");
+  app::openReplayFile((dir.path / "gone.replay").string());
+  EXPECT_EQ(kh::currentNotice(), "Cannot read gone.replay");
+  kh::showNotice("");
+  kh::setLogSink({});
+}
+
 INSTANTIATE_TEST_SUITE_P(Offer, InputReplay, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Watched" : "Declined"; });
 

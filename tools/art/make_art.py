@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import marks  # noqa: E402
 import ninjas  # noqa: E402
 import ui  # noqa: E402
 import weapons  # noqa: E402
@@ -27,7 +28,7 @@ ART = ROOT / "assets" / "art"
 
 def main():
     written, dense = set(), []
-    for module in (ninjas, weapons, world, ui):
+    for module in (ninjas, weapons, world, ui, marks):
         for path, svg, densities in module.pictures():
             file = ART / (path + ".svg")
             file.parent.mkdir(parents=True, exist_ok=True)

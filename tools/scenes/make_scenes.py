@@ -12,6 +12,7 @@ import pathlib
 from widgets import (obj, rect, text, image, button, canvas, modal, no_taps, page_count, with_sound, WHITE,
                      DARK, GOLD, RED, OPAQUE)
 import combat
+import daily
 import menus_shop
 import menus_abilities
 import course
@@ -160,6 +161,7 @@ def main_menu():
                           font=44), "PlayTapBtnSfx"),
         *menus_shop.home_widgets(),
         *menus_abilities.home_widgets(),
+        *daily.home_widgets(),
     ])
     controller = {"type": "MenuController", "main_Menu": "Home", "CoinScoreText": "CoinBalance",
                   "RubyScoreText": "RubyBalance", "mistParticles": "Mist"}
@@ -185,6 +187,7 @@ def main_menu():
          "controlSprites": ["Page0", "Page1", "Page2"]},
         {"type": "HelpKeys", "texts": [name for name, _ in HELP_KEYS],
          "actions": [action for _, action in HELP_KEYS]},
+        daily.menu_script(),
     ])
     panels = [modal(p) for p in menus_shop.panels() + menus_abilities.panels()]
     # The balances stay in view above the panels (a price is read against them).
@@ -402,28 +405,32 @@ def game_over_panel():
     for i, (label, run_name, best_name) in enumerate([
             ("Distance", "FinalDistance", "BestDistance"), ("Coins", "FinalCoins", "BestCoins"),
             ("Rubies", "FinalRubies", "BestRubies"), ("Grade", "FinalGrade", "BestGrade")]):
-        y = 68 - 52 * i
+        y = 86 - 52 * i
         rows += [text(label + "Label", label, (-200, y), (200, 50)),
                  text(run_name, "0", (0, y), (180, 50)),
                  text(best_name, "0", (200, y), (180, 50), color=GOLD)]
-    return modal(image("GameOverPanel", (0, 0), (700, 580), sprite="Sprites/UI/panel",
+    # Four buttons along the bottom: the run again, its replay watched or exported, home.
+    return modal(image("GameOverPanel", (0, 0), (820, 600), sprite="Sprites/UI/panel",
                        color=PANEL_TINT, active=False, extra_components=[
                            {"type": "Animator", "controller": "Animations/GameOverPanel",
-                            "unscaledTime": True}, {"type": "WatchReplayButton", "button": "OverReplay"}], children=[
-            text("GameOverTitle", "Game over", (0, 242), font=60, color=RED),
-            text("OverCause", "", (0, 198), (560, 36), font=26, color=CAUSE),
-            text("NewBest", "New best!", (0, 157), (300, 44), font=34, color=GOLD),
-            text("RunHeader", "This run", (0, 115), (180, 40), font=24),
-            text("BestHeader", "Best", (200, 115), (180, 40), font=24, color=GOLD),
+                            "unscaledTime": True}, {"type": "WatchReplayButton", "button": "OverReplay"},
+                           daily.export_script("last")], children=[
+            text("GameOverTitle", "Game over", (0, 256), font=60, color=RED),
+            text("OverCause", "", (0, 212), (560, 36), font=26, color=CAUSE),
+            text("NewBest", "New best!", (0, 172), (300, 44), font=34, color=GOLD),
+            text("RunHeader", "This run", (0, 132), (180, 40), font=24),
+            text("BestHeader", "Best", (200, 132), (180, 40), font=24, color=GOLD),
             *rows,
             # A run slowed by the speed assist says it sets no best distance.
-            text("AssistNote", "", (0, -128), (620, 36), font=24, color=[0.8, 0.8, 0.9, 1]),
+            text("AssistNote", "", (0, -108), (700, 32), font=22, color=[0.8, 0.8, 0.9, 1]),
+            daily.results_line(-144),
             button("OverRestart", "Restart", "Canvas", "GameplayController.RestartGame",
-                   (-225, -205), (210, 70)),
+                   (-300, -222), (190, 70)),
             button("OverReplay", "Watch replay", "GameOverPanel", "WatchReplayButton.WatchReplay",
-                   (0, -205), (210, 70), font=26),
-            button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (225, -205),
-                   (210, 70)),
+                   (-100, -222), (190, 70), font=24),
+            daily.export_button(100, (190, 70), y=-222),
+            button("OverHome", "Home", "Canvas", "GameplayController.HomeButton", (300, -222),
+                   (190, 70)),
         ]), GAME_SCRIM)
 
 
@@ -463,12 +470,14 @@ def gameplay():
         {"type": "FatalHit", "offerCause": "AdCause", "resultsCause": "OverCause",
          "ninjaBody": "Ninja/Body", "impact": "HitImpact", "ghost": "HitGhost",
          "ninjaFrame": "NinjaFrame", "hazardFrame": "HazardFrame"},
-    ], [obj("Hud", [rect(stretch=True)], [burst] + hud() + combat.hud(HUD_STRIP))] + over_play +
+        daily.results_script(),
+    ], [obj("Hud", [rect(stretch=True)],
+            [burst] + hud() + [daily.hud_badge(HUD_STRIP)] + combat.hud(HUD_STRIP))] + over_play +
         resume_count(prompts()) + [pause_panel(), ad_panel(), game_over_panel()])
     rig = camera_rig()
     rig["children"].append(obj("Background", [], course.scenery()))
     return {"objects": profile_objects() + [rig, ninja()] + course.course() + combat.objects() +
-            sound.objects() + fatal_hit_objects() + [ui]}
+            sound.objects() + fatal_hit_objects() + [daily.ghost(), ui]}
 
 
 def replay_overlay():

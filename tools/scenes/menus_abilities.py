@@ -6,6 +6,7 @@ from menus_shop import (badges, tiles_behaviour, feedback, notice_text, buy_ring
                         BADGE_ORDER)
 import access_page
 import controls_page
+import progress_page
 import stats_page
 
 LIGHT = "Sprites/UI/button_Light"
@@ -288,17 +289,19 @@ def settings_menu():
                     [{"object": "MenuSound/MenuMusicAudio",
                       "call": "VolumeControlScript.SetVolume"}]),
         *volume_row("SettingsEffectsVolume", "Effects volume", rows[4], "Effects"),
-        # The pages, two by two.
+        # The pages: three, then two.
         with_sound(button("SettingsControlsButton", "Help", "SettingsMenu",
-                          "SettingsMenuSelectScript.ActivateControls", (-170, -142), (320, 50),
+                          "SettingsMenuSelectScript.ActivateControls", (-280, -142), (260, 50),
                           font=28), "PlayTapBtnSfx"),
         with_sound(button("SettingsKeysButton", "Controls", "SettingsMenu", "ControlsPage.Open",
-                          (170, -142), (320, 50), font=28), "PlayTapBtnSfx"),
+                          (0, -142), (260, 50), font=28), "PlayTapBtnSfx"),
         with_sound(button("SettingsStatsButton", "Statistics", "SettingsMenu", "StatsPage.Open",
-                          (-170, -202), (320, 50), font=28), "PlayTapBtnSfx"),
+                          (280, -142), (260, 50), font=28), "PlayTapBtnSfx"),
         with_sound(button("SettingsAccessButton", "Accessibility", "SettingsMenu",
-                          "AccessibilityPage.Open", (170, -202), (320, 50), font=28),
+                          "AccessibilityPage.Open", (-170, -202), (320, 50), font=28),
                    "PlayTapBtnSfx"),
+        with_sound(button("SettingsProgressButton", "Progress", "SettingsMenu", "ProgressPage.Open",
+                          (170, -202), (320, 50), font=28), "PlayTapBtnSfx"),
         with_sound(button("SettingsClose", "Close", "Menu", "MenuController.SettingsMenuClose",
                           (290, 195), (150, 56), font=28), "PlayExitBtnSfx"),
     ])
@@ -315,9 +318,9 @@ def settings_menu():
                  active=False, extra_components=[
                      {"type": "Animator", "controller": "Animations/SettingsPanel",
                       "unscaledTime": True}, script, controls_page.script(),
-                     stats_page.script(), access_page.script()],
+                     *stats_page.script(), access_page.script(), progress_page.script()],
                  children=[page, controls, controls_page.page(), stats_page.page(),
-                           access_page.page()])
+                           access_page.page(), progress_page.page(switch, small_button, SWITCH_ON)])
 
 
 def panels():

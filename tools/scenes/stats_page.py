@@ -1,12 +1,13 @@
 """The settings panel's statistics page: what the player has done over every run."""
 
+import daily
 from widgets import settings_page, text
 
 # The rows in the order of StatsPage's values.
 ROWS = [("Runs", "Runs played"), ("Distance", "Total distance"), ("Coins", "Coins earned"),
         ("Rubies", "Rubies earned"), ("Demons", "Demons defeated"), ("Shots", "Shots fired"),
-        ("Level", "Best level"), ("Time", "Time played")]
-TOP, STEP = 140, 40
+        ("Level", "Best level"), ("Time", "Time played"), ("Daily", "Daily runs")]
+TOP, STEP = 150, 36
 
 
 def _row(i, key, label):
@@ -19,9 +20,14 @@ def _row(i, key, label):
 
 def page():
     rows = [w for i, (k, label) in enumerate(ROWS) for w in _row(i, k, label)]
-    return settings_page("SettingsStats", "Statistics", rows, "StatsPage.Close")
+    # Back, the best run's replay as a file to show or keep, and one to watch (the browser's
+    # file chooser; hidden on the desktop).
+    return settings_page("SettingsStats", "Statistics", rows, "StatsPage.Close", back_x=-250,
+                         extra=[daily.export_button(0, (220, 52), replay="best",
+                                                    target="SettingsMenu"),
+                                daily.open_button(250, (220, 52))])
 
 
 def script():
-    return {"type": "StatsPage", "page": "SettingsStats", "settingsPage": "SettingsPage",
-            "values": ["Stats%sValue" % k for k, _ in ROWS]}
+    return [{"type": "StatsPage", "page": "SettingsStats", "settingsPage": "SettingsPage",
+             "values": ["Stats%sValue" % k for k, _ in ROWS]}, daily.export_script("best"), daily.open_script()]

@@ -142,15 +142,17 @@ def canvas(name, children, order=0):
 
 
 
-def settings_page(name, title, rows, close_call, height=500):
+def settings_page(name, title, rows, close_call, height=500, back_x=0, extra=()):
     """A page of the settings panel covering its first page: a title, its rows and a Back
-    button at the bottom; every button of it makes the menu's tap."""
+    button at the bottom (with the extra buttons beside it); every button of it makes the
+    menu's tap."""
     half = height // 2
     return with_sounds(
         image(name, (0, 0), (880, height), sprite="Sprites/UI/panel", color=[1, 1, 1, 1],
               active=False, children=[
                   text(name + "Title", title, (0, half - 55), (600, 56), font=44, color=GOLD),
                   *rows,
-                  button(name + "Back", "Back", "SettingsMenu", close_call, (0, 45 - half),
+                  button(name + "Back", "Back", "SettingsMenu", close_call, (back_x, 45 - half),
                          (220, 52), font=26),
+                  *extra,
               ]), "PlayTapBtnSfx")

@@ -19,6 +19,7 @@
 #include "app/WindowLoop.h"
 #include "app/web/BrowserPreferences.h"
 #include "app/web/WebPage.h"
+#include "app/web/WebTransfer.h"
 #include "audio/settings/Settings.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
@@ -79,7 +80,7 @@ EMSCRIPTEN_KEEPALIVE int kagehop_best_distance() {
 }
 
 // Frames drawn so far.
-EMSCRIPTEN_KEEPALIVE uint32_t kagehop_frames() { return game ? game->frames : 0; }
+EMSCRIPTEN_KEEPALIVE uint32_t kagehop_frames() { return game ? game->frames : web::viewerFrames(); }
 
 // The world position of the active object with this name, as JSON {"x", "y"}; null when there
 // is none.
@@ -124,8 +125,10 @@ EMSCRIPTEN_KEEPALIVE const char* kagehop_buttons() {
 
 int main() {
   kh::setAssetRoot(kAssetDir);
-  kh::setPersistentDataPath(kDataDir);
   kh::setCultureFromEnvironment();
+  // The page opened on a replay plays it, apart from the progress.
+  if (web::viewing()) return web::startViewer();
+  kh::setPersistentDataPath(kDataDir);
   settings::load();
   readBrowserPreferences();
   accessibility::apply();
@@ -144,9 +147,8 @@ int main() {
     return 1;
   }
   // Every run is recorded into the data folder (last and best run), as in a window.
-  kh::Object* recorder = game->engine.createObject("RunRecorder");
-  game->engine.keepAcrossLoads(*recorder);
-  recorder->addComponent<app::RunRecorder>();
+  app::startRecording(game->engine);
+  web::setUpTransfers();
   kh::DesktopOptions options;
   options.vsync = false;  // the animation frame paces the loop
   options.maxFps = 0;     // and nothing may sleep in it

@@ -92,6 +92,7 @@ bool parseSettings(const std::string& text, Settings& out) {
   readBool(j, "fullscreen", out.fullscreen);
   readBool(j, "pauseOnFocusLoss", out.pauseOnFocusLoss);
   readBool(j, "vibration", out.vibration);
+  readBool(j, "ghost", out.ghost);
   if (auto it = j.find("frameCap"); it != j.end() && it->is_number_integer())
     out.frameCap = std::clamp(it->get<int>(), 0, 1000);
   readName(j, "language", {"en", "de", "es", "fr"}, out.language);
@@ -106,8 +107,8 @@ bool parseSettings(const std::string& text, Settings& out) {
   // Keys this build does not know are kept as they were, for a newer build's sake.
   out.unknown = jsonfile::unknownKeys(
       j, {"music", "effects", "runMusic", "musicVolume", "effectsVolume", "bindings", "fullscreen",
-          "pauseOnFocusLoss", "frameCap", "vibration", "language", "hazardOutlines", "palette",
-          "reducedMotion", "textSize", "soundCues", "gameSpeed", "largeButtons"});
+          "pauseOnFocusLoss", "frameCap", "vibration", "ghost", "language", "hazardOutlines",
+          "palette", "reducedMotion", "textSize", "soundCues", "gameSpeed", "largeButtons"});
   return true;
 }
 
@@ -126,6 +127,7 @@ std::string settingsText(const Settings& s) {
   j["pauseOnFocusLoss"] = s.pauseOnFocusLoss;
   j["frameCap"] = s.frameCap;
   j["vibration"] = s.vibration;
+  j["ghost"] = s.ghost;
   // The language and the system's wish for less motion are written once the player chose.
   if (!s.language.empty()) j["language"] = s.language;
   j["hazardOutlines"] = s.hazardOutlines;

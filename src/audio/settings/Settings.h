@@ -24,6 +24,7 @@ struct Settings {
   bool pauseOnFocusLoss = true;
   int frameCap = 0;       // frames per second without vsync; 0: the display's refresh rate
   bool vibration = true;  // a short buzz on the fatal hit and a level-up, where the device can
+  bool ghost = true;      // a run shows the ghost of the best run
   // The language of the texts ("en", "de", "es", "fr"); empty: the system's.
   std::string language;
   // Accessibility.

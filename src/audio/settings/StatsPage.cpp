@@ -26,7 +26,7 @@ void StatsPage::show() {
   auto n = [](int64_t v) { return kh::strings::number(v); };
   const std::string rows[kRows] = {n(s.runsPlayed),   n(s.totalDistance) + " m",   n(s.coinsEarned),
                                    n(s.rubiesEarned), n(s.demonsDefeated),         n(s.shotsFired),
-                                   n(s.bestLevel),    formatPlayTime(s.timePlayed)};
+                                   n(s.bestLevel),    formatPlayTime(s.timePlayed), n(s.dailyRuns)};
   for (size_t i = 0; i < values.size() && i < size_t(kRows); ++i) setText(values[i], rows[i]);
 }
 

@@ -103,6 +103,8 @@ class DesktopBackend {
   // as when the window loses or gains the focus: held pointers and keys are let go and the
   // behaviours told (a run pauses); back, the clock starts anew.
   void setAway(Engine& engine, bool away);
+  // The files dropped on the window since the last call, in the order they came.
+  std::vector<std::string> takeDroppedFiles() { return std::exchange(dropped_, {}); }
   // True while the window is minimised (nothing is shown; the loop may sleep).
   bool minimised() const;
 
@@ -152,6 +154,7 @@ class DesktopBackend {
   bool quit_ = false;
   bool timeJump_ = false;
   bool inputEnabled_ = true;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace kh

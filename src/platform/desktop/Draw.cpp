@@ -51,12 +51,18 @@ void setMod(const TextureInfo& t, SDL_Color c, bool turned) {
       t.texture, t.opaque && c.a == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-// Sprite renderers of active objects in hierarchy order (parents before children).
-void collectSprites(const Object& o, std::vector<const SpriteRenderer*>& out) {
+// Sprite renderers and world texts of active objects in hierarchy order (parents before
+// children).
+void collectSprites(const Object& o, std::vector<const SpriteRenderer*>& out,
+                    std::vector<const WorldText*>& labels) {
   if (!o.activeInHierarchy()) return;
-  for (const auto& c : o.components())
-    if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) out.push_back(s);
-  for (const Object* child : o.children()) collectSprites(*child, out);
+  for (const auto& c : o.components()) {
+    if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
+      out.push_back(s);
+    else if (auto* t = dynamic_cast<const WorldText*>(c.get()))
+      labels.push_back(t);
+  }
+  for (const Object* child : o.children()) collectSprites(*child, out, labels);
 }
 
 // "Canvas/Hud/XpFill": the object's names from its root.
@@ -185,62 +191,94 @@ void FrameDrawer::drawWorld(Engine& engine, Rect vp) {
   const float fraction = interpolate_ ? engine.stepFraction() : -1;
   WorldView view = worldView(vp, fraction);
   sprites_.clear();
-  for (const Object* root : engine.rootObjects()) collectSprites(*root, sprites_);
-  // Higher orders on top; equal orders keep hierarchy order (creation order for roots).
-  std::stable_sort(sprites_.begin(), sprites_.end(),
-                   [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+  labels_.clear();
+  for (const Object* root : engine.rootObjects()) collectSprites(*root, sprites_, labels_);
+  // Higher orders on top; equal orders keep hierarchy order (creation order for roots), and a
+  // world text comes after the sprites of its order.
+  auto byOrder = [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; };
+  std::stable_sort(sprites_.begin(), sprites_.end(), byOrder);
+  std::stable_sort(labels_.begin(), labels_.end(), byOrder);
+  size_t next = 0;
   for (const SpriteRenderer* s : sprites_) {
-    const TextureInfo* tex = &textures_.get(s->sprite);
-    SDL_Color c = toSdl(s->color);
-    if (!tex->texture || c.a == 0 || s->pixelsPerUnit <= 0) continue;
-    const Transform& t = s->transform();
-    Vec3 scale = t.lossyScale();
-    float w = float(tex->width) / s->pixelsPerUnit * std::abs(scale.x) * view.pixelsPerUnit;
-    float h = float(tex->height) / s->pixelsPerUnit * std::abs(scale.y) * view.pixelsPerUnit;
-    tex = &textures_.get(s->sprite, enlargement(w, h, *tex));
-    Vec2 at = view.toScreen((fraction >= 0 ? t.drawnPosition(fraction) : t.position()).xy());
-    float reach = 0.5f * std::hypot(w, h);
-    if (at.x + reach < vp.x || at.x - reach > vp.x + vp.w || at.y + reach < vp.y ||
-        at.y - reach > vp.y + vp.h || w <= 0 || h <= 0)
-      continue;
-    SDL_FRect dst{at.x - w / 2, at.y - h / 2, w, h};
-    if (std::fmod(t.rotation(), 360.0f) == 0) {
-      // Whole-pixel edges, so that tiles of a strip meet without a seam. A picture that comes
-      // out a pixel short of its own size is drawn at its size (overlapping its neighbour by
-      // that pixel): a copy at its own size needs no scaling, which the software renderer
-      // would otherwise do over the whole picture every frame.
-      float x0 = std::round(dst.x), y0 = std::round(dst.y);
-      dst = {x0, y0, std::round(dst.x + w) - x0, std::round(dst.y + h) - y0};
-      const float ownW = float(tex->width * tex->density), ownH = float(tex->height * tex->density);
-      if (dst.w == ownW - 1) dst.w = ownW;
-      if (dst.h == ownH - 1) dst.h = ownH;
-    }
-    // A look (a palette, rings round hazards) or a highlight draws a styled copy, widened by
-    // its rings.
-    const presentation::SpriteLook* look = presentation::lookOf(s->sprite->path);
-    if (look || s->outline.a > 0) {
-      const TextureInfo& styled = textures_.styled(*tex, look, s->outline);
-      if (&styled != tex) {
-        const float grow = styled.pad * dst.w / float(std::max(1, tex->width));
-        dst = {dst.x - grow, dst.y - grow, dst.w + 2 * grow, dst.h + 2 * grow};
-        tex = &styled;
-      }
-    }
-    int flip = ((s->flipX != (scale.x < 0)) ? SDL_FLIP_HORIZONTAL : 0) |
-               ((s->flipY != (scale.y < 0)) ? SDL_FLIP_VERTICAL : 0);
-    float angle = -t.rotation();  // world angles turn anticlockwise; the screen's y points down
-    const bool plain = flip == 0 && std::fmod(angle, 360.0f) == 0;
-    if (const TextureInfo& t = textures_.tinted(*tex, c); &t != tex) {
-      tex = &t;
-      c = {255, 255, 255, 255};
-    }
-    setMod(*tex, c, !plain);
-    if (plain)
-      SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
-    else
-      SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, angle, nullptr,
-                        SDL_RendererFlip(flip));
+    for (; next < labels_.size() && labels_[next]->sortingOrder < s->sortingOrder; ++next)
+      drawLabel(*labels_[next], view, fraction);
+    drawSprite(*s, view, fraction);
   }
+  for (; next < labels_.size(); ++next) drawLabel(*labels_[next], view, fraction);
+}
+
+void FrameDrawer::drawLabel(const WorldText& label, const WorldView& view, float fraction) {
+  SDL_Color c = toSdl(label.color);
+  const int px = int(std::lround(label.height * view.pixelsPerUnit));
+  if (c.a == 0 || label.text.empty() || px < 4 || px > 4096) return;
+  const Transform& t = label.transform();
+  Vec2 at = view.toScreen((fraction >= 0 ? t.drawnPosition(fraction) : t.position()).xy());
+  const Rect& vp = view.viewport;
+  // Cheap to leave out before its picture is made: far off screen by more than a screen.
+  if (at.x < vp.x - vp.w || at.x > vp.x + 2 * vp.w || at.y < vp.y - vp.h || at.y > vp.y + 2 * vp.h)
+    return;
+  const TextureInfo& tex = texts_.get(label.text, px, TextAlign::Center, label.font);
+  if (!tex.texture) return;
+  const float w = float(tex.width), h = float(tex.height);
+  if (at.x + w / 2 < vp.x || at.x - w / 2 > vp.x + vp.w) return;
+  SDL_FRect dst{std::round(at.x - w / 2), std::round(at.y - h / 2), w, h};
+  setMod(tex.texture, c);
+  SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+}
+
+void FrameDrawer::drawSprite(const SpriteRenderer& sr, const WorldView& view, float fraction) {
+  const SpriteRenderer* s = &sr;
+  const Rect& vp = view.viewport;
+  const TextureInfo* tex = &textures_.get(s->sprite);
+  SDL_Color c = toSdl(s->color);
+  if (!tex->texture || c.a == 0 || s->pixelsPerUnit <= 0) return;
+  const Transform& t = s->transform();
+  Vec3 scale = t.lossyScale();
+  float w = float(tex->width) / s->pixelsPerUnit * std::abs(scale.x) * view.pixelsPerUnit;
+  float h = float(tex->height) / s->pixelsPerUnit * std::abs(scale.y) * view.pixelsPerUnit;
+  tex = &textures_.get(s->sprite, enlargement(w, h, *tex));
+  Vec2 at = view.toScreen((fraction >= 0 ? t.drawnPosition(fraction) : t.position()).xy());
+  float reach = 0.5f * std::hypot(w, h);
+  if (at.x + reach < vp.x || at.x - reach > vp.x + vp.w || at.y + reach < vp.y ||
+      at.y - reach > vp.y + vp.h || w <= 0 || h <= 0)
+    return;
+  SDL_FRect dst{at.x - w / 2, at.y - h / 2, w, h};
+  if (std::fmod(t.rotation(), 360.0f) == 0) {
+    // Whole-pixel edges, so that tiles of a strip meet without a seam. A picture that comes
+    // out a pixel short of its own size is drawn at its size (overlapping its neighbour by
+    // that pixel): a copy at its own size needs no scaling, which the software renderer
+    // would otherwise do over the whole picture every frame.
+    float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    dst = {x0, y0, std::round(dst.x + w) - x0, std::round(dst.y + h) - y0};
+    const float ownW = float(tex->width * tex->density), ownH = float(tex->height * tex->density);
+    if (dst.w == ownW - 1) dst.w = ownW;
+    if (dst.h == ownH - 1) dst.h = ownH;
+  }
+  // A look (a palette, rings round hazards) or a highlight draws a styled copy, widened by its
+  // rings.
+  const presentation::SpriteLook* look = presentation::lookOf(s->sprite->path);
+  if (look || s->outline.a > 0) {
+    const TextureInfo& styled = textures_.styled(*tex, look, s->outline);
+    if (&styled != tex) {
+      const float grow = styled.pad * dst.w / float(std::max(1, tex->width));
+      dst = {dst.x - grow, dst.y - grow, dst.w + 2 * grow, dst.h + 2 * grow};
+      tex = &styled;
+    }
+  }
+  int flip = ((s->flipX != (scale.x < 0)) ? SDL_FLIP_HORIZONTAL : 0) |
+             ((s->flipY != (scale.y < 0)) ? SDL_FLIP_VERTICAL : 0);
+  float angle = -t.rotation();  // world angles turn anticlockwise; the screen's y points down
+  const bool plain = flip == 0 && std::fmod(angle, 360.0f) == 0;
+  if (const TextureInfo& t = textures_.tinted(*tex, c); &t != tex) {
+    tex = &t;
+    c = {255, 255, 255, 255};
+  }
+  setMod(*tex, c, !plain);
+  if (plain)
+    SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, angle, nullptr,
+                      SDL_RendererFlip(flip));
 }
 
 void FrameDrawer::drawWidget(const Widget& w, const PointerRouter& pointers) {

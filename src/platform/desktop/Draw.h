@@ -38,6 +38,8 @@ class FrameDrawer {
 
  private:
   void drawWorld(Engine& engine, Rect viewport);
+  void drawSprite(const SpriteRenderer& s, const WorldView& view, float fraction);
+  void drawLabel(const WorldText& label, const WorldView& view, float fraction);
   void drawWidget(const Widget& w, const PointerRouter& pointers);
   void drawImage(const Image& image, const Rect& r, Color tint, float scale);
   void drawFlashFrame(const Rect& r, Color c);
@@ -54,6 +56,7 @@ class FrameDrawer {
   TextCache texts_;
   TextFitter fitter_;
   std::vector<const SpriteRenderer*> sprites_;        // reused each frame
+  std::vector<const WorldText*> labels_;              // likewise
   std::set<std::pair<uint32_t, uint32_t>> reported_;  // images logged as scene errors
   bool interpolate_ = false;
   Rect view_;  // the frame's 16:9 view

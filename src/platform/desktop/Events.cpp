@@ -147,6 +147,12 @@ void DesktopBackend::EventPump::handle(const SDL_Event& e) {
     case SDL_QUIT:
       backend.quit_ = true;
       break;
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        backend.dropped_.emplace_back(e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      break;
     case SDL_WINDOWEVENT:
       window(e.window);
       break;

@@ -724,3 +724,36 @@ TEST_F(Presented, UnderReducedMotionAScreenFlashIsAFrame) {
 }
 
 }  // namespace
+
+TEST_F(Render, WorldTextsDrawAmongTheSpritesByOrderAndDroppedFilesAreKept) {
+  open();
+  // A red square under a label, and a blue square over a second copy of the label.
+  sprite("Sprites/red", {-4, 0}, 0);
+  sprite("Sprites/blue", {4, 0}, 2);
+  for (float x : {-4.0f, 4.0f}) {
+    kh::Object* o = engine.createObject("label");
+    o->transform().setPosition(kh::Vec2{x, 0});
+    auto* t = o->addComponent<kh::WorldText>();
+    t->text = "MMMM";
+    t->height = 0.6f;
+    t->color = {1, 1, 1, 1};
+    t->sortingOrder = 1;
+  }
+  SDL_Event drop{};
+  drop.type = SDL_DROPFILE;
+  drop.drop.file = SDL_strdup("/somewhere/kagehop-2026-12-30-153m.replay");
+  push(drop);
+  frame();
+  int whiteOnRed = 0, notBlue = 0;
+  for (int y = 360 - 12; y <= 360 + 12; ++y)
+    for (int dx = -20; dx <= 20; ++dx) {
+      const Pixel left = at(640 - 4 * 48 + dx, y), right = at(640 + 4 * 48 + dx, y);
+      whiteOnRed += left[1] > 200 && left[2] > 200;
+      notBlue += !(right[0] < 10 && right[1] < 10 && right[2] > 245);
+    }
+  EXPECT_GT(whiteOnRed, 20);  // the label over the red square
+  EXPECT_EQ(notBlue, 0);      // the blue square over its label
+  EXPECT_EQ(window.takeDroppedFiles(),
+            std::vector<std::string>{"/somewhere/kagehop-2026-12-30-153m.replay"});
+  EXPECT_TRUE(window.takeDroppedFiles().empty());
+}

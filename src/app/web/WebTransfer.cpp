@@ -1,0 +1,169 @@
+#include "app/web/WebTransfer.h"
+
+#include <emscripten/emscripten.h>
+
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "app/Replay.h"
+#include "app/ReplayRun.h"
+#include "audio/settings/ProgressPage.h"
+#include "platform/Engine.h"
+#include "platform/Services.h"
+#include "platform/desktop/Desktop.h"
+#include "rewards/DailyScripts.h"
+#include "rewards/KeptFiles.h"
+#include "run/WatchReplayButton.h"
+
+// The page's side (web/transfer-library.js).
+extern "C" void kagehop_download(const char* path, const char* name);
+extern "C" void kagehop_choose(const char* kind);
+extern "C" void kagehop_view(const char* path, const char* name);
+extern "C" int kagehop_viewing();
+extern "C" void kagehop_leave_viewer();
+extern "C" void kagehop_failed(const char* text);
+
+namespace web {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the page and the game hand files over (the browser's memory, never its storage).
+const fs::path kTransfer = "/tmp/kagehop-transfer";
+
+std::string download(const std::string& name, const std::string& bytes) {
+  const fs::path file = kTransfer / name;
+  std::string why;
+  if (!kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                           &why))
+    return "Could not export " + name + ": " + why;
+  kagehop_download(file.c_str(), name.c_str());
+  return "Downloading " + name;
+}
+
+// The replay viewer: plays the replay at its recorded pace and ends on whether it verifies;
+// Esc or a tap at its end goes back to the game.
+struct Viewer {
+  app::Replay replay;
+  std::unique_ptr<app::ReplayRun> run;
+  std::unique_ptr<kh::Engine> engine;
+  kh::DesktopBackend window;
+  size_t next = 0;     // the next recorded frame
+  double played = 0;   // recorded seconds played
+  double started = 0;  // page seconds at the first frame
+  bool ended = false;
+  unsigned frames = 0;
+};
+Viewer* viewer = nullptr;
+
+void viewerFrame() {
+  Viewer& v = *viewer;
+  v.window.pumpEvents(*v.engine);
+  if (v.window.quitRequested()) {
+    emscripten_cancel_main_loop();
+    kagehop_leave_viewer();
+    return;
+  }
+  const double now = kh::DesktopBackend::seconds();
+  if (v.started == 0) v.started = now;
+  // As many recorded frames as the time since the start covers (a slow frame catches up a
+  // little at a time).
+  for (int k = 0; k < 8 && v.next < v.replay.frames.size() && v.played <= now - v.started; ++k) {
+    const app::ReplayFrame& f = v.replay.frames[v.next++];
+    v.run->prepareFrame(*v.engine, f);
+    v.engine->runFrame(f.dt);
+    v.played += f.dt;
+  }
+  if (!v.ended && v.next == v.replay.frames.size()) {
+    v.ended = true;
+    v.run->report();
+    kh::showNotice(v.run->verdict() + ". Esc goes back to the game");
+  } else if (v.ended) {
+    v.engine->runFrame(1.0 / 60);  // the run is over: only the results panel moves in
+  }
+  v.window.render(*v.engine);
+  ++v.frames;
+}
+
+}  // namespace
+
+bool viewing() { return kagehop_viewing() != 0; }
+
+unsigned viewerFrames() { return viewer ? viewer->frames : 0; }
+
+void setUpTransfers() {
+  kept::setExporter(download, "Exports download to this device");
+  ProgressPage::chooser = [] { kagehop_choose("progress"); };
+  OpenReplayButton::chooser = [] { kagehop_choose("replay"); };
+  WatchReplayButton::viewer = [] {
+    kh::waitForPendingWrites();
+    const fs::path last = kh::persistentDataPath() / "last_run.replay";
+    kagehop_view(last.c_str(), "last_run.replay");
+  };
+}
+
+int startViewer() {
+  // A data folder of its own in the browser's memory: the replay never touches the progress.
+  kh::setPersistentDataPath("/tmp/kagehop-replay-data");
+  viewer = new Viewer;
+  std::string text, name = "the replay";
+  kh::readFile(kTransfer / "viewed.name", name);
+  if (!kh::readFile(kTransfer / "viewed.replay", text)) {
+    kagehop_failed("the replay to play is gone (the tab was closed?)");
+    return 1;
+  }
+  if (std::string error = app::parseReplay(text, viewer->replay); !error.empty()) {
+    kagehop_failed(("Cannot play " + name + ": " + error).c_str());
+    return 1;
+  }
+  viewer->run = std::make_unique<app::ReplayRun>(viewer->replay);
+  viewer->engine = std::make_unique<kh::Engine>();
+  kh::DesktopOptions options;
+  options.vsync = false;
+  options.maxFps = 0;
+  if (!viewer->window.open(options)) {
+    kagehop_failed(viewer->window.error().c_str());
+    return 1;
+  }
+  viewer->window.setInputEnabled(false);  // the recording plays; Esc leaves
+  if (std::string error = viewer->run->setUp(*viewer->engine); !error.empty()) {
+    kagehop_failed(error.c_str());
+    return 1;
+  }
+  kh::showNotice("Replay of " + name);
+  emscripten_set_main_loop(viewerFrame, 0, false);
+  return 0;
+}
+
+}  // namespace web
+
+extern "C" {
+
+// A progress archive the player chose (or dropped on the page), at path.
+EMSCRIPTEN_KEEPALIVE void kagehop_import_progress(const char* path) {
+  ProgressPage::importFrom(path);
+}
+
+// A replay the player chose (written at path under its own name): played in the viewer, or
+// one line says why it cannot be.
+EMSCRIPTEN_KEEPALIVE void kagehop_open_replay(const char* path) {
+  if (std::string problem = app::replayFileProblem(path); !problem.empty()) {
+    kh::showNotice(problem);
+    return;
+  }
+  kagehop_view(path, std::filesystem::path(path).filename().c_str());
+}
+
+// The notice the game shows now ("" for none), for the page's test.
+EMSCRIPTEN_KEEPALIVE const char* kagehop_current_notice() {
+  static std::string text;
+  text = kh::currentNotice();
+  return text.c_str();
+}
+
+// A line from the page, shown as the game's notices are.
+EMSCRIPTEN_KEEPALIVE void kagehop_notice(const char* text) { kh::showNotice(text); }
+
+}  // extern "C"

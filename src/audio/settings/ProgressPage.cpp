@@ -1,0 +1,84 @@
+#include "audio/settings/ProgressPage.h"
+
+#include "platform/Engine.h"
+#include "platform/RefCalls.h"
+#include "platform/Registry.h"
+#include "platform/Services.h"
+#include "profile/GameController.h"
+#include "profile/SaveFile.h"
+#include "audio/settings/Settings.h"
+#include "profile/Stats.h"
+#include "rewards/KeptFiles.h"
+#include "run/PlayerScript.h"
+
+using namespace kh::refs;
+
+void ProgressPage::start() { setActive(page, false); }
+
+void ProgressPage::Open() {
+  setActive(page, true);
+  setActive(settingsPage, false);
+  const bool browser = bool(chooser);
+  setText(where, kept::exportsGo() + (browser ? "." : "; Import reads the newest one there."));
+}
+
+void ProgressPage::Close() {
+  setActive(page, false);
+  setActive(settingsPage, true);
+}
+
+void ProgressPage::ExportProgress() { kh::showNotice(kept::exportProgress()); }
+
+void ProgressPage::ImportProgress() {
+  if (chooser) return chooser();
+  if (std::optional<std::filesystem::path> file = kept::newestArchive()) {
+    importFrom(*file);
+    return;
+  }
+  kh::showNotice("No kagehop-progress file in " + kept::shown(kept::exportFolder()) +
+                 ": export one there first, or drop one on the window");
+}
+
+void ProgressPage::GhostButton() {
+  Settings& s = settings::current();
+  s.ghost = !s.ghost;
+  settings::save();
+}
+
+bool ProgressPage::importFrom(const std::filesystem::path& archive) {
+  kh::finishPendingWrites();  // nothing queued may land over the imported files
+  const kept::Imported result = kept::importProgress(archive);
+  kh::log(result.message);
+  kh::showNotice(result.message);
+  if (!result.ok) return false;
+  // What is held in memory follows the imported files, so that no later save undoes them.
+  SaveFile::forgetAll();
+  const Settings& s = settings::load();
+  settings::applyBindings();
+  stats::load();
+  kept::loadDailyRecords();
+  forgetPlayerLevel();
+  if (GameController* g = GameController::instance.get()) {
+    g->LoadGameData();
+    g->playSound = s.music;
+    g->PlayMenuSfx = s.effects;
+    g->PlayGameplayMusic = s.runMusic;
+  }
+  kh::Time::setTimeScale(1);
+  kh::SceneManager::loadScene("MainMenu");
+  return true;
+}
+
+namespace {
+using P = ProgressPage;
+const kh::Registration<P> kProgressPage("ProgressPage", [](auto& c) {
+  c.field("page", &P::page)
+      .field("settingsPage", &P::settingsPage)
+      .field("where", &P::where)
+      .op("Open", &P::Open)
+      .op("Close", &P::Close)
+      .op("ExportProgress", &P::ExportProgress)
+      .op("ImportProgress", &P::ImportProgress)
+      .op("GhostButton", &P::GhostButton);
+});
+}  // namespace

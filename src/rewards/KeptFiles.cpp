@@ -1,0 +1,298 @@
+#include "rewards/KeptFiles.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <span>
+#include <vector>
+
+#include "platform/Services.h"
+#include "profile/JsonFile.h"
+#include "profile/SaveFile.h"
+#include "rewards/ProgressArchive.h"
+
+namespace kept {
+
+namespace {
+
+constexpr const char* kDailyWhat = "daily results";
+
+jsonfile::PerFolder<DailyRecords>& loaded() {
+  static jsonfile::PerFolder<DailyRecords> r;
+  return r;
+}
+
+std::string dated(const char* stem, const daily::Date& d, const char* ext) {
+  return std::string(stem) + daily::dateText(d) + ext;
+}
+
+}  // namespace
+
+fs::path dailyFile() { return kh::persistentDataPath() / "daily.json"; }
+fs::path dailyReplay(const daily::Date& d) {
+  return kh::persistentDataPath() / dated("daily_", d, ".replay");
+}
+fs::path dailyTrack(const daily::Date& d) {
+  return kh::persistentDataPath() / dated("daily_", d, ".track");
+}
+fs::path bestTrack() { return kh::persistentDataPath() / "best_run.track"; }
+
+DailyRecords& dailyRecords() {
+  if (DailyRecords* r = loaded().get(kh::persistentDataPath())) return *r;
+  return loadDailyRecords();
+}
+
+DailyRecords& loadDailyRecords() {
+  kh::waitForPendingWrites();
+  DailyRecords r;
+  jsonfile::load(dailyFile(), "the daily results",
+                 [&](const std::string& text) { return parseDailyRecords(text, r); });
+  return loaded().set(std::move(r), kh::persistentDataPath());
+}
+
+void saveDailyRecords() {
+  DailyRecords& r = dailyRecords();
+  for (const std::string& date : pruneDays(r, daily::today())) {
+    daily::Date d;
+    if (!daily::parseDate(date, d)) continue;
+    // Queued behind the writes of the day's files, so none comes back after its removal.
+    const fs::path replay = dailyReplay(d), track = dailyTrack(d);
+    kh::runInBackground([replay, track] {
+      std::error_code ec;
+      fs::remove(replay, ec);
+      fs::remove(track, ec);
+    });
+  }
+  keep(dailyFile(), dailyRecordsText(r), kDailyWhat);
+}
+
+void keep(const fs::path& file, std::string text, const std::string& what) {
+  kh::writeFileAtomicAsync(
+      file, std::vector<uint8_t>(text.begin(), text.end()),
+      [file, what](bool ok, const std::string& why) { SaveFile::noteWrite(file, what, ok, why); });
+}
+
+daily::Date dayWritten(const fs::path& file) {
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0) return daily::today();
+  return daily::fromDayNumber(int64_t(st.st_mtime >= 0 ? st.st_mtime / 86400 : -1));
+}
+
+std::optional<std::string> read(const fs::path& file) {
+  kh::waitForPendingWrites();
+  std::string text, why;
+  switch (kh::readFileStatus(file, text, why)) {
+    case kh::ReadStatus::Read:
+      return text;
+    case kh::ReadStatus::Missing:
+      return std::nullopt;
+    case kh::ReadStatus::Unreadable:
+      break;
+  }
+  kh::log("Cannot read " + file.string() + " (" + why + ")");
+  return std::nullopt;
+}
+
+// ---- what travels ----
+
+namespace {
+
+constexpr uintmax_t kMaxArchive = 64u << 20;  // far above any player's progress
+
+fs::path home() {
+  const char* h = std::getenv("HOME");
+  return h && *h ? fs::path(h) : fs::path();
+}
+
+// A folder of the XDG user dirs ("DOWNLOAD", "DOCUMENTS"): the environment's, else
+// user-dirs.dirs's ("$HOME/Downloads" or an absolute path).
+std::optional<fs::path> userDir(const std::string& kind) {
+  const std::string key = "XDG_" + kind + "_DIR";
+  if (const char* v = std::getenv(key.c_str()); v && *v == '/') return fs::path(v);
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const fs::path dirs =
+      (config && *config == '/' ? fs::path(config) : home() / ".config") / "user-dirs.dirs";
+  std::ifstream in(dirs);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(key + "=\"", 0) != 0 || line.size() < key.size() + 3 || line.back() != '"')
+      continue;
+    std::string value = line.substr(key.size() + 2, line.size() - key.size() - 3);
+    if (value.rfind("$HOME", 0) == 0) return home() / fs::path(value.substr(5)).relative_path();
+    if (!value.empty() && value[0] == '/') return fs::path(value);
+  }
+  return std::nullopt;
+}
+
+bool isFolder(const fs::path& p) {
+  std::error_code ec;
+  return !p.empty() && fs::is_directory(p, ec);
+}
+
+// name, or "name-2", "name-3"... before its extension when a file has it already.
+fs::path freeName(const fs::path& folder, const std::string& name) {
+  const fs::path n(name);
+  std::error_code ec;
+  fs::path p = folder / n;
+  for (int i = 2; fs::exists(p, ec) && i < 1000; ++i)
+    p = folder / (n.stem().string() + "-" + std::to_string(i) + n.extension().string());
+  return p;
+}
+
+std::string desktopExport(const std::string& name, const std::string& bytes) {
+  const fs::path folder = exportFolder();
+  const fs::path file = freeName(folder, name);
+  std::string why;
+  if (!kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                           &why)) {
+    kh::log("Cannot export " + file.string() + " (" + why + ")");
+    return "Could not save " + name + " in " + shown(folder) + ": " +
+           why.substr(why.rfind(": ") == std::string::npos ? 0 : why.rfind(": ") + 2);
+  }
+  return "Saved " + shown(file);
+}
+
+struct Exporter {
+  std::function<std::string(const std::string&, const std::string&)> save = desktopExport;
+  std::string where;  // empty: the desktop's folder
+};
+
+Exporter& exporter() {
+  static Exporter e;
+  return e;
+}
+
+// The files of the progress, by name, as they are now in the data folder.
+std::vector<progress::Entry> progressFiles() {
+  kh::waitForPendingWrites();
+  std::vector<progress::Entry> files;
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(kh::persistentDataPath(), ec))
+    if (e.is_regular_file(ec) && progress::archived(e.path().filename().string()))
+      names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names)
+    if (std::string bytes; kh::readFile(kh::persistentDataPath() / n, bytes))
+      files.push_back({n, std::move(bytes)});
+  return files;
+}
+
+bool writeBytes(const fs::path& file, const std::string& bytes, std::string& why) {
+  return kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                             &why);
+}
+
+}  // namespace
+
+fs::path exportFolder() {
+  for (const char* kind : {"DOWNLOAD", "DOCUMENTS"})
+    if (std::optional<fs::path> d = userDir(kind); d && isFolder(*d)) return *d;
+  for (const char* name : {"Downloads", "Documents"})
+    if (isFolder(home() / name)) return home() / name;
+  return isFolder(home()) ? home() : fs::current_path();
+}
+
+std::string shown(const fs::path& file) {
+  const std::string h = home().string(), f = file.string();
+  if (!h.empty() && h != "/" && f.rfind(h + "/", 0) == 0) return "~" + f.substr(h.size());
+  return f;
+}
+
+std::string exportFile(const std::string& name, const std::string& bytes) {
+  return exporter().save(name, bytes);
+}
+
+void setExporter(std::function<std::string(const std::string&, const std::string&)> f,
+                 std::string where) {
+  exporter().save = f ? std::move(f) : desktopExport;
+  exporter().where = f ? std::move(where) : std::string();
+}
+
+std::string exportsGo() {
+  if (!exporter().where.empty()) return exporter().where;
+  return "Exports are saved in " + shown(exportFolder());
+}
+
+std::string exportReplay(const fs::path& file, const daily::Date& date, int distance) {
+  const std::optional<std::string> text = read(file);
+  if (!text) return "There is no replay to export yet";
+  return exportFile(
+      "kagehop-" + daily::dateText(date) + "-" + std::to_string(distance) + "m.replay", *text);
+}
+
+namespace {
+std::string progressArchive() {
+  const std::vector<progress::Entry> files = progressFiles();
+  return files.empty() ? std::string() : progress::pack(files);
+}
+}  // namespace
+
+std::string writeProgressArchive(const fs::path& file) {
+  const std::string archive = progressArchive();
+  if (archive.empty()) return "there is no progress in " + kh::persistentDataPath().string();
+  std::string why;
+  if (!writeBytes(file, archive, why)) return "cannot write " + file.string() + " (" + why + ")";
+  return {};
+}
+
+std::string exportProgress() {
+  const std::string archive = progressArchive();
+  if (archive.empty()) return "There is no progress to export yet";
+  return exportFile("kagehop-progress-" + daily::dateText(daily::today()) + ".khp", archive);
+}
+
+std::optional<fs::path> newestArchive() {
+  std::optional<fs::path> newest;
+  fs::file_time_type newestTime;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(exportFolder(), ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("kagehop-progress-", 0) != 0 || e.path().extension() != ".khp") continue;
+    const auto t = e.last_write_time(ec);
+    if (!ec && (!newest || t > newestTime)) {
+      newest = e.path();
+      newestTime = t;
+    }
+  }
+  return newest;
+}
+
+Imported importProgress(const fs::path& archive) {
+  const std::string name = archive.filename().string();
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(archive, ec);
+  std::string bytes;
+  if (ec || size > kMaxArchive || !kh::readFile(archive, bytes))
+    return {false, "Cannot read " + name + (ec ? ": " + ec.message() : "")};
+  std::vector<progress::Entry> files;
+  if (std::string why = progress::unpack(bytes, files); !why.empty())
+    return {false, name + " was not imported: " + why};
+  const auto has = [&](const char* n) {
+    return std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.name == n; });
+  };
+  if (!has("GameData.dat")) return {false, name + " was not imported: it holds no profile"};
+  for (const progress::Entry& f : files)
+    if (std::string why = progress::check(f); !why.empty())
+      return {false, name + " was not imported: its " + f.name + " is no good (" + why + ")"};
+  // Every file checked: the old ones are kept as NAME.bak, then replaced one by one.
+  const fs::path dir = kh::persistentDataPath();
+  const std::vector<progress::Entry> before = progressFiles();
+  std::string why;
+  for (const progress::Entry& old : before)
+    if (!writeBytes(dir / (old.name + ".bak"), old.bytes, why))
+      return {false,
+              name + " was not imported: the old " + old.name + " cannot be kept (" + why + ")"};
+  for (const progress::Entry& old : before)
+    if (!has(old.name.c_str())) fs::remove(dir / old.name, ec);
+  for (const progress::Entry& f : files)
+    if (!writeBytes(dir / f.name, f.bytes, why)) {
+      kh::log("Cannot import " + (dir / f.name).string() + " (" + why + ")");
+      return {false, "The import stopped at " + f.name + " (" + why +
+                         "): the previous files are kept as .bak"};
+    }
+  return {true, "Progress imported from " + name + "; the previous files are kept as .bak"};
+}
+
+}  // namespace kept

@@ -1,0 +1,117 @@
+# The daily course from the command line: a date's course gives the same runs every time and
+# another date other ones; the day's best is kept (daily.json, its replay and ghost track) and
+# counted in the statistics; the day's replay verifies, also opened as `kagehop FILE.replay`;
+# the progress moves to another data folder through an archive and arrives byte for byte.
+file(REMOVE_RECURSE ${WORK})
+
+function(play_daily date data out_var)
+  execute_process(COMMAND ${GAME} --headless --daily ${date} --autoplay --runs 3 --data-dir ${data}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "--daily ${date} exited ${rc}:\n${out}\n${err}")
+  endif()
+  string(REGEX MATCHALL "run [0-9]+: distance [0-9]+" runs "${out}")
+  list(LENGTH runs n)
+  if(NOT n EQUAL 3)
+    message(FATAL_ERROR "--daily ${date} printed ${n} runs:\n${out}")
+  endif()
+  set(${out_var} "${runs}" PARENT_SCOPE)
+endfunction()
+
+play_daily(2026-12-30 ${WORK}/a first)
+play_daily(2026-12-30 ${WORK}/b again)
+play_daily(2026-12-31 ${WORK}/c other)
+message(STATUS "2026-12-30: ${first}; again: ${again}; 2026-12-31: ${other}")
+if(NOT first STREQUAL again)
+  message(FATAL_ERROR "the same day's course gave other runs:\n${first}\n${again}")
+endif()
+if(first STREQUAL other)
+  message(FATAL_ERROR "two days gave the same runs: ${first}")
+endif()
+execute_process(COMMAND ${GAME} --headless --daily 2026-02-30 --autoplay RESULT_VARIABLE rc
+                ERROR_VARIABLE err OUTPUT_QUIET)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--daily needs a date")
+  message(FATAL_ERROR "a day that does not exist: exit ${rc}\n${err}")
+endif()
+
+# What the three runs kept.
+set(data ${WORK}/a)
+file(READ ${data}/daily.json daily)
+string(JSON best GET "${daily}" days 2026-12-30 best)
+string(JSON runs GET "${daily}" days 2026-12-30 runs)
+file(READ ${data}/stats.json stats)
+string(JSON daily_runs GET "${stats}" dailyRuns)
+list(GET first 0 run1)
+string(REGEX REPLACE ".*distance " "" distance1 "${run1}")
+if(NOT runs EQUAL 3 OR NOT daily_runs EQUAL 3 OR NOT best EQUAL distance1)
+  message(FATAL_ERROR "daily.json says best ${best} of ${runs} runs (stats: ${daily_runs}); "
+                      "the runs were ${first}")
+endif()
+foreach(kept daily_2026-12-30.replay daily_2026-12-30.track best_run.track)
+  if(NOT EXISTS ${data}/${kept})
+    message(FATAL_ERROR "${kept} was not kept")
+  endif()
+endforeach()
+# The day's replay verifies, by --replay and opened as a file.
+foreach(args "--replay;${data}/daily_2026-12-30.replay" "${data}/daily_2026-12-30.replay")
+  execute_process(COMMAND ${GAME} --headless ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "distance ${best}, .*as recorded")
+    message(FATAL_ERROR "the day's replay (${args}) exited ${rc}:\n${out}\n${err}")
+  endif()
+endforeach()
+file(WRITE ${WORK}/not-a.replay "GIF89a")
+execute_process(COMMAND ${GAME} --headless ${WORK}/not-a.replay RESULT_VARIABLE rc
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX MATCHALL "\n" lines "${err}")
+if(rc EQUAL 0 OR NOT err MATCHES "not a Kagehop replay" OR NOT lines MATCHES "^\n$")
+  message(FATAL_ERROR "a file that is no replay: exit ${rc}, said:\n${out}${err}")
+endif()
+
+# The progress moves to a data folder with a profile of its own: its files arrive byte for
+# byte, its old ones are kept as .bak; a damaged archive changes nothing.
+set(archive ${WORK}/progress.khp)
+execute_process(COMMAND ${GAME} --headless --data-dir ${data} --export-progress ${archive}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "--export-progress exited ${rc}:\n${out}\n${err}")
+endif()
+set(other ${WORK}/c)
+file(SHA256 ${other}/GameData.dat other_before)
+file(READ ${archive} plain)
+string(LENGTH "${plain}" plain_length)
+math(EXPR cut "${plain_length} / 2")
+string(SUBSTRING "${plain}" 0 ${cut} cut_text)
+file(WRITE ${WORK}/cut.khp "${cut_text}")
+foreach(bad ${WORK}/cut.khp ${WORK}/missing.khp)
+  execute_process(COMMAND ${GAME} --headless --data-dir ${other} --import-progress ${bad}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(SHA256 ${other}/GameData.dat other_after)
+  if(rc EQUAL 0 OR NOT other_before STREQUAL other_after OR EXISTS ${other}/GameData.dat.bak)
+    message(FATAL_ERROR "importing ${bad} exited ${rc} and changed the profile:\n${out}${err}")
+  endif()
+endforeach()
+execute_process(COMMAND ${GAME} --headless --data-dir ${other} --import-progress ${archive}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Progress imported")
+  message(FATAL_ERROR "--import-progress exited ${rc}:\n${out}\n${err}")
+endif()
+foreach(name GameData.dat SaveTest.dat stats.json daily.json daily_2026-12-30.replay best_run.track)
+  file(SHA256 ${data}/${name} a)
+  file(SHA256 ${other}/${name} b)
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "${name} did not arrive byte for byte")
+  endif()
+endforeach()
+file(SHA256 ${other}/GameData.dat.bak kept_old)
+if(NOT kept_old STREQUAL other_before)
+  message(FATAL_ERROR "the old profile was not kept as GameData.dat.bak")
+endif()
+# The moved progress plays on: a run there counts on top of the imported statistics.
+execute_process(COMMAND ${GAME} --headless --autoplay --data-dir ${other} RESULT_VARIABLE rc
+                OUTPUT_QUIET ERROR_QUIET)
+file(READ ${other}/stats.json stats)
+string(JSON runs_played GET "${stats}" runsPlayed)
+if(NOT rc EQUAL 0 OR NOT runs_played EQUAL 4)
+  message(FATAL_ERROR "a run after the import counted ${runs_played} runs in all")
+endif()
