@@ -149,7 +149,9 @@ class DailyRun : public test::ShippedSceneTest {
     run.frames(2);
     distance = GameplayController::instance->score_Count;
     kh::Object* line = engine.find("Canvas")->findChild("GameOverPanel/DailyResult");
-    kh::Object* badge = engine.find("Canvas")->findChild("DailyBadge");
+    kh::Object* badge = engine.find("Canvas")->findChild("Hud/DailyBadge");
+    EXPECT_TRUE(line && badge);
+    if (!line || !badge) return "";
     EXPECT_EQ(badge->activeInHierarchy(), isDaily);
     return line->getComponent<kh::Text>()->text;
   }
