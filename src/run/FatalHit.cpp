@@ -9,7 +9,6 @@
 #include "platform/RefCalls.h"
 #include "run/Emphasis.h"
 #include "run/GameplayController.h"
-#include "run/RunMoments.h"
 
 using namespace kh::refs;
 
@@ -86,7 +85,6 @@ void FatalHit::hideAll() {
 
 void FatalHit::fatalContact(const kh::Object& fatal) {
   if (GameplayController::currentNinjaDown()) return;
-  runMoment(RunMoment::FatalHit);
   if (auto* sound = SoundManagerScript::instance.get()) sound->PlayHitSound();
   if (FatalHit* f = instance.get()) f->Show(fatal);
 }

@@ -9,7 +9,6 @@
 #include "profile/SaveManager.h"
 #include "run/FatalHit.h"
 #include "run/GameplayController.h"
-#include "run/RunMoments.h"
 
 namespace {
 int gKeptLevel = 0;  // the last avatar's level; 0 until a run has had an avatar
@@ -104,10 +103,7 @@ void PlayerScript::GainXp(int xp) {
 kh::Routine PlayerScript::Ding() {
   while (!(Xpscirpt && Xpscirpt->IsFull())) co_await kh::nextFrame();
   // The level saturates at its 32-bit limit: the bar still empties and fills, at that level.
-  if (level < std::numeric_limits<int>::max()) {
-    ++level;
-    runMoment(RunMoment::LevelUp);
-  }
+  if (level < std::numeric_limits<int>::max()) ++level;
   if (kh::Text* t = levelText.get()) t->text = std::to_string(level);
   Xpscirpt->MyMaxValue(maxXpForLevel(level));
   Xpscirpt->MyCurrentValue(Xpscirpt->MyOverflow());

@@ -9,6 +9,7 @@
 #include "../Scratch.h"
 #include "audio/SoundManagerScript.h"
 #include "platform/Engine.h"
+#include "platform/Haptics.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -17,7 +18,6 @@
 #include "run/FatalHit.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
-#include "run/RunMoments.h"
 #include "run/StartPrompt.h"
 
 namespace {
@@ -29,11 +29,11 @@ class FatalHitScene : public ::testing::Test {
     kh::clearResourceCache();
     kh::setPersistentDataPath(data.path);
     kh::setLogSink([](std::string_view) {});
-    setRunMomentHook([this](RunMoment m) { moments.push_back(m); });
+    kh::setVibrateHook([this](kh::Buzz b) { buzzes.push_back(b); });
     GameController::instance.reset();
   }
   void TearDown() override {
-    setRunMomentHook({});
+    kh::setVibrateHook({});
     emphasis::setStyle(emphasis::Style::Flash);
     kh::setLogSink({});
     kh::setAssetRoot("assets");
@@ -44,7 +44,7 @@ class FatalHitScene : public ::testing::Test {
     run.frame();
     StartPrompt::instance->Begin();
     run.frames(30);
-    moments.clear();
+    buzzes.clear();
   }
   // The ninja meets this object now, as the physics step would report it.
   void touch(kh::Object& o) {
@@ -61,7 +61,7 @@ class FatalHitScene : public ::testing::Test {
   bool shown(const char* name) { return engine.find(name) != nullptr; }
 
   test::ScratchFolder data{"fatal-hit"};
-  std::vector<RunMoment> moments;
+  std::vector<kh::Buzz> buzzes;
   kh::Engine engine;
   kh::HeadlessRunner run{engine};
 };
@@ -90,7 +90,7 @@ TEST_F(FatalHitScene, EachCauseIsNamedOnTheOfferAndTheResults) {
     EXPECT_EQ(
         engine.find("Canvas")->findChild("GameOverPanel/OverCause")->getComponent<kh::Text>()->text,
         c.cause);
-    EXPECT_EQ(moments, std::vector<RunMoment>{RunMoment::FatalHit});
+    EXPECT_EQ(buzzes, std::vector<kh::Buzz>{kh::Buzz::FatalHit});
     EXPECT_TRUE(SoundManagerScript::instance->hit_Audio->isPlaying());
     // Drawn again where it was, with its own picture.
     ASSERT_TRUE(shown("HitGhost"));
@@ -114,7 +114,7 @@ TEST_F(FatalHitScene, TheOfferHoldsBackAMomentAndOnlyTheFirstContactCounts) {
   touch(*kunai);
   touch(*shot);  // later in the same step: the ninja is already down
   EXPECT_EQ(text("AdCause"), "Hit by a kunai");
-  EXPECT_EQ(moments.size(), 1u);
+  EXPECT_EQ(buzzes.size(), 1u);
   auto* offer = engine.find("AdPanel")->getComponent<kh::RectTransform>();
   auto* scrim = engine.find("AdPanelBackdrop")->getComponent<kh::Image>();
   run.seconds(0.05);  // the hit stop: the frozen run in full view, the offer not yet in

@@ -24,9 +24,10 @@ void StatsPage::show() {
   const Stats& s = stats::current();
   // Numbers in the language's digit grouping.
   auto n = [](int64_t v) { return kh::strings::number(v); };
-  const std::string rows[kRows] = {n(s.runsPlayed),   n(s.totalDistance) + " m",   n(s.coinsEarned),
-                                   n(s.rubiesEarned), n(s.demonsDefeated),         n(s.shotsFired),
-                                   n(s.bestLevel),    formatPlayTime(s.timePlayed), n(s.dailyRuns)};
+  const std::string rows[kRows] = {
+      n(s.runsPlayed),   n(s.totalDistance) + " m",    n(s.coinsEarned),
+      n(s.rubiesEarned), n(s.demonsDefeated),          n(s.shotsFired),
+      n(s.bestLevel),    formatPlayTime(s.timePlayed), n(s.dailyRuns)};
   for (size_t i = 0; i < values.size() && i < size_t(kRows); ++i) setText(values[i], rows[i]);
 }
 
