@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/JsonText.h"
@@ -16,11 +17,11 @@ namespace kh::strings {
 
 namespace {
 
-const Language kLanguages[] = {{"en", "English", ","},
-                               {"de", "Deutsch", "."},
-                               {"es", "Español", "."},
+const Language kLanguages[] = {{"en", "English", ",", "."},
+                               {"de", "Deutsch", ".", ","},
+                               {"es", "Español", ".", ","},
                                // A no-break space: the grouping stays on one line.
-                               {"fr", "Français", "\xC2\xA0"}};
+                               {"fr", "Français", "\xC2\xA0", ","}};
 
 struct Table {
   std::vector<std::pair<std::string, std::string>> entries;  // in the file's order
@@ -244,6 +245,22 @@ void remember(const std::string& text) {
 
 bool isEnglish() { return state().language == &kLanguages[0]; }
 
+// Whether a placeholder takes a name of the file system ("{file}", "{folder}"), shown as it
+// stands.
+bool isName(std::string_view placeholder) {
+  return placeholder == "file" || placeholder == "folder";
+}
+
+// A decimal number ("2.75") with the language's decimal sign; null for any other text.
+std::optional<std::string> localDecimal(std::string_view part) {
+  const size_t point = part.find('.');
+  if (point == 0 || point == std::string_view::npos || point + 1 == part.size()) return {};
+  for (size_t i = 0; i < part.size(); ++i)
+    if (i != point && !isDigit(part[i])) return {};
+  return std::string(part.substr(0, point)) + state().language->decimalSep +
+         std::string(part.substr(point + 1));
+}
+
 }  // namespace
 
 const std::vector<Language>& languages() {
@@ -296,6 +313,7 @@ bool needsKey(std::string_view text) {
   if (text == "SS" || text == "SSS") return false;  // grades read alike in every language
   bool letter = false;
   for (unsigned char c : text) {
+    if ((c & 0xC0) == 0x80) continue;  // the rest of a character of several bytes
     bool isLetter = std::isalpha(c) || c >= 0x80;
     if (isLetter && letter) return true;
     letter = isLetter;
@@ -311,7 +329,7 @@ bool hasKey(std::string_view text) {
   std::vector<std::pair<std::string_view, std::string>> parts;
   for (const std::string& p : en.patterns)
     if (matchPattern(p, text, parts) && std::all_of(parts.begin(), parts.end(), [](const auto& c) {
-          return !needsKey(c.second) || hasKey(c.second);
+          return isName(c.first) || !needsKey(c.second) || hasKey(c.second);
         }))
       return true;
   return false;
@@ -332,8 +350,11 @@ std::string translated(const std::string& english) {
     if (!t || !matchPattern(p, english, parts)) continue;
     std::string out = *t;
     for (auto& [name, part] : parts) {
-      const std::string shown =
-          name == "n" ? fillIn("{n}", {}, splitNumbers(part).values) : std::string(lookup(part));
+      const std::optional<std::string> decimal = localDecimal(part);
+      const std::string shown = name == "n"    ? fillIn("{n}", {}, splitNumbers(part).values)
+                                : decimal      ? *decimal
+                                : isName(name) ? part
+                                               : std::string(lookup(part));
       const std::string placeholder = "{" + std::string(name) + "}";
       if (size_t at = out.find(placeholder); at != std::string::npos)
         out.replace(at, placeholder.size(), shown);
@@ -389,3 +410,18 @@ void reload() {
 }
 
 }  // namespace kh::strings
+
+namespace kh {
+
+std::string fillIn(std::string_view pattern,
+                   std::initializer_list<std::pair<std::string_view, std::string>> values) {
+  std::string out(pattern);
+  for (const auto& [name, value] : values) {
+    const std::string key = "{" + std::string(name) + "}";
+    for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + value.size()))
+      out.replace(at, key.size(), value);
+  }
+  return out;
+}
+
+}  // namespace kh

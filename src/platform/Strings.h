@@ -11,7 +11,9 @@
 // "Need {n} rubies", and its numbers come back in the language's digit grouping. A key with
 // named placeholders is a pattern for texts put together in code: "Jump: Up" matches
 // "{action}: {key}", whose parts are looked up in turn ("Springen: Pfeil hoch"). A text of
-// digits and signs alone (balances, distances, prices) is never looked up.
+// digits and signs alone (balances, distances, prices) is never looked up. A decimal number
+// taken by a named placeholder ("{seconds}" of "2.5") comes back with the language's decimal
+// sign; "{file}" and "{folder}" take names of the file system, shown as they stand.
 
 #include <cstdint>
 #include <initializer_list>
@@ -23,9 +25,10 @@
 namespace kh::strings {
 
 struct Language {
-  const char* code;      // "de"
-  const char* name;      // in the language itself: "Deutsch"
-  const char* groupSep;  // digit grouping of whole numbers in prose: "."
+  const char* code;        // "de"
+  const char* name;        // in the language itself: "Deutsch"
+  const char* groupSep;    // digit grouping of whole numbers in prose: "."
+  const char* decimalSep;  // the decimal sign of numbers in prose: ","
 };
 
 // The languages the game ships, English first.
@@ -76,4 +79,12 @@ void reload();
 namespace kh {
 // The text shown for an English text, in the current language.
 inline std::string tr(std::string_view english) { return strings::format(english); }
+// Marks an English text (or a pattern of one) that code holds apart from where it is shown: a
+// table of names, a notice put together from a pattern. The key check of the string tables
+// (tools/strings/list_texts.py) reads every text so marked; the drawer looks it up as it draws.
+constexpr std::string_view textKey(std::string_view english) { return english; }
+// An English pattern with each "{name}" put in: fillIn("Best {n} m", {{"n", "153"}}). The text
+// stays English; the drawer translates it by the pattern's key.
+std::string fillIn(std::string_view pattern,
+                   std::initializer_list<std::pair<std::string_view, std::string>> values);
 }  // namespace kh

@@ -24,9 +24,15 @@ class StringTable : public ::testing::Test {
     fs::create_directories(root.path / "scenes");
     fs::create_directories(root.path / "strings");
     write("en", R"({"Play": "Play", "Need {n} rubies": "Need {n} rubies", "Up": "Up",
-                    "Jump": "Jump", "{action}: {key}": "{action}: {key}"})");
+                    "Jump": "Jump", "{action}: {key}": "{action}: {key}",
+                    "Ready after {seconds} s.": "Ready after {seconds} s.",
+                    "Saved {file} in {folder}": "Saved {file} in {folder}",
+                    "Daily course {year}-{month}-{day}": "Daily course {year}-{month}-{day}"})");
     write("de", R"({"Play": "Spielen", "Need {n} rubies": "Du brauchst {n} Rubine",
-                    "Up": "Pfeil hoch", "Jump": "Springen", "{action}: {key}": "{action} = {key}"})");
+                    "Up": "Pfeil hoch", "Jump": "Springen", "{action}: {key}": "{action} = {key}",
+                    "Ready after {seconds} s.": "Nach {seconds} s bereit.",
+                    "Saved {file} in {folder}": "{file} in {folder} gespeichert",
+                    "Daily course {year}-{month}-{day}": "Tagesstrecke {day}.{month}.{year}"})");
     kh::setAssetRoot(root.path);
     kh::setLogSink([this](std::string_view line) { logged.emplace_back(line); });
     strings::reload();
@@ -67,6 +73,10 @@ TEST_F(StringTable, TextsNumbersAndPatternsInAnotherLanguage) {
       {"Need 12345 rubies", "Du brauchst 12.345 Rubine"},
       {"Jump: Up", "Springen = Pfeil hoch"},  // a pattern's parts are looked up in turn
       {"Jump: W", "Springen = W"},
+      {"Ready after 2.75 s.", "Nach 2,75 s bereit."},  // a decimal with the language's sign
+      {"Ready after 8 s.", "Nach 8 s bereit."},
+      {"Saved Play in ~/Up", "Play in ~/Up gespeichert"},      // names of files stand as they are
+      {"Daily course 2026-12-30", "Tagesstrecke 30.12.2026"},  // no digit grouping in a date
       {"Not in the table", "Not in the table"},
       {"1,000", "1,000"},  // balances and prices are never looked up
       {"SSS", "SSS"},
@@ -92,10 +102,17 @@ TEST_F(StringTable, KeysOfTexts) {
   EXPECT_TRUE(strings::hasKey("Jump: Up"));
   EXPECT_FALSE(strings::hasKey("Jump: Sideways"));  // a part that needs a key has none
   EXPECT_FALSE(strings::hasKey("Pause"));
-  for (const char* text : {"X", "+1", "0 / 250", "100%", "C-", "SS", "-"})
+  EXPECT_TRUE(strings::hasKey("Saved kagehop-2026-12-30.replay in ~/Downloads"));
+  for (const char* text : {"X", "+1", "0 / 250", "100%", "C-", "SS", "-", "\u00d72"})
     EXPECT_FALSE(strings::needsKey(text)) << text;
   for (const char* text : {"MAX", "Lv1", "Esc", "Français"})
     EXPECT_TRUE(strings::needsKey(text)) << text;
+}
+
+TEST(FillIn, PutsEachValueInItsPlaceholders) {
+  EXPECT_EQ(kh::fillIn("Best {n} m", {{"n", "153"}}), "Best 153 m");
+  EXPECT_EQ(kh::fillIn("{a} and {a}, {b}{c}", {{"a", "x"}, {"b", "{a}"}}), "x and x, {a}{c}");
+  EXPECT_EQ(kh::textKey("Saved {file}"), "Saved {file}");
 }
 
 TEST_F(StringTable, ADamagedTableShowsEnglish) {
