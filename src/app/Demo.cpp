@@ -5,6 +5,7 @@
 #include "platform/Physics.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ class DemoButton : public kh::Behaviour {
   void Press() {
     ++presses;
     if (label)
-      label->text = "Pressed " + std::to_string(presses) + (presses == 1 ? " time" : " times");
+      label->text = kh::fillIn(
+          presses == 1 ? kh::textKey("Pressed {n} time") : kh::textKey("Pressed {n} times"),
+          {{"n", std::to_string(presses)}});
   }
 };
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/Registry.h"
+#include "platform/Strings.h"
 #include "profile/GameController.h"
 
 namespace app {
@@ -235,27 +236,37 @@ std::string replayText(const Replay& r) {
   return body + "end " + sum + "\n";
 }
 
+namespace {
+std::string otherVersion(const std::string& version) {
+  return kh::fillIn(
+      kh::textKey("written by another version of the game (replay version {version})"),
+      {{"version", version}});
+}
+}  // namespace
+
 std::string parseReplay(const std::string& text, Replay& out) {
   out = Replay{};
   std::string head = std::string(kMagic) + " ";
-  if (text.compare(0, head.size(), head) != 0) return "not a Kagehop replay";
+  if (text.compare(0, head.size(), head) != 0)
+    return std::string(kh::textKey("not a Kagehop replay"));
   // The version comes first: another version may lay its file out otherwise.
   const std::string version = text.substr(head.size(), text.find('\n') - head.size());
-  if (version != std::to_string(Replay::kVersion))
-    return "written by another version of the game (replay version " + version + ")";
+  if (version != std::to_string(Replay::kVersion)) return otherVersion(version);
   size_t endAt = text.rfind("\nend ");
-  if (endAt == std::string::npos) return "damaged (cut short)";
+  if (endAt == std::string::npos) return std::string(kh::textKey("damaged (cut short)"));
   std::string body = text.substr(0, endAt + 1);
   char sum[32];
   std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(fnv1a(body)));
-  if (text.substr(endAt + 5, 16) != sum) return "damaged (the checksum does not match)";
+  if (text.substr(endAt + 5, 16) != sum)
+    return std::string(kh::textKey("damaged (the checksum does not match)"));
 
   std::istringstream in(body);
   std::string line;
   int number = 0;
   size_t frames = 0, timed = 0;
   auto fail = [&](const std::string& why) {
-    return "damaged at line " + std::to_string(number) + " (" + why + ")";
+    return kh::fillIn(kh::textKey("damaged at line {line} ({why})"),
+                      {{"line", std::to_string(number)}, {"why", why}});
   };
   while (std::getline(in, line)) {
     ++number;
@@ -269,8 +280,7 @@ std::string parseReplay(const std::string& text, Replay& out) {
       std::string v;
       l >> v;
       if (!readInt(v, version)) return fail("no version");
-      if (version != Replay::kVersion)
-        return "written by another version of the game (replay version " + v + ")";
+      if (version != Replay::kVersion) return otherVersion(v);
       continue;
     }
     if (tag == "scene") {
@@ -356,7 +366,8 @@ std::string parseReplay(const std::string& text, Replay& out) {
       return fail("unknown line '" + tag + "'");
     }
   }
-  if (out.scene.empty() || timed != frames) return "damaged (parts are missing)";
+  if (out.scene.empty() || timed != frames)
+    return std::string(kh::textKey("damaged (parts are missing)"));
   return {};
 }
 

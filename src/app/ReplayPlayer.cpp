@@ -14,6 +14,7 @@
 #include "app/ReplayViewer.h"
 #include "platform/Audio.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "platform/audio/MixerDevice.h"
 #include "platform/desktop/Desktop.h"
 
@@ -49,7 +50,7 @@ int playReplay(const Options& options) {
     if (!options.headless || !shot.file.empty()) {
       window = std::make_unique<kh::DesktopBackend>();
       kh::DesktopOptions d;
-      d.title = "Replay";
+      d.title = kh::tr("Replay");
       d.offscreen = options.headless;  // a screenshot of the viewer without a display
       d.vsync = !options.headless;
       if (options.headless) d.maxFps = 0;

@@ -7,6 +7,7 @@
 #include "platform/Ads.h"
 #include "platform/Components.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "profile/Nrbf.h"
 #include "profile/SaveManager.h"
 #include "run/GameplayController.h"
@@ -120,10 +121,11 @@ std::string replayFileProblem(const std::string& file) {
   const std::string name = std::filesystem::path(file).filename().string();
   std::string text;
   Replay replay;
-  if (!kh::readFile(file, text)) return "Cannot read " + name;
+  if (!kh::readFile(file, text))
+    return kh::fillIn(kh::textKey("Cannot read {file}"), {{"file", name}});
   if (std::string error = parseReplay(text, replay); !error.empty()) {
     kh::log(file + ": " + error);
-    return "Cannot play " + name + ": " + error;
+    return kh::fillIn(kh::textKey("Cannot play {file}: {why}"), {{"file", name}, {"why", error}});
   }
   return {};
 }
@@ -174,16 +176,25 @@ bool ReplayRun::asRecorded() const {
 
 std::string ReplayRun::verdict() const {
   const GameplayController* run = GameplayController::instance.get();
-  auto results = [](int d, int c, int r) {
-    return "distance " + std::to_string(d) + ", coins " + std::to_string(c) + ", rubies " +
-           std::to_string(r);
-  };
-  const std::string recorded = results(replay_.distance, replay_.coins, replay_.rubies);
-  if (asRecorded()) return "The replay verifies: " + recorded + ", as recorded";
-  if (!run || !run->isOver()) return "The replay does not verify: its run did not end";
-  return "The replay does not verify: it reached " +
-         results(run->score_Count, run->coin_Score_Count, run->ruby_Score_Count) +
-         " where the recording says " + recorded;
+  const auto n = [](int v) { return std::to_string(v); };
+  if (asRecorded())
+    return kh::fillIn(kh::textKey("The replay verifies: distance {distance}, coins {coins}, "
+                                  "rubies {rubies}, as recorded"),
+                      {{"distance", n(replay_.distance)},
+                       {"coins", n(replay_.coins)},
+                       {"rubies", n(replay_.rubies)}});
+  if (!run || !run->isOver())
+    return std::string(kh::textKey("The replay does not verify: its run did not end"));
+  return kh::fillIn(
+      kh::textKey("The replay does not verify: it reached distance {distance}, coins {coins}, "
+                  "rubies {rubies} where the recording says distance {recordedDistance}, coins "
+                  "{recordedCoins}, rubies {recordedRubies}"),
+      {{"distance", n(run->score_Count)},
+       {"coins", n(run->coin_Score_Count)},
+       {"rubies", n(run->ruby_Score_Count)},
+       {"recordedDistance", n(replay_.distance)},
+       {"recordedCoins", n(replay_.coins)},
+       {"recordedRubies", n(replay_.rubies)}});
 }
 
 int ReplayRun::report() const {

@@ -6,6 +6,7 @@
 #include "menus/OffenseCatalogue.h"
 #include "menus/ShurikenSelectScript.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "profile/GameController.h"
 
 Catalogue catalogueNamed(std::string_view name) {
@@ -118,6 +119,8 @@ int balance(bool rubies) {
 }
 
 std::string needText(int price, bool rubies) {
-  return "Need " + kh::formatN0(price) +
-         (rubies ? (price == 1 ? " ruby" : " rubies") : (price == 1 ? " coin" : " coins"));
+  const std::string_view pattern =
+      rubies ? (price == 1 ? kh::textKey("Need {n} ruby") : kh::textKey("Need {n} rubies"))
+             : (price == 1 ? kh::textKey("Need {n} coin") : kh::textKey("Need {n} coins"));
+  return kh::fillIn(pattern, {{"n", kh::formatN0(price)}});
 }

@@ -6,51 +6,59 @@
 #include "combat/PlayerShoot.h"
 #include "platform/Resources.h"
 #include "platform/SceneBuilder.h"
+#include "platform/Strings.h"
 
 namespace {
 
+using kh::textKey;
+
 constexpr std::string_view kNinjas[] = {
-    "Kage", "Aoi",    "Mori",   "Akane", "Fuji", "Yuki", "Taro", "Nami",   "Gan",   "Kurama",
-    "Kero", "Karasu", "Sakura", "Ishi",  "Neko", "Suna", "Hyo",  "Raiden", "Usagi", "Ryu"};
-constexpr std::string_view kShurikens[] = {"Steel Star",
-                                           "Golden Hooks",
-                                           "Blue Ring",
-                                           "Red Disc",
-                                           "Teal Star",
-                                           "Violet Hooks",
-                                           "Green Ring",
-                                           "Grey Disc",
-                                           "Orange Star",
-                                           "Pink Hooks",
-                                           "Lilac Ring",
-                                           "Jewelled Steel Disc",
-                                           "Jewelled Gold Star",
-                                           "Jewelled Blue Hooks",
-                                           "Jewelled Red Ring",
-                                           "Jewelled Teal Disc",
-                                           "Jewelled Violet Star",
-                                           "Jewelled Green Hooks",
-                                           "Jewelled Grey Ring",
-                                           "Jewelled Orange Disc",
-                                           "Jewelled Pink Star",
-                                           "Jewelled Lilac Hooks"};
-constexpr std::string_view kOffense[] = {"Fire Shot",  "Bolt",         "Ice Shard",  "Wind Blade",
-                                         "Water Wave", "Leaf Storm",   "Shadow Orb", "Star Burst",
-                                         "Comet",      "Poison Cloud", "Rune",       "Sun Flare",
-                                         "Spear",      "Dragon",       "Void"};
-constexpr std::string_view kDefense[] = {"Hex Shield", "Bubble",   "Stone Wall",
-                                         "Leaf Guard", "Ice Wall", "Lotus",
-                                         "Mirror",     "Vortex",   "Thorns"};
+    textKey("Kage"), textKey("Aoi"),    textKey("Mori"),   textKey("Akane"), textKey("Fuji"),
+    textKey("Yuki"), textKey("Taro"),   textKey("Nami"),   textKey("Gan"),   textKey("Kurama"),
+    textKey("Kero"), textKey("Karasu"), textKey("Sakura"), textKey("Ishi"),  textKey("Neko"),
+    textKey("Suna"), textKey("Hyo"),    textKey("Raiden"), textKey("Usagi"), textKey("Ryu")};
+constexpr std::string_view kShurikens[] = {textKey("Steel Star"),
+                                           textKey("Golden Hooks"),
+                                           textKey("Blue Ring"),
+                                           textKey("Red Disc"),
+                                           textKey("Teal Star"),
+                                           textKey("Violet Hooks"),
+                                           textKey("Green Ring"),
+                                           textKey("Grey Disc"),
+                                           textKey("Orange Star"),
+                                           textKey("Pink Hooks"),
+                                           textKey("Lilac Ring"),
+                                           textKey("Jewelled Steel Disc"),
+                                           textKey("Jewelled Gold Star"),
+                                           textKey("Jewelled Blue Hooks"),
+                                           textKey("Jewelled Red Ring"),
+                                           textKey("Jewelled Teal Disc"),
+                                           textKey("Jewelled Violet Star"),
+                                           textKey("Jewelled Green Hooks"),
+                                           textKey("Jewelled Grey Ring"),
+                                           textKey("Jewelled Orange Disc"),
+                                           textKey("Jewelled Pink Star"),
+                                           textKey("Jewelled Lilac Hooks")};
+constexpr std::string_view kOffense[] = {
+    textKey("Fire Shot"),  textKey("Bolt"),         textKey("Ice Shard"),  textKey("Wind Blade"),
+    textKey("Water Wave"), textKey("Leaf Storm"),   textKey("Shadow Orb"), textKey("Star Burst"),
+    textKey("Comet"),      textKey("Poison Cloud"), textKey("Rune"),       textKey("Sun Flare"),
+    textKey("Spear"),      textKey("Dragon"),       textKey("Void")};
+constexpr std::string_view kDefense[] = {
+    textKey("Hex Shield"), textKey("Bubble"),   textKey("Stone Wall"),
+    textKey("Leaf Guard"), textKey("Ice Wall"), textKey("Lotus"),
+    textKey("Mirror"),     textKey("Vortex"),   textKey("Thorns")};
 
 // What each kind of item does (the parts of the game that tell them apart).
-constexpr std::string_view kNinjaLine = "A look of your own: every ninja runs and bounces alike.";
+constexpr std::string_view kNinjaLine =
+    textKey("A look of your own: every ninja runs and bounces alike.");
 constexpr std::string_view kShurikenLine =
-    "A look of your own: every shuriken flies and hits alike.";
-constexpr std::string_view kOffenseLine =
-    "Kills demons for rubies and XP, breaks shots and kunai.\nReady again after {seconds} s.";
-constexpr std::string_view kDefenseLine =
+    textKey("A look of your own: every shuriken flies and hits alike.");
+constexpr std::string_view kOffenseLine = textKey(
+    "Kills demons for rubies and XP, breaks shots and kunai.\nReady again after {seconds} s.");
+constexpr std::string_view kDefenseLine = textKey(
     "Kills demons for rubies (no XP), breaks shots and kunai\nfor 3 s. Ready again after {seconds} "
-    "s.";
+    "s.");
 
 // The cooldown a shot template gives its ability ("6.5"), or "?" when it cannot be read.
 std::string cooldownOf(const std::string& path, const char* behaviour) {
@@ -76,14 +84,6 @@ std::string_view nameIn(const std::string_view (&names)[N], int i) {
 
 }  // namespace
 
-std::string fillIn(std::string_view pattern, std::string_view name, std::string_view value) {
-  std::string out(pattern);
-  const std::string key = "{" + std::string(name) + "}";
-  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + value.size()))
-    out.replace(at, key.size(), value);
-  return out;
-}
-
 ItemInfo itemInfo(Catalogue c, int i) {
   switch (c) {
     case Catalogue::Ninja:
@@ -95,14 +95,15 @@ ItemInfo itemInfo(Catalogue c, int i) {
       break;
     case Catalogue::Offense:
       if (auto n = nameIn(kOffense, i); !n.empty())
-        return {std::string(n), fillIn(kOffenseLine, "seconds",
-                                       cooldownOf(PlayerShoot::offensePath(i), "AbilityShot"))};
+        return {std::string(n),
+                kh::fillIn(kOffenseLine,
+                           {{"seconds", cooldownOf(PlayerShoot::offensePath(i), "AbilityShot")}})};
       break;
     case Catalogue::Defense:
       if (auto n = nameIn(kDefense, i); !n.empty())
         return {std::string(n),
-                fillIn(kDefenseLine, "seconds",
-                       cooldownOf(PlayerShoot::defensePath(i), "DefenseShotScript"))};
+                kh::fillIn(kDefenseLine, {{"seconds", cooldownOf(PlayerShoot::defensePath(i),
+                                                                 "DefenseShotScript")}})};
       break;
     default:
       break;

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Presentation.h"
 #include "platform/RefCalls.h"
+#include "platform/Strings.h"
 #include "profile/GameController.h"
 #include "run/PlayerScript.h"
 
@@ -49,7 +50,7 @@ void PurchaseFeedback::After() {
   }
   if (s.owned) return say("Bought", false);
   if (s.levelBlocks && s.level > playerLevel())
-    return say("Reach level " + std::to_string(s.level), true);
+    return say(kh::fillIn(kh::textKey("Reach level {n}"), {{"n", std::to_string(s.level)}}), true);
   if (balance(s.rubies) < s.price) return say(needText(s.price, s.rubies), true);
 }
 

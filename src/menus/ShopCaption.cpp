@@ -4,6 +4,7 @@
 #include "menus/ItemInfo.h"
 #include "platform/RefCalls.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "run/PlayerScript.h"
 
 using namespace kh::refs;
@@ -11,13 +12,14 @@ using namespace kh::refs;
 namespace {
 
 // The buy button's state lines.
-constexpr std::string_view kAffordable = "You can buy it.";
-constexpr std::string_view kMissingCoins = "{amount} more coins needed";
-constexpr std::string_view kMissingCoin = "1 more coin needed";
-constexpr std::string_view kMissingRubies = "{amount} more rubies needed";
-constexpr std::string_view kMissingRuby = "1 more ruby needed";
-constexpr std::string_view kBelowLevel = "Reach level {level} to buy it.";
-constexpr std::string_view kMeantForLevel = "Meant for level {level}, yet yours to buy.";
+using kh::textKey;
+constexpr std::string_view kAffordable = textKey("You can buy it.");
+constexpr std::string_view kMissingCoins = textKey("{n} more coins needed");
+constexpr std::string_view kMissingCoin = textKey("1 more coin needed");
+constexpr std::string_view kMissingRubies = textKey("{n} more rubies needed");
+constexpr std::string_view kMissingRuby = textKey("1 more ruby needed");
+constexpr std::string_view kBelowLevel = textKey("Reach level {n} to buy it.");
+constexpr std::string_view kMeantForLevel = textKey("Meant for level {n}, yet yours to buy.");
 
 constexpr kh::Color kAffordableRing{0.35f, 0.85f, 0.45f, 1}, kShortRing{0.95f, 0.4f, 0.4f, 1},
     kLevelRing{0.7f, 0.75f, 0.95f, 1};
@@ -44,13 +46,13 @@ std::string ShopCaption::stateLine(std::string_view name, int item) {
     case BuyState::Affordable:
       return std::string(kAffordable);
     case BuyState::BelowLevel:
-      return fillIn(kBelowLevel, "level", std::to_string(s.level));
+      return kh::fillIn(kBelowLevel, {{"n", std::to_string(s.level)}});
     case BuyState::MeantForLevel:
-      return fillIn(kMeantForLevel, "level", std::to_string(s.level));
+      return kh::fillIn(kMeantForLevel, {{"n", std::to_string(s.level)}});
     case BuyState::Short: {
       const int missing = s.price - balance(s.rubies);
       if (missing == 1) return std::string(s.rubies ? kMissingRuby : kMissingCoin);
-      return fillIn(s.rubies ? kMissingRubies : kMissingCoins, "amount", kh::formatN0(missing));
+      return kh::fillIn(s.rubies ? kMissingRubies : kMissingCoins, {{"n", kh::formatN0(missing)}});
     }
   }
   return {};

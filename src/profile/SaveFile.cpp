@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/Services.h"
+#include "platform/Strings.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ bool finishWrite(const fs::path& file, const std::string& what, bool ok, const s
   kh::log("Cannot save " + file.string() + " (" + why +
           "): the file on disk is unchanged and the next save tries again");
   // The player sees the system's reason; the log has the whole story.
-  kh::showNotice("Could not save the " + what + ": " + why.substr(why.rfind(": ") + 2));
+  kh::showNotice(kh::fillIn(kh::textKey("Could not save the {what}: {why}"),
+                            {{"what", what}, {"why", why.substr(why.rfind(": ") + 2)}}));
   return false;
 }
 
@@ -61,7 +63,9 @@ SaveFile::SaveFile(std::string name, std::string what)
     : name_(std::move(name)), what_(std::move(what)) {}
 
 std::string SaveFile::unreadableNotice(const std::string& why) const {
-  return "Cannot read the saved " + what_ + " (" + why + "): it is not saved while the game runs";
+  return kh::fillIn(
+      kh::textKey("Cannot read the saved {what} ({why}): it is not saved while the game runs"),
+      {{"what", what_}, {"why", why}});
 }
 
 fs::path SaveFile::path() const { return kh::persistentDataPath() / name_; }
@@ -124,15 +128,17 @@ bool SaveFile::moveDamagedAside(const fs::path& file, const std::string& reason)
   if (ec && ec != std::errc::no_such_file_or_directory) {
     kh::log("Cannot move the damaged " + file.string() + " aside (" + ec.message() +
             "): the fresh " + what_ + " is not saved over it");
-    kh::showNotice("Could not save the " + what_ + ": " + ec.message());
+    kh::showNotice(kh::fillIn(kh::textKey("Could not save the {what}: {why}"),
+                              {{"what", what_}, {"why", ec.message()}}));
     return false;
   }
   if (!ec) {
     kh::log(file.string() + " could not be read as a " + what_ + " (" + reason +
             "): moved aside as " + damagedCopy(file, 0).string() +
             " before a fresh one replaces it");
-    kh::showNotice("The saved " + what_ + " was damaged: it is kept as " +
-                   damagedCopy(file, 0).filename().string() + " and a fresh one starts");
+    kh::showNotice(kh::fillIn(
+        kh::textKey("The saved {what} was damaged: it is kept as {file} and a fresh one starts"),
+        {{"what", what_}, {"file", damagedCopy(file, 0).filename().string()}}));
   }
   return true;
 }

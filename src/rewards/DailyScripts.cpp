@@ -5,6 +5,7 @@
 #include "platform/RefCalls.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/GhostTrack.h"
 #include "rewards/KeptFiles.h"
@@ -17,8 +18,17 @@ namespace {
 std::string todaysBest(const daily::Date& d) {
   const auto& days = kept::dailyRecords().days;
   auto it = days.find(daily::dateText(d));
-  if (it == days.end() || it->second.best <= 0) return "A new course every day";
-  return "Today's best: " + std::to_string(it->second.best) + " m";
+  if (it == days.end() || it->second.best <= 0)
+    return std::string(kh::textKey("A new course every day"));
+  return kh::fillIn(kh::textKey("Today's best: {n} m"), {{"n", std::to_string(it->second.best)}});
+}
+
+// The HUD's badge of a daily run, its date's parts apart (a language writes them in its order).
+std::string badgeLine(const daily::Date& d) {
+  const std::string date = daily::dateText(d);  // "2026-12-30"
+  return kh::fillIn(
+      kh::textKey("Daily course {year}-{month}-{day}"),
+      {{"year", date.substr(0, 4)}, {"month", date.substr(5, 2)}, {"day", date.substr(8, 2)}});
 }
 
 }  // namespace
@@ -30,7 +40,7 @@ void DailyButton::PlayDaily() { daily::play(); }
 void DailyResults::start() {
   const std::optional<daily::Date> day = daily::playing();
   setActive(badge, bool(day));
-  if (day) setText(badgeText, "Daily course " + daily::dateText(*day));
+  if (day) setText(badgeText, badgeLine(*day));
   setText(result, "");
 }
 
@@ -40,8 +50,9 @@ void DailyResults::update() {
   finished_ = true;
   const daily::Outcome o =
       daily::finishRun(run->score_Count, run->coin_Score_Count, run->ruby_Score_Count);
-  setText(result, o.beaten ? "New daily best: " + std::to_string(o.best) + " m!"
-                           : "Today's best: " + std::to_string(o.best) + " m (not beaten)");
+  setText(result, kh::fillIn(o.beaten ? kh::textKey("New daily best: {n} m!")
+                                      : kh::textKey("Today's best: {n} m (not beaten)"),
+                             {{"n", std::to_string(o.best)}}));
 }
 
 void OpenReplayButton::start() { setActive(button, bool(chooser)); }

@@ -5,6 +5,7 @@
 #include "platform/RefCalls.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/KeptFiles.h"
 #include "run/NinjaPose.h"
@@ -33,7 +34,7 @@ void GhostRunner::awake() {
     m->setActive(true);
   }
   if (kh::WorldText* label = markerLabel.get())
-    label->text = "Best " + std::to_string(track_.distance) + " m";
+    label->text = kh::fillIn(kh::textKey("Best {n} m"), {{"n", std::to_string(track_.distance)}});
   update();
 }
 

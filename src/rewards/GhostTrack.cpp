@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/Strings.h"
 #include "rewards/Checksum.h"
 
 namespace {
@@ -89,26 +90,26 @@ std::string trackText(const GhostTrack& track) {
 std::string parseTrack(const std::string& text, GhostTrack& out) {
   out = GhostTrack{};
   std::string_view s = text;
-  if (!takeWord(s, kMagic)) return "not a track of this version";
+  if (!takeWord(s, kMagic)) return std::string(kh::textKey("not a track of this version"));
   const size_t endAt = text.rfind("end ");
   if (endAt == std::string::npos || text.size() != endAt + 4 + 16 + 1 ||
       text.compare(endAt + 4, 16, checksumText(std::string_view(text).substr(0, endAt))) != 0)
-    return "damaged (the checksum does not match)";
+    return std::string(kh::textKey("damaged (the checksum does not match)"));
   s = std::string_view(text).substr(kMagic.size(), endAt - kMagic.size());
   long long distance = 0, count = 0;
   if (!takeWord(s, "distance ") || !take(s, distance, '\n') || distance < 0 ||
       distance > 2147483647 || !takeWord(s, "points ") || !take(s, count, '\n') || count < 0 ||
       size_t(count) > GhostTrack::kMaxPoints)
-    return "damaged (its header)";
+    return std::string(kh::textKey("damaged (its header)"));
   out.distance = int(distance);
   out.points.reserve(size_t(count));
   for (long long i = 0; i < count; ++i) {
     long long x, y;
     if (!take(s, x, ' ') || !take(s, y, '\n') || std::llabs(x) > 1'000'000'000'000 ||
         std::llabs(y) > 1'000'000'000'000)
-      return "damaged (point " + std::to_string(i + 1) + ")";
+      return kh::fillIn(kh::textKey("damaged (point {n})"), {{"n", std::to_string(i + 1)}});
     out.points.push_back({float(x) / kUnit, float(y) / kUnit});
   }
-  if (!s.empty()) return "damaged (more points than it says)";
+  if (!s.empty()) return std::string(kh::textKey("damaged (more points than it says)"));
   return {};
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "profile/JsonFile.h"
 #include "profile/SaveFile.h"
 #include "rewards/ProgressArchive.h"
@@ -147,10 +148,13 @@ std::string desktopExport(const std::string& name, const std::string& bytes) {
   if (!kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
                            &why)) {
     kh::log("Cannot export " + file.string() + " (" + why + ")");
-    return "Could not save " + name + " in " + shown(folder) + ": " +
-           why.substr(why.rfind(": ") == std::string::npos ? 0 : why.rfind(": ") + 2);
+    return kh::fillIn(
+        kh::textKey("Could not save {file} in {folder}: {why}"),
+        {{"file", name},
+         {"folder", shown(folder)},
+         {"why", why.substr(why.rfind(": ") == std::string::npos ? 0 : why.rfind(": ") + 2)}});
   }
-  return "Saved " + shown(file);
+  return kh::fillIn(kh::textKey("Saved {file}"), {{"file", shown(file)}});
 }
 
 struct Exporter {
@@ -212,12 +216,14 @@ void setExporter(std::function<std::string(const std::string&, const std::string
 
 std::string exportsGo() {
   if (!exporter().where.empty()) return exporter().where;
-  return "Exports are saved in " + shown(exportFolder());
+  return kh::fillIn(
+      kh::textKey("Exports are saved in {folder}; Import reads the newest one there."),
+      {{"folder", shown(exportFolder())}});
 }
 
 std::string exportReplay(const fs::path& file, const daily::Date& date, int distance) {
   const std::optional<std::string> text = read(file);
-  if (!text) return "There is no replay to export yet";
+  if (!text) return std::string(kh::textKey("There is no replay to export yet"));
   return exportFile(
       "kagehop-" + daily::dateText(date) + "-" + std::to_string(distance) + "m.replay", *text);
 }
@@ -226,6 +232,12 @@ namespace {
 std::string progressArchive() {
   const std::vector<progress::Entry> files = progressFiles();
   return files.empty() ? std::string() : progress::pack(files);
+}
+
+// What an import says: the archive's name, the file of it concerned and why, in a pattern.
+std::string importLine(std::string_view pattern, const std::string& file,
+                       const std::string& part = "", const std::string& why = "") {
+  return kh::fillIn(pattern, {{"file", file}, {"part", part}, {"why", why}});
 }
 }  // namespace
 
@@ -239,7 +251,7 @@ std::string writeProgressArchive(const fs::path& file) {
 
 std::string exportProgress() {
   const std::string archive = progressArchive();
-  if (archive.empty()) return "There is no progress to export yet";
+  if (archive.empty()) return std::string(kh::textKey("There is no progress to export yet"));
   return exportFile("kagehop-progress-" + daily::dateText(daily::today()) + ".khp", archive);
 }
 
@@ -265,17 +277,22 @@ Imported importProgress(const fs::path& archive) {
   const uintmax_t size = fs::file_size(archive, ec);
   std::string bytes;
   if (ec || size > kMaxArchive || !kh::readFile(archive, bytes))
-    return {false, "Cannot read " + name + (ec ? ": " + ec.message() : "")};
+    return {false, ec ? kh::fillIn(kh::textKey("Cannot read {file}: {why}"),
+                                   {{"file", name}, {"why", ec.message()}})
+                      : kh::fillIn(kh::textKey("Cannot read {file}"), {{"file", name}})};
   std::vector<progress::Entry> files;
   if (std::string why = progress::unpack(bytes, files); !why.empty())
-    return {false, name + " was not imported: " + why};
+    return {false, importLine(kh::textKey("{file} was not imported: {why}"), name, "", why)};
   const auto has = [&](const char* n) {
     return std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.name == n; });
   };
-  if (!has("GameData.dat")) return {false, name + " was not imported: it holds no profile"};
+  if (!has("GameData.dat"))
+    return {false, importLine(kh::textKey("{file} was not imported: it holds no profile"), name)};
   for (const progress::Entry& f : files)
     if (std::string why = progress::check(f); !why.empty())
-      return {false, name + " was not imported: its " + f.name + " is no good (" + why + ")"};
+      return {false,
+              importLine(kh::textKey("{file} was not imported: its {part} is no good ({why})"),
+                         name, f.name, why)};
   // Every file checked: the old ones are kept as NAME.bak, then replaced one by one.
   const fs::path dir = kh::persistentDataPath();
   const std::vector<progress::Entry> before = progressFiles();
@@ -283,16 +300,21 @@ Imported importProgress(const fs::path& archive) {
   for (const progress::Entry& old : before)
     if (!writeBytes(dir / (old.name + ".bak"), old.bytes, why))
       return {false,
-              name + " was not imported: the old " + old.name + " cannot be kept (" + why + ")"};
+              importLine(kh::textKey("{file} was not imported: the old {part} cannot be kept "
+                                     "({why})"),
+                         name, old.name, why)};
   for (const progress::Entry& old : before)
     if (!has(old.name.c_str())) fs::remove(dir / old.name, ec);
   for (const progress::Entry& f : files)
     if (!writeBytes(dir / f.name, f.bytes, why)) {
       kh::log("Cannot import " + (dir / f.name).string() + " (" + why + ")");
-      return {false, "The import stopped at " + f.name + " (" + why +
-                         "): the previous files are kept as .bak"};
+      return {false, importLine(kh::textKey("The import stopped at {part} ({why}): the previous "
+                                            "files are kept as .bak"),
+                                name, f.name, why)};
     }
-  return {true, "Progress imported from " + name + "; the previous files are kept as .bak"};
+  return {true, importLine(kh::textKey("Progress imported from {file}; the previous files are kept "
+                                       "as .bak"),
+                           name)};
 }
 
 }  // namespace kept

@@ -55,7 +55,8 @@ std::string exportFile(const std::string& name, const std::string& bytes);
 // where: the line that tells the player where exports go.
 void setExporter(std::function<std::string(const std::string& name, const std::string& bytes)> f,
                  std::string where);
-// "Exports are saved in ~/Downloads" (or what the browser build says).
+// Where the page says exports go: "Exports are saved in ~/Downloads; Import reads the newest
+// one there." (or what the browser build says).
 std::string exportsGo();
 
 // The kept replay `file` exported as "kagehop-2026-12-30-153m.replay" (its run's date and

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/RefCalls.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "profile/GameController.h"
 #include "rewards/AdsScript.h"
 
@@ -23,7 +24,7 @@ void RewardCelebration::update() {
   if (lastCoins_ >= 0 && p->coinScore - lastCoins_ >= reward && reward > 0) {
     age_ = 0;
     if (kh::Text* t = banner.get()) {
-      t->text = "+" + kh::formatN0(reward) + " coins!";
+      t->text = kh::fillIn(kh::textKey("+{n} coins!"), {{"n", kh::formatN0(reward)}});
       t->object().setActive(true);
     }
     setActive(burst, true);

@@ -1,5 +1,7 @@
 #include "run/DeathCause.h"
 
+#include "platform/Strings.h"
+
 namespace {
 
 struct CauseRow {
@@ -8,10 +10,10 @@ struct CauseRow {
 };
 // What the offer and the results say.
 constexpr CauseRow kCauses[] = {
-    {DeathCause::DemonShot, "Hit by a demon shot"},
-    {DeathCause::Kunai, "Hit by a kunai"},
-    {DeathCause::FellOffTheBottom, "Fell off the bottom"},
-    {DeathCause::FlewIntoTheSpikes, "Flew into the spikes"},
+    {DeathCause::DemonShot, kh::textKey("Hit by a demon shot")},
+    {DeathCause::Kunai, kh::textKey("Hit by a kunai")},
+    {DeathCause::FellOffTheBottom, kh::textKey("Fell off the bottom")},
+    {DeathCause::FlewIntoTheSpikes, kh::textKey("Flew into the spikes")},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "access/SpeedAssist.h"
 #include "platform/Engine.h"
 #include "platform/RefCalls.h"
+#include "platform/Strings.h"
 #include "profile/GameController.h"
 #include "run/GameplayController.h"
 
@@ -28,8 +29,8 @@ void ResultsFeedback::update() {
     const bool assisted = speedassist::currentRunAssisted();
     setActive(newBest, !assisted && run->score_Count > 0 && run->score_Count > bestBefore_);
     if (kh::Text* t = assistNote.get(); t && assisted) {
-      t->text = "Speed assist " + std::to_string(speedassist::currentRunPercent()) +
-                "%: no best distance";
+      t->text = kh::fillIn(kh::textKey("Speed assist {n}%: no best distance"),
+                           {{"n", std::to_string(speedassist::currentRunPercent())}});
       t->object().setActive(true);
     }
   }

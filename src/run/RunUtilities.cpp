@@ -1,9 +1,10 @@
 #include "run/RunUtilities.h"
 
 #include "platform/Engine.h"
+#include "platform/Strings.h"
 
 void Score::update() {
-  if (score) score->text = "Score" + std::to_string(scoreValue);
+  if (score) score->text = kh::fillIn(kh::textKey("Score{n}"), {{"n", std::to_string(scoreValue)}});
 }
 
 void TimerTest::start() {

@@ -11,6 +11,7 @@
 #include "audio/settings/ProgressPage.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "platform/desktop/Desktop.h"
 #include "rewards/DailyScripts.h"
 #include "rewards/KeptFiles.h"
@@ -38,9 +39,10 @@ std::string download(const std::string& name, const std::string& bytes) {
   std::string why;
   if (!kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
                            &why))
-    return "Could not export " + name + ": " + why;
+    return kh::fillIn(kh::textKey("Could not export {file}: {why}"),
+                      {{"file", name}, {"why", why}});
   kagehop_download(file.c_str(), name.c_str());
-  return "Downloading " + name;
+  return kh::fillIn(kh::textKey("Downloading {file}"), {{"file", name}});
 }
 
 // The replay viewer: plays the replay at its recorded pace and ends on whether it verifies;
@@ -79,7 +81,8 @@ void viewerFrame() {
   if (!v.ended && v.next == v.replay.frames.size()) {
     v.ended = true;
     v.run->report();
-    kh::showNotice(v.run->verdict() + ". Esc goes back to the game");
+    kh::showNotice(kh::fillIn(kh::textKey("{verdict}. Esc goes back to the game"),
+                              {{"verdict", v.run->verdict()}}));
   } else if (v.ended) {
     v.engine->runFrame(1.0 / 60);  // the run is over: only the results panel moves in
   }
@@ -94,7 +97,7 @@ bool viewing() { return kagehop_viewing() != 0; }
 unsigned viewerFrames() { return viewer ? viewer->frames : 0; }
 
 void setUpTransfers() {
-  kept::setExporter(download, "Exports download to this device");
+  kept::setExporter(download, std::string(kh::textKey("Exports download to this device.")));
   ProgressPage::chooser = [] { kagehop_choose("progress"); };
   OpenReplayButton::chooser = [] { kagehop_choose("replay"); };
   WatchReplayButton::viewer = [] {
@@ -132,7 +135,7 @@ int startViewer() {
     kagehop_failed(error.c_str());
     return 1;
   }
-  kh::showNotice("Replay of " + name);
+  kh::showNotice(kh::fillIn(kh::textKey("Replay of {file}"), {{"file", name}}));
   emscripten_set_main_loop(viewerFrame, 0, false);
   return 0;
 }

@@ -1,12 +1,13 @@
 #include "audio/settings/ProgressPage.h"
 
+#include "audio/settings/Settings.h"
 #include "platform/Engine.h"
 #include "platform/RefCalls.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "profile/GameController.h"
 #include "profile/SaveFile.h"
-#include "audio/settings/Settings.h"
 #include "profile/Stats.h"
 #include "rewards/KeptFiles.h"
 #include "run/PlayerScript.h"
@@ -18,8 +19,7 @@ void ProgressPage::start() { setActive(page, false); }
 void ProgressPage::Open() {
   setActive(page, true);
   setActive(settingsPage, false);
-  const bool browser = bool(chooser);
-  setText(where, kept::exportsGo() + (browser ? "." : "; Import reads the newest one there."));
+  setText(where, kept::exportsGo());
 }
 
 void ProgressPage::Close() {
@@ -35,8 +35,9 @@ void ProgressPage::ImportProgress() {
     importFrom(*file);
     return;
   }
-  kh::showNotice("No kagehop-progress file in " + kept::shown(kept::exportFolder()) +
-                 ": export one there first, or drop one on the window");
+  kh::showNotice(kh::fillIn(kh::textKey("No kagehop-progress file in {folder}: export one there "
+                                        "first, or drop one on the window"),
+                            {{"folder", kept::shown(kept::exportFolder())}}));
 }
 
 void ProgressPage::GhostButton() {

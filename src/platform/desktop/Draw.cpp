@@ -217,7 +217,9 @@ void FrameDrawer::drawLabel(const WorldText& label, const WorldView& view, float
   // Cheap to leave out before its picture is made: far off screen by more than a screen.
   if (at.x < vp.x - vp.w || at.x > vp.x + 2 * vp.w || at.y < vp.y - vp.h || at.y > vp.y + 2 * vp.h)
     return;
-  const TextureInfo& tex = texts_.get(label.text, px, TextAlign::Center, label.font);
+  // Looked up in the string table as the canvas's texts are ("Best 153 m").
+  const TextureInfo& tex =
+      texts_.get(strings::lookup(label.text), px, TextAlign::Center, label.font);
   if (!tex.texture) return;
   const float w = float(tex.width), h = float(tex.height);
   if (at.x + w / 2 < vp.x || at.x - w / 2 > vp.x + vp.w) return;
