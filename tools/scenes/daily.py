@@ -51,8 +51,9 @@ def ghost():
 
 
 def hud_badge(strip):
-    """Names the day in a daily run, in the HUD strip above the experience bar's right half."""
-    return no_taps(text("DailyBadge", "Daily course", (650, strip / 2 + 22), (220, 30),
+    """Names the day in a daily run, in the HUD strip above the experience bar's right half
+    (between the level and the distance)."""
+    return no_taps(text("DailyBadge", "Daily course", (635, strip / 2 + 22), (270, 30),
                         anchor=(0, 0), font=20, color=GOLD, active=False))
 
 

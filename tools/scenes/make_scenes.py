@@ -69,7 +69,7 @@ def help_pages():
                              sprite="Sprites/UI/cooldown", color=[0.16, 0.15, 0.24, 1],
                              children=[no_taps(image(name, (0, 0), size, sprite=sprite))]))
 
-    def line(name, s, pos, size=(760, 40), font=26, color=WHITE, align="left"):
+    def line(name, s, pos, size=(860, 40), font=26, color=WHITE, align="left"):
         return text(name, s, pos, size, font=font, color=color, align=align)
 
     bounce = obj("Page0", [rect(stretch=True)], [
@@ -96,27 +96,30 @@ def help_pages():
                          align="center")]
     fight = obj("Page1", [rect(stretch=True)], weapons + [
         line("HelpAmmo", "Ammunition boxes give shurikens; each ability rests a while after a shot.",
-             (0, -75), (1100, 40), font=24, align="center"),
+             (0, -75), (1160, 40), font=24, align="center"),
     ])
+    # Two columns: the pause button and the currencies from x = -430 to 140, the level, its bar
+    # and the distance from 150 to 630.
     hud = obj("Page2", [rect(stretch=True)], [
         picture("HelpPause", "Sprites/UI/pause", (-470, 100), (56, 56)),
-        line("HelpPauseKeys", "Pause: " + KEY_LINE, (-150, 100), (560, 40), font=24, color=GOLD),
+        line("HelpPauseKeys", "Pause: " + KEY_LINE, (-145, 100), (570, 40), font=24, color=GOLD),
         picture("HelpCoin", "Sprites/UI/coin_icon", (-470, 40), (40, 40)),
-        line("HelpCoins", "Coins buy ninjas and shurikens.", (-150, 40), (560, 40), font=24),
+        line("HelpCoins", "Coins buy ninjas and shurikens.", (-145, 40), (570, 40), font=24),
         picture("HelpRuby", "Sprites/UI/ruby_icon", (-470, -15), (40, 40)),
-        line("HelpRubies", "Rubies from demons buy abilities.", (-150, -15), (560, 40), font=24),
+        line("HelpRubies", "Rubies from demons buy abilities.", (-145, -15), (570, 40), font=24),
         # The level with its bar and the distance, as the strip shows them.
         line("HelpLevel", "Level", (200, 100), (100, 36), font=24),
         line("HelpLevelNumber", "3", (265, 100), (40, 36), font=28, color=GOLD),
         no_taps(image("HelpXpBar", (420, 100), (240, 26), sprite="Sprites/UI/bar_bg", children=[
             no_taps(image("HelpXpFill", (-48, 0), (144, 26), sprite="Sprites/UI/bar_fill",
                           color=[0.08, 0.36, 0.72, 1]))])),
-        line("HelpXp", "A full experience bar raises your level.", (330, 55), (480, 40), font=24,
+        # Room for two lines where a language needs them.
+        line("HelpXp", "A full experience bar raises your level.", (390, 45), (480, 60), font=24,
              align="center"),
-        text("HelpDistanceNumber", "42", (250, 0), (100, 50), font=44, align="right"),
-        line("HelpDistanceLabel", "distance", (352, -5), (110, 30), font=18,
+        text("HelpDistanceNumber", "42", (195, -20), (90, 50), font=44, align="right"),
+        line("HelpDistanceLabel", "distance", (293, -25), (90, 30), font=18,
              color=[0.8, 0.8, 0.9, 1]),
-        line("HelpDistance", "is your score.", (490, -5), (200, 36), font=24),
+        line("HelpDistance", "is your score.", (487, -25), (285, 36), font=24),
         line("HelpStrip", "All of these sit in the strip below the run.", (0, -75), (1100, 40),
              font=24, align="center"),
     ])
@@ -490,9 +493,9 @@ def replay_overlay():
                for i, (name, label, call) in enumerate(speeds)]
     buttons.append(button("ReplayClose", "Close", "ReplayOverlay", "ReplayControls.Close",
                           (-90, -40), (150, 56), anchor=(1, 1), font=26))
-    badge = image("ReplayBadge", (110, -40), (190, 56), anchor=(0, 1), sprite="Sprites/UI/white",
+    badge = image("ReplayBadge", (135, -40), (240, 56), anchor=(0, 1), sprite="Sprites/UI/white",
                   color=[0.55, 0.1, 0.14, 0.9], children=[
-                      text("ReplayLabel", "REPLAY", (0, 0), (180, 50), font=44)])
+                      text("ReplayLabel", "REPLAY", (0, 0), (230, 50), font=44)])
     return obj("ReplayOverlay", [
         {"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": 50},
         {"type": "ReplayControls", "speedButtons": ["ReplaySpeed%d" % k for k in (1, 2, 4)],

@@ -76,7 +76,7 @@ def catalogue_page(prefix, script, ops, shot, locks, lock_levels, currency, icon
     icon = image(prefix + "PriceIcon", (90, -104), (44, 44), sprite=currency, active=False)
     words, about = caption(prefix, prefix.lower(), 250, 190, -2, -56, {
         "button": prefix + "Select", "marks": [b["preview"]["name"] for b in all_badges]},
-        line_size=(520, 46))
+        line_size=(510, 46), line_x=262)
     fields = {"type": script, "selectedText": prefix + "SelectLabel", icon_field: prefix + "PriceIcon",
               "selectbtn_Image": prefix + "Select", "button_Light": LIGHT, "button_Dark": DARK_BTN,
               balance_field: balance}
@@ -145,8 +145,8 @@ def upgrades():
               fill="horizontal")])
     captions = [no_taps(text(name, words, pos, size, font=15, color=CAPTION_COLOR))
                 for name, words, pos, size in [
-                    ("UpgradeCaption", UPGRADE_CAPTION, (-320, -184), (420, 24)),
-                    ("LevelCaption", LEVEL_CAPTION, (40, -184), (320, 24)),
+                    ("UpgradeCaption", UPGRADE_CAPTION, (-310, -184), (440, 24)),
+                    ("LevelCaption", LEVEL_CAPTION, (60, -184), (300, 24)),
                     ("FillCaption", FILL_CAPTION, (405, -184), (220, 24))]]
     return [
         image("UpgradeStrip", (0, -223), (1060, 118), color=[0, 0, 0, 0.35]),

@@ -157,12 +157,14 @@ def buy_ring(prefix, pos, size):
                          sprite="Sprites/UI/focus_ring", active=False))
 
 
-def caption(prefix, catalogue, x, name_y, line_y, state_y, tiles, line_size=(540, 50)):
+def caption(prefix, catalogue, x, name_y, line_y, state_y, tiles, line_size=(540, 50),
+            line_x=None):
     """The previewed item's name and what it does, and the state line of its buy button
     (ShopCaption), with the behaviour's fields."""
     widgets = [
         no_taps(text(prefix + "ItemName", "", (x, name_y), (460, 40), font=30, color=GOLD)),
-        no_taps(text(prefix + "ItemLine", "", (x, line_y), line_size, font=17)),
+        no_taps(text(prefix + "ItemLine", "", (x if line_x is None else line_x, line_y),
+                     line_size, font=17)),
         no_taps(text(prefix + "BuyState", "", (x, state_y), (480, 30), font=20)),
     ]
     behaviour = {"type": "ShopCaption", "catalogue": catalogue, "nameText": prefix + "ItemName",
