@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "../ShippedScene.h"
+#include "app/ReplayViewer.h"
+#include "menus/ItemInfo.h"
 #include "platform/Engine.h"
 #include "platform/Presentation.h"
 #include "platform/Services.h"
@@ -27,6 +29,7 @@
 #include "platform/desktop/Layout.h"
 #include "platform/desktop/TextFit.h"
 #include "platform/headless/Headless.h"
+#include "run/DeathCause.h"
 
 namespace {
 
@@ -164,66 +167,170 @@ class TextFit : public test::ShippedSceneTest {
   }
   bool checkOverlaps = false;
 
-  // The scene as it opens; then, with `closed` closed, each object that starts hidden, shown
-  // with its parents.
-  void visitScene(const char* scene, std::vector<const char*> hidden, const char* closed,
-                  const Visit& visit) {
+  // One object of a showing: shown with its parents (one page of a carousel at a time), and
+  // what stood in its place hidden.
+  struct Shown1 {
+    kh::Object* object = nullptr;
+    kh::Object* replaced = nullptr;
+    std::vector<kh::Object*> siblings;  // the carousel's other pages, hidden meanwhile
+    std::vector<std::string> samples;   // texts code writes into it, one a visit
+  };
+
+  // "A" shows A; "A-B" shows A in place of B (a tab over the other, a banner after the
+  // prompt); "A=t1|t2" shows A saying the texts code writes into it, one after the other.
+  Shown1 show(kh::Engine& engine, const std::string& item) {
+    Shown1 s;
+    std::string entry = item;
+    if (size_t eq = entry.find('='); eq != std::string::npos) {
+      for (size_t at = eq + 1;;) {
+        const size_t bar = entry.find('|', at);
+        s.samples.push_back(entry.substr(at, bar == std::string::npos ? bar : bar - at));
+        if (bar == std::string::npos) break;
+        at = bar + 1;
+      }
+      entry.resize(eq);
+    }
+    const std::string name = entry.substr(0, entry.find('-'));
+    const std::string instead = name.size() < entry.size() ? entry.substr(name.size() + 1) : "";
+    s.object = test::findNamed(engine, name);
+    if (!s.object) {
+      ADD_FAILURE() << name;
+      return s;
+    }
+    for (kh::Object* p = s.object; p; p = p->parent()) p->setActive(true);
+    s.replaced = instead.empty() ? nullptr : test::findNamed(engine, instead);
+    if (s.replaced) s.replaced->setActive(false);
+    // One page of a carousel at a time ("Page1" hides "Page0").
+    kh::Object* o = s.object;
+    const std::string stem = o->name().substr(0, o->name().find_last_not_of("0123456789") + 1);
+    for (kh::Object* sibling : o->parent() ? o->parent()->children() : std::vector<kh::Object*>{})
+      if (sibling != o && sibling->activeSelf() && sibling->name().starts_with(stem) &&
+          sibling->name().size() > stem.size() && stem.size() < o->name().size()) {
+        sibling->setActive(false);
+        s.siblings.push_back(sibling);
+      }
+    return s;
+  }
+
+  // The scene as it opens; then, with `closed` closed, each showing: the objects of an entry
+  // (joined by "&") shown together, once for each of the samples.
+  void visitScene(const char* scene, const std::vector<std::string>& showings, const char* closed,
+                  const Visit& visit, const std::function<void(kh::Engine&)>& added = {}) {
     kh::Engine engine;
     ASSERT_EQ(engine.loadSceneNow(scene), "") << scene;
+    if (added) added(engine);
     kh::HeadlessRunner run(engine);
     run.frames(5);
     visitLayout(engine, scene, visit);
     if (kh::Object* o = closed ? test::findNamed(engine, closed) : nullptr) o->setActive(false);
-    for (const char* item : hidden) {
-      // "A=text" shows A saying a text that code writes into it (a notice);
-      std::string entry = item, sample;
-      if (size_t eq = entry.find('='); eq != std::string::npos) {
-        sample = entry.substr(eq + 1);
-        entry.resize(eq);
+    for (const std::string& showing : showings) {
+      std::vector<Shown1> shown;
+      for (size_t at = 0;;) {
+        const size_t amp = showing.find('&', at);
+        shown.push_back(
+            show(engine, showing.substr(at, amp == std::string::npos ? amp : amp - at)));
+        if (amp == std::string::npos) break;
+        at = amp + 1;
       }
-      // "A-B" shows A in place of B (a tab over the other, a banner after the prompt).
-      const std::string name = entry.substr(0, entry.find('-'));
-      const std::string instead = name.size() < entry.size() ? entry.substr(name.size() + 1) : "";
-      kh::Object* o = test::findNamed(engine, name);
-      ASSERT_NE(o, nullptr) << name;
-      if (kh::Text* t = o->getComponent<kh::Text>(); t && !sample.empty()) t->text = sample;
-      for (kh::Object* p = o; p; p = p->parent()) p->setActive(true);
-      kh::Object* replaced = instead.empty() ? nullptr : test::findNamed(engine, instead);
-      if (replaced) replaced->setActive(false);
-      // One page of a carousel at a time ("Page1" hides "Page0").
-      const std::string stem = o->name().substr(0, o->name().find_last_not_of("0123456789") + 1);
-      std::vector<kh::Object*> others;
-      for (kh::Object* sibling : o->parent() ? o->parent()->children() : std::vector<kh::Object*>{})
-        if (sibling != o && sibling->activeSelf() && sibling->name().starts_with(stem) &&
-            sibling->name().size() > stem.size() && stem.size() < o->name().size()) {
-          sibling->setActive(false);
-          others.push_back(sibling);
-        }
       run.frames(60);  // opening animations end
-      if (replaced) replaced->setActive(false);
-      visitLayout(engine, std::string(scene) + "/" + name, visit);
-      o->setActive(false);
-      for (kh::Object* sibling : others) sibling->setActive(true);
-      if (replaced) replaced->setActive(true);
+      size_t visits = 1;
+      for (Shown1& s : shown) {
+        if (s.replaced) s.replaced->setActive(false);
+        visits = std::max(visits, s.samples.size());
+      }
+      const std::string where =
+          std::string(scene) + "/" + (shown[0].object ? shown[0].object->name() : std::string("?"));
+      for (size_t k = 0; k < visits; ++k) {
+        for (Shown1& s : shown)
+          if (kh::Text* t = s.object ? s.object->getComponent<kh::Text>() : nullptr;
+              t && !s.samples.empty())
+            t->text = s.samples[k % s.samples.size()];
+        visitLayout(engine, where, visit);
+      }
+      for (auto s = shown.rbegin(); s != shown.rend(); ++s) {
+        if (s->object) s->object->setActive(false);
+        for (kh::Object* sibling : s->siblings) sibling->setActive(true);
+        if (s->replaced) s->replaced->setActive(true);
+      }
     }
+  }
+
+  // Every name, or every line, of a catalogue's items, as a list of samples.
+  static std::string itemSamples(Catalogue c, bool names) {
+    std::string out;
+    for (int i = 0;; ++i) {
+      const ItemInfo info = itemInfo(c, i);
+      if (info.name.empty()) break;
+      out += (out.empty() ? "" : "|") + (names ? info.name : info.line);
+    }
+    return out;
+  }
+
+  // The shop's caption of each catalogue: every item's name and line, and the buy button's
+  // states with the longest numbers.
+  static std::vector<std::string> shopCaptions() {
+    const std::string states =
+        "=You can buy it.|12,345 more coins needed|1 more coin needed|12,345 more rubies "
+        "needed|1 more ruby needed|Reach level 26 to buy it.|Meant for level 26, yet yours to buy.";
+    std::vector<std::string> out;
+    for (auto [prefix, c] : {std::pair{"Ninja", Catalogue::Ninja},
+                             {"Shuriken", Catalogue::Shuriken},
+                             {"Offense", Catalogue::Offense},
+                             {"Defense", Catalogue::Defense}}) {
+      const std::string p = prefix;
+      out.push_back(p + "ItemName=" + itemSamples(c, true) + "&" + p +
+                    "ItemLine=" + itemSamples(c, false) + "&" + p + "BuyState" + states);
+    }
+    return out;
+  }
+
+  // What ended the run, each cause in turn.
+  static std::string causes() {
+    std::string out;
+    for (DeathCause c : {DeathCause::DemonShot, DeathCause::Kunai, DeathCause::FellOffTheBottom,
+                         DeathCause::FlewIntoTheSpikes})
+      out += (out.empty() ? "" : "|") + std::string(deathCauseText(c));
+    return out;
   }
 
   // Every screen of the game.
   void visitAll(const Visit& visit) {
     visitScene("Loading", {}, nullptr, visit);
-    // With the longest texts code writes into the purchase notices and the results' note.
-    visitScene(
-        "MainMenu",
-        {"NinjaMenu", "ShurikenMenu", "ShopMenu", "AbilitiesMenu", "DefenseMenu-OffenseMenu",
-         "SettingsMenu", "SettingsControls", "SettingsKeys", "SettingsStats", "SettingsAccess",
-         "SettingsHelp1", "SettingsHelp2", "Page1", "Page2", "NinjaNotice=Need 12,345 rubies",
-         "ShurikenNotice=Need 12,345 coins", "OffenseNotice=Reach level 26",
-         "DefenseNotice=Need 12,345 rubies", "UpgradeNotice=Need 12,345 coins"},
-        "ControlsHelp", visit);
+    // With the longest texts code writes into the purchase notices, the captions, the daily
+    // lines and the Progress page.
+    std::vector<std::string> menu = {
+        "NinjaMenu",
+        "ShurikenMenu",
+        "ShopMenu",
+        "AbilitiesMenu",
+        "DefenseMenu-OffenseMenu",
+        "SettingsMenu",
+        "SettingsControls",
+        "SettingsKeys",
+        "SettingsStats&StatsOpenReplay",
+        "SettingsAccess",
+        "SettingsProgress&ProgressWhere=Exports are saved in ~/Downloads; Import reads the "
+        "newest one there.|Exports download to this device.",
+        "SettingsHelp1",
+        "SettingsHelp2",
+        "Page1",
+        "Page2",
+        "NinjaNotice=Need 12,345 rubies",
+        "ShurikenNotice=Need 12,345 coins",
+        "OffenseNotice=Reach level 26",
+        "DefenseNotice=Need 12,345 rubies",
+        "UpgradeNotice=Need 12,345 coins",
+        "DailyBest=A new course every day|Today's best: 12345 m"};
+    for (const std::string& caption : shopCaptions()) menu.push_back(caption);
+    // The menus' catalogue panels show their captions over the page they stand on.
+    visitScene("MainMenu", menu, "ControlsHelp", visit);
     visitScene("gameplay",
-               {"PausePanel", "AdPanel", "GameOverPanel", "GetReady-TapToStart",
-                "AssistNote=Speed assist 70%: no best distance"},
-               nullptr, visit);
+               {"PausePanel", "AdPanel&AdCause=" + causes(), "GameOverPanel", "GetReady-TapToStart",
+                "DailyBadge=Daily course 2026-12-30",
+                "OverCause=" + causes() +
+                    "&AssistNote=Speed assist 70%: no best distance&DailyResult=New daily best: "
+                    "12345 m!|Today's best: 12345 m (not beaten)"},
+               nullptr, visit, app::addReplayOverlay);
   }
 
   std::unique_ptr<TextFitter> fitter;

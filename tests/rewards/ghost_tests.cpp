@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
+#include "platform/Strings.h"
 #include "platform/headless/Headless.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/GhostRunner.h"
@@ -98,7 +99,11 @@ TEST_F(ShippedGhost, RunsWhereTheBestRunWasAndMarksItsEnd) {
   kh::Object* marker = ghost->findChild("GhostMarker");
   EXPECT_TRUE(marker->activeInHierarchy());
   EXPECT_FLOAT_EQ(marker->transform().position().x, -6 + 0.15f * 40);
-  EXPECT_EQ(marker->findChild("GhostLabel")->getComponent<kh::WorldText>()->text, "Best 42 m");
+  const std::string& label = marker->findChild("GhostLabel")->getComponent<kh::WorldText>()->text;
+  EXPECT_EQ(label, "Best 42 m");
+  kh::strings::setLanguage("de");  // drawn as the canvas's texts are, in the player's language
+  EXPECT_EQ(kh::strings::lookup(label), "Rekord 42 m");
+  kh::strings::setLanguage("en");
   // Behind the course's pickups and hazards, and never a body or a collider.
   const int order = ninja->getComponent<kh::SpriteRenderer>()->sortingOrder;
   for (const char* path : {"Templates/Hazards/Kunai0", "Templates/Course/CoinGroup0",
