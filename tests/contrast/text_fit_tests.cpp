@@ -327,7 +327,7 @@ class TextFit : public test::ShippedSceneTest {
     visitScene("gameplay",
                {"PausePanel", "AdPanel&AdCause=" + causes(), "GameOverPanel", "GetReady-TapToStart",
                 "DailyBadge=Daily course 2026-12-30",
-                "OverCause=" + causes() +
+                "OverReplay&OverCause=" + causes() +
                     "&AssistNote=Speed assist 70%: no best distance&DailyResult=New daily best: "
                     "12345 m!|Today's best: 12345 m (not beaten)"},
                nullptr, visit, app::addReplayOverlay);
@@ -381,6 +381,28 @@ TEST_F(TextFit, EveryShownTextHasItsKeyAndItsGlyphs) {
           << language.code << ": " << s.where << " \"" << s.fitted.text << "\" lacks a glyph";
     });
   }
+}
+
+TEST_F(TextFit, ALargerTextKeepsItsLinesAndAButtonsLabelItsFace) {
+  if (kh::desktop::findFontFile().empty()) GTEST_SKIP() << "no DejaVu Sans font";
+  const std::string line = "Level icons show the level each ability is meant for.";
+  // At 150 % in a box two lines high: as large as it fits on its one line, never broken.
+  const FittedText& larger = fitter->fit(line, 18, kh::TextFont::Body, 1.5f, 480, 40);
+  EXPECT_TRUE(larger.fits);
+  EXPECT_EQ(larger.text.find('\n'), std::string::npos) << larger.text;
+  EXPECT_GE(larger.size, 18);
+  // Too wide at its own size: broken into the lines the box holds.
+  const FittedText& own = fitter->fit(line, 18, kh::TextFont::Body, 1.5f, 300, 50);
+  EXPECT_TRUE(own.fits);
+  EXPECT_EQ(own.size, 18);
+  EXPECT_NE(own.text.find('\n'), std::string::npos);
+  // A button's label stays on its face: two lines need a taller button than one.
+  const std::string label = "Wiederholung exportieren";
+  EXPECT_FALSE(fitter->fit(label, 24, kh::TextFont::Body, 1, 220, 52, true).fits);
+  EXPECT_TRUE(fitter->fit(label, 24, kh::TextFont::Body, 1, 220, 52, false).fits);
+  EXPECT_TRUE(fitter->fit(label, 24, kh::TextFont::Body, 1, 220, 70, true).fits);
+  const FittedText& onFace = fitter->fit("Help", 28, kh::TextFont::Body, 1.5f, 230, 50, true);
+  EXPECT_LE(float(onFace.height), 50 * TextFitter::kButtonFace);
 }
 
 // The placeholders of a text, in order.

@@ -121,13 +121,14 @@ const FittedText& TextFitter::fit(const Text& text, float boxWidth, float boxHei
 }
 
 const FittedText& TextFitter::fit(const std::string& shown, int size, TextFont face, float scale,
-                                  float boxWidth, float boxHeight) {
+                                  float boxWidth, float boxHeight, bool onButton) {
   Key key{shown,
           size,
           int(face),
           int(std::lround(scale * 100)),
           int(std::lround(boxWidth)),
-          int(std::lround(boxHeight))};
+          int(std::lround(boxHeight)),
+          onButton};
   if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
   if (fitted_.size() > 4096) fitted_.clear();  // texts that keep changing (counters)
   // Titles and numbers in the display face, unless it lacks one of the text's glyphs.
@@ -135,8 +136,11 @@ const FittedText& TextFitter::fit(const std::string& shown, int size, TextFont f
     face = TextFont::Body;
   const std::vector<std::string> own = splitLines(shown);
   // At its own size a text may fill its rectangle; larger, it keeps a margin on each side.
-  const float ownWidth = boxWidth + kWidthSlack, maxHeight = heightLimit(boxHeight);
+  // A button's label stays on its face (its shadow below takes the rest of its height).
+  const float faceHeight = onButton ? boxHeight * kButtonFace : boxHeight;
+  const float ownWidth = boxWidth + kWidthSlack, maxHeight = heightLimit(faceHeight);
   const float largerWidth = std::max(1.0f, boxWidth - 2 * kMargin * boxHeight);
+  const float largerHeight = onButton ? std::min(maxHeight, faceHeight) : maxHeight;
   FittedText result{shown, std::max(1, size), 0, 0, false, face};
   const int asked = std::max(result.size, int(std::lround(float(size) * std::max(scale, 1.0f))));
   std::vector<int> sizes;
@@ -145,14 +149,16 @@ const FittedText& TextFitter::fit(const std::string& shown, int size, TextFont f
   std::vector<std::string> lines;
   for (int s : sizes) {
     const float maxWidth = s > result.size ? largerWidth : ownWidth;
+    const float maxH = s > result.size ? largerHeight : maxHeight;
     int w = 0, h = 0;
     if (!measure(own, s, face, w, h)) break;
-    // Its own lines first; wrapped ones only where the rectangle holds them.
-    if (float(w) <= maxWidth && float(h) <= maxHeight) {
+    // Its own lines first; wrapped ones only at its own size, where the rectangle holds them
+    // (drawn larger, a line broken in two would leave a word or two on a line of their own).
+    if (float(w) <= maxWidth && float(h) <= maxH) {
       result = {shown, s, w, h, true, face};
       break;
     }
-    if (wrap(own, s, face, maxWidth, lines) && lines.size() > own.size() &&
+    if (s == result.size && wrap(own, s, face, maxWidth, lines) && lines.size() > own.size() &&
         measure(lines, s, face, w, h) && float(h) <= maxHeight) {
       result = {joined(lines), s, w, h, true, face};
       break;
@@ -171,11 +177,19 @@ namespace {
 
 // What a text stands beside: its parent's other texts, or (for a label filling its button)
 // the labels of the parent's other buttons.
-const Object* groupOf(const Object& text) {
+bool fillsParent(const Object& text) {
   const RectTransform* r = text.getComponent<RectTransform>();
-  const bool fills = !r || (r->anchorMin == Vec2{0, 0} && r->anchorMax == Vec2{1, 1});
+  return !r || (r->anchorMin == Vec2{0, 0} && r->anchorMax == Vec2{1, 1});
+}
+
+const Object* groupOf(const Object& text) {
   const Object* parent = text.parent();
-  return fills && parent ? parent->parent() : parent;
+  return fillsParent(text) && parent ? parent->parent() : parent;
+}
+
+// Whether a text is the label filling a button.
+bool labelOfButton(const Object& text) {
+  return fillsParent(text) && text.parent() && text.parent()->getComponent<Button>();
 }
 
 }  // namespace
@@ -190,6 +204,7 @@ void TextFitter::fitLayout(const WidgetLayout& layout) {
     float w, h;
     Group group;
     const FittedText* fit;
+    bool label;
   };
   std::vector<Entry> entries;
   for (const Widget& w : layout.widgets()) {
@@ -198,8 +213,10 @@ void TextFitter::fitLayout(const WidgetLayout& layout) {
     const float bw = w.boxWidth(), bh = w.boxHeight();
     Group g{groupOf(*w.object), t->fontSize, int(t->font), int(std::lround(bw)),
             int(std::lround(bh))};
-    const FittedText& f = fit(*t, bw, bh);
-    entries.push_back({w.object, t, bw, bh, g, &f});
+    const bool label = labelOfButton(*w.object);
+    const FittedText& f = fit(strings::lookup(t->text), t->fontSize, t->font,
+                              presentation::textScale(), bw, bh, label);
+    entries.push_back({w.object, t, bw, bh, g, &f, label});
     auto [it, fresh] = smallest.try_emplace(g, f.size);
     if (!fresh) it->second = std::min(it->second, f.size);
   }
@@ -207,7 +224,7 @@ void TextFitter::fitLayout(const WidgetLayout& layout) {
     const int size = smallest[e.group];
     if (size < e.fit->size)
       e.fit = &fit(strings::lookup(e.text->text), e.text->fontSize, e.text->font,
-                   float(size) / float(std::max(1, e.text->fontSize)), e.w, e.h);
+                   float(size) / float(std::max(1, e.text->fontSize)), e.w, e.h, e.label);
     laidOut_[e.object] = e.fit;
   }
 }

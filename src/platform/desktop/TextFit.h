@@ -7,8 +7,9 @@
 // A text keeps its own lines and size when they fit (so at 100 % an English text is drawn as it
 // always was). Otherwise the largest size from the asked one down to the text's own size is
 // taken at which its lines, each wrapped at spaces to the rectangle's width where needed, fit
-// the rectangle (keeping a small margin at its sides when larger than its own size); a text
-// that fits at none is drawn at its own size on its own lines and counts as overflowing.
+// the rectangle (keeping a small margin at its sides when larger than its own size, and on a
+// button within the button's face); a text that fits at none is drawn at its own size on its
+// own lines and counts as overflowing.
 
 #include <SDL_ttf.h>
 
@@ -46,9 +47,9 @@ class TextFitter {
 
   // A text in a rectangle of this size (canvas units) at the current language and text scale.
   const FittedText& fit(const Text& text, float boxWidth, float boxHeight);
-  // The same for a string already looked up, at a given scale.
+  // The same for a string already looked up, at a given scale; onButton for a button's label.
   const FittedText& fit(const std::string& shown, int size, TextFont face, float scale,
-                        float boxWidth, float boxHeight);
+                        float boxWidth, float boxHeight, bool onButton = false);
   // Fits every text of a layout. Texts that stand alike (the texts of one parent, or the
   // labels of sibling buttons, of one size in rectangles of one size: a column of labels, a row
   // of buttons) are drawn at one size, the smallest one among them.
@@ -61,6 +62,9 @@ class TextFitter {
   static constexpr float kWidthSlack = 4;
   // The margin a text drawn larger than its own size keeps on each side, in box heights.
   static constexpr float kMargin = 0.1f;
+  // The part of a button's height its face takes (the rest is its shadow): a label drawn
+  // larger than its own size stays within it.
+  static constexpr float kButtonFace = 0.84f;
   // The font a face is measured with at a size (null without one); the texts are drawn with the
   // same files.
   TTF_Font* font(int size, TextFont face);
@@ -76,7 +80,7 @@ class TextFitter {
 
   std::filesystem::path bodyFile_, displayFile_;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;
-  using Key = std::tuple<std::string, int, int, int, int, int>;
+  using Key = std::tuple<std::string, int, int, int, int, int, bool>;
   std::map<Key, FittedText> fitted_;
   std::map<const Object*, const FittedText*> laidOut_;
 };
