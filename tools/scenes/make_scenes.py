@@ -77,11 +77,11 @@ def help_pages():
         picture("HelpSpikes", "Sprites/Boundary/boundary", (-400, -15), (240, 36)),
         picture("HelpKunai", "Sprites/Hazards/kunai0", (-450, -70), (80, 30)),
         picture("HelpShot", "Sprites/Enemies/demonShot", (-340, -70), (44, 44)),
-        line("HelpBounce", "Tap or click the play area to bounce.", (140, 110)),
-        line("HelpJumpKeys", "Keys: " + KEY_LINE, (140, 70), color=GOLD),
-        line("HelpEdges", "The spiked edges at the top and the bottom end the run,", (140, 15)),
-        line("HelpHazards", "and so do kunai and demon shots.", (140, -25)),
-        line("HelpContinue", "Once a run, a short video lets you go on.", (140, -70)),
+        line("HelpBounce", "Tap or click the play area to bounce.", (160, 110)),
+        line("HelpJumpKeys", "Keys: " + KEY_LINE, (160, 70), color=GOLD),
+        line("HelpEdges", "The spiked edges at the top and the bottom end the run,", (160, 15)),
+        line("HelpHazards", "and so do kunai and demon shots.", (160, -25)),
+        line("HelpContinue", "Once a run, a short video lets you go on.", (160, -70)),
     ])
     weapons = []
     for k, (name, sprite, action, what) in enumerate([
@@ -108,13 +108,12 @@ def help_pages():
         picture("HelpRuby", "Sprites/UI/ruby_icon", (-470, -15), (40, 40)),
         line("HelpRubies", "Rubies from demons buy abilities.", (-145, -15), (570, 40), font=24),
         # The level with its bar and the distance, as the strip shows them.
-        line("HelpLevel", "Level", (200, 100), (100, 36), font=24),
-        line("HelpLevelNumber", "3", (265, 100), (40, 36), font=28, color=GOLD),
+        line("HelpLevel", "Level", (195, 100), (90, 36), font=24, align="right"),
+        line("HelpLevelNumber", "3", (263, 100), (36, 36), font=28, color=GOLD, align="center"),
         no_taps(image("HelpXpBar", (420, 100), (240, 26), sprite="Sprites/UI/bar_bg", children=[
             no_taps(image("HelpXpFill", (-48, 0), (144, 26), sprite="Sprites/UI/bar_fill",
                           color=[0.08, 0.36, 0.72, 1]))])),
-        # Room for two lines where a language needs them.
-        line("HelpXp", "A full experience bar raises your level.", (390, 45), (480, 60), font=24,
+        line("HelpXp", "A full experience bar raises your level.", (390, 50), (480, 40), font=24,
              align="center"),
         text("HelpDistanceNumber", "42", (195, -20), (90, 50), font=44, align="right"),
         line("HelpDistanceLabel", "distance", (293, -25), (90, 30), font=18,
@@ -280,8 +279,11 @@ def hud():
         image("RubyIcon", at(132, mid - 22), (36, 36), anchor=(0, 0), sprite="Sprites/UI/ruby_icon"),
         text("RubyText", "0", at(248, mid - 22), (180, 40), anchor=(0, 0), font=34, align="left",
              face="display"),
-        text("LevelLabel", "Level", at(400, mid + 22), (100, 36), anchor=(0, 0), font=24),
-        text("LevelText", "1", at(460, mid + 22), (60, 36), anchor=(0, 0), font=28, color=GOLD),
+        # The label ends where the number begins, in any language and text size.
+        text("LevelLabel", "Level", at(385, mid + 22), (110, 36), anchor=(0, 0), font=24,
+             align="right"),
+        text("LevelText", "1", at(472, mid + 22), (48, 36), anchor=(0, 0), font=28, color=GOLD,
+             align="left"),
         image("XpBack", at(560, mid - 20), (400, 26), anchor=(0, 0), sprite="Sprites/UI/bar_bg"),
         image("XpFill", at(560, mid - 20), (400, 26), anchor=(0, 0), sprite="Sprites/UI/bar_fill",
               color=[0.08, 0.36, 0.72, 1], fill="horizontal", extra_components=[

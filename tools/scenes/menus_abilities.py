@@ -74,7 +74,7 @@ def catalogue_page(prefix, script, ops, shot, locks, lock_levels, currency, icon
                (250, -104), (260, 64), sprite=LIGHT), "PlaySelectBtnSfx")),
         prefix.lower(), prefix + "Notice")
     icon = image(prefix + "PriceIcon", (90, -104), (44, 44), sprite=currency, active=False)
-    words, about = caption(prefix, prefix.lower(), 250, 190, -2, -56, {
+    words, about = caption(prefix, prefix.lower(), 250, 190, -2, -44, {
         "button": prefix + "Select", "marks": [b["preview"]["name"] for b in all_badges]},
         line_size=(510, 46), line_x=262)
     fields = {"type": script, "selectedText": prefix + "SelectLabel", icon_field: prefix + "PriceIcon",
@@ -85,8 +85,9 @@ def catalogue_page(prefix, script, ops, shot, locks, lock_levels, currency, icon
         fields[name] = name
     return obj(prefix + "Menu", [rect(stretch=True), fields,
                                  tiles_behaviour(prefix.lower(), all_badges), about], [
+        # Between the grid's prices and the upgrade strip.
         text(prefix + "Hint", "Level icons show the level each ability is meant for.",
-             (-240, -150), (480, 40), font=18, color=WHITE),
+             (-240, -145), (500, 34), font=18, color=WHITE),
         *grid, *previews, *words, buy_ring(prefix, (250, -104), (260, 64)), select, icon,
         notice_text(prefix + "Notice", (250, 92))])
 

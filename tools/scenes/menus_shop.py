@@ -165,7 +165,7 @@ def caption(prefix, catalogue, x, name_y, line_y, state_y, tiles, line_size=(540
         no_taps(text(prefix + "ItemName", "", (x, name_y), (460, 40), font=30, color=GOLD)),
         no_taps(text(prefix + "ItemLine", "", (x if line_x is None else line_x, line_y),
                      line_size, font=17)),
-        no_taps(text(prefix + "BuyState", "", (x, state_y), (480, 30), font=20)),
+        no_taps(text(prefix + "BuyState", "", (x, state_y), (480, 28), font=20)),
     ]
     behaviour = {"type": "ShopCaption", "catalogue": catalogue, "nameText": prefix + "ItemName",
                  "lineText": prefix + "ItemLine", "stateText": prefix + "BuyState",
@@ -190,7 +190,7 @@ def ninja_panel():
     }
     tiles, all_badges = tile_grid("Ninja", NINJAS, 5, 104, (-520, 140), ninja_sprite, "NinjaMenu",
                                   ["NinjaSelectScript." + op for op in NINJA_OPS], 72)
-    words, about = caption("Ninja", "ninja", 300, 172, -45, -92, {
+    words, about = caption("Ninja", "ninja", 300, 172, -45, -86, {
         "button": "NinjaSelectBtn", "marks": [b["preview"]["name"] for b in all_badges]})
     p = panel("NinjaMenu", "Ninjas", "MenuController.NinjaMenuClose", [
         *tiles,
@@ -218,7 +218,7 @@ def shuriken_panel():
     tiles, all_badges = tile_grid("Shuriken", SHURIKENS, 6, 92, (-540, 140), shuriken_sprite,
                                   "ShurikenMenu",
                                   ["ShurikenSelectScript." + op for op in SHURIKEN_OPS], 56)
-    words, about = caption("Shuriken", "shuriken", 300, 172, -45, -92, {
+    words, about = caption("Shuriken", "shuriken", 300, 172, -45, -86, {
         "button": "ShurikenSelectBtn", "marks": [b["preview"]["name"] for b in all_badges]})
     p = panel("ShurikenMenu", "Shurikens", "MenuController.ShurikenMenuClose", [
         *tiles,

@@ -23,9 +23,9 @@ def page():
     # Back, the best run's replay as a file to show or keep, and one to watch (the browser's
     # file chooser; hidden on the desktop).
     return settings_page("SettingsStats", "Statistics", rows, "StatsPage.Close", back_x=-250,
-                         extra=[daily.export_button(0, (220, 52), replay="best",
+                         extra=[daily.export_button(0, (240, 52), replay="best",
                                                     target="SettingsMenu"),
-                                daily.open_button(250, (220, 52))])
+                                daily.open_button(250, (240, 52))])
 
 
 def script():
