@@ -2,7 +2,8 @@
 //               [--reduced-motion] [--cues] [--large-buttons] [--speed PERCENT]
 //               [--only NAME,NAME...]:
 // plays a fixed tour of the game offscreen and writes a screenshot of each screen into OUTDIR:
-// the menu, each catalogue page, the shop, the settings and their accessibility page, a run
+// the help pages, the menu, each catalogue page, the shop, the settings with their
+// accessibility, statistics and progress pages, a run
 // with coins, kunai, a demon and both abilities in flight, the pause panel, the continue offer
 // and the results. It drives the game by clicking its buttons; for looking at the art at a
 // size, in a language, at a text size, in a palette ("standard", "redGreen", "blueYellow") and
@@ -34,7 +35,7 @@ struct Tour {
   kh::DesktopBackend& window;
   std::filesystem::path out;
   std::set<std::string> only;  // empty: every shot
-  bool guard = true;  // keeps the ninja alive; off, it falls to the lower edge
+  bool guard = true;           // keeps the ninja alive; off, it falls to the lower edge
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -158,6 +159,11 @@ int main(int argc, char** argv) {
     }
     t.frames(30);
     t.shot("help");
+    for (const char* page : {"help2", "help3"}) {
+      t.click("NextHelp");
+      t.frames(10);
+      t.shot(page);
+    }
     t.click("CloseHelp");
     t.frames(60);
     t.shot("menu");
@@ -178,6 +184,14 @@ int main(int argc, char** argv) {
     t.frames(10);
     t.shot("accessibility");
     t.click("SettingsAccessBack");
+    t.click("SettingsStatsButton");
+    t.frames(10);
+    t.shot("statistics");
+    t.click("SettingsStatsBack");
+    t.click("SettingsProgressButton");
+    t.frames(10);
+    t.shot("progress");
+    t.click("SettingsProgressBack");
     t.click("SettingsClose");
     t.frames(40);
     // The buy button's states: short of rubies after "Next", affordable, meant for a level above.
