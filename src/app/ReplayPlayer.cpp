@@ -10,18 +10,20 @@
 #include <thread>
 
 #include "app/Replay.h"
+#include "app/ReplayFile.h"
 #include "combat/PlayerShoot.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
 #include "platform/Components.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/audio/MixerDevice.h"
 #include "platform/desktop/Desktop.h"
 #include "profile/Nrbf.h"
 #include "profile/SaveManager.h"
-#include "run/StartPrompt.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
+#include "run/StartPrompt.h"
 
 extern char** environ;
 
@@ -35,9 +37,9 @@ namespace fs = std::filesystem;
 struct Playback {
   const Replay* replay = nullptr;
   uint64_t base = 0;
+  // The events of the frame the engine is in, or null.
   const ReplayFrame* frame(const kh::Engine& e) const {
-    uint64_t k = e.frameCount() - base;
-    return k >= 1 && k <= replay->frames.size() ? &replay->frames[k - 1] : nullptr;
+    return replay->eventsAt(e.frameCount() - base);
   }
 };
 
@@ -119,7 +121,7 @@ void writeProgress(const Replay& r) {
   data.MyPlayerData(std::make_shared<PlayerData>(r.progress->first, r.progress->second.first,
                                                  r.progress->second.second));
   try {
-    kh::writeFileAtomic(SaveManager::filePath(), nrbf::encode(data));
+    kh::storage::write(SaveManager::file(), nrbf::encode(data));
   } catch (const std::exception&) {
   }
 }
@@ -142,10 +144,11 @@ std::string setUp(kh::Engine& engine, const Replay& r) {
   return engine.loadSceneNow(r.scene);
 }
 
-// Before frame k: the recorded input instead of any real one, and the recorded taps.
-void prepareFrame(kh::Engine& engine, const ReplayFrame& f) {
-  engine.input().replayNext(f.input);
-  for (const std::string& path : f.clicks)
+// Before a frame: the recorded input instead of any real one, and the recorded taps.
+void prepareFrame(kh::Engine& engine, const ReplayFrame* events) {
+  engine.input().replayNext(events ? events->input : kh::InputFrame{});
+  if (!events) return;
+  for (const std::string& path : events->clicks)
     if (path == kApplicationPause)
       engine.notifyApplicationPause(true);
     else if (kh::Object* o = findByPath(engine, path))
@@ -169,65 +172,69 @@ int report(const Replay& r) {
   return same ? 0 : 1;
 }
 
-}  // namespace
+// Reads and parses the replay file; "" or what the player is told.
+std::string readReplay(const std::string& file, Replay& replay) {
+  const kh::storage::ReadResult read = kh::storage::readOutside(file, kh::storage::Kind::Replay);
+  if (read.status == kh::storage::Status::Missing)
+    return "cannot read the replay " + file + ": there is no such file";
+  if (!read.ok()) return "cannot read the replay " + file + ": " + read.why;
+  if (std::string error = parseReplay(read.bytes, replay); !error.empty())
+    return file + ": " + error;
+  return {};
+}
 
-int playReplay(const Options& options) {
-  std::string text;
-  if (!kh::readFile(options.replay, text)) {
-    std::fprintf(stderr, "kagehop: cannot read the replay %s\n", options.replay.c_str());
-    return 1;
+// Plays the frames, at the recorded pace in a window.
+void playFrames(kh::Engine& engine, kh::DesktopBackend* window, const Replay& replay) {
+  using Clock = std::chrono::steady_clock;
+  auto due = Clock::now();
+  ReplayCursor cursor(replay);
+  double dt = 0;
+  const ReplayFrame* events = nullptr;
+  while (cursor.next(dt, events)) {
+    if (window) {
+      window->pumpEvents(engine);
+      if (window->quitRequested()) break;
+    }
+    prepareFrame(engine, events);
+    engine.runFrame(dt);
+    if (window) {
+      window->render(engine);
+      due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
+      std::this_thread::sleep_until(due);
+    }
   }
-  Replay replay;
-  if (std::string error = parseReplay(text, replay); !error.empty()) {
-    std::fprintf(stderr, "kagehop: %s: %s\n", options.replay.c_str(), error.c_str());
-    return 1;
+}
+
+// Opens the viewer's window; false (said) when it cannot.
+bool openWindow(std::unique_ptr<kh::DesktopBackend>& window, kh::Engine& engine) {
+  window = std::make_unique<kh::DesktopBackend>();
+  kh::DesktopOptions d;
+  d.title = "Kagehop replay";
+  if (!window->open(d)) {
+    std::fprintf(stderr, "kagehop: %s\n", window->error().c_str());
+    return false;
   }
-  // A folder of its own: the replay never touches the player's files.
-  std::string tmpl = (fs::temp_directory_path() / "kagehop-replay-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) {
-    std::fprintf(stderr, "kagehop: cannot make a folder for the replay\n");
-    return 1;
-  }
-  const fs::path dir = tmpl;
+  window->setInputEnabled(false);  // the recording plays; the viewer only watches
+  engine.audio().setDevice(kh::createMixerDevice());
+  return true;
+}
+
+int playIn(const fs::path& dir, const Options& options, const Replay& replay) {
   kh::setPersistentDataPath(dir);
-  kh::setBackgroundWrites(false);
   playback() = {&replay, 0};
   kh::ads::setService(std::make_unique<ReplayAds>());
   int status = 1;
   {
     kh::Engine engine;
     std::unique_ptr<kh::DesktopBackend> window;
-    if (!options.headless) {
-      window = std::make_unique<kh::DesktopBackend>();
-      kh::DesktopOptions d;
-      d.title = "Kagehop replay";
-      if (!window->open(d)) {
-        std::fprintf(stderr, "kagehop: %s\n", window->error().c_str());
-        fs::remove_all(dir);
-        return 1;
-      }
-      window->setInputEnabled(false);  // the recording plays; the viewer only watches
-      engine.audio().setDevice(kh::createMixerDevice());
+    if (!options.headless && !openWindow(window, engine)) {
+      kh::ads::setService(nullptr);
+      return 1;
     }
     if (std::string error = setUp(engine, replay); !error.empty()) {
       std::fprintf(stderr, "kagehop: %s\n", error.c_str());
     } else {
-      using Clock = std::chrono::steady_clock;
-      auto due = Clock::now();
-      for (const ReplayFrame& f : replay.frames) {
-        if (window) {
-          window->pumpEvents(engine);
-          if (window->quitRequested()) break;
-        }
-        prepareFrame(engine, f);
-        engine.runFrame(f.dt);
-        if (window) {
-          window->render(engine);
-          // At the pace the run was played.
-          due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(f.dt));
-          std::this_thread::sleep_until(due);
-        }
-      }
+      playFrames(engine, window.get(), replay);
       status = report(replay);
       // The results stay on screen a moment before the viewer closes.
       for (int i = 0; window && i < 120 && !window->quitRequested(); ++i) {
@@ -239,6 +246,26 @@ int playReplay(const Options& options) {
   }
   kh::ads::setService(nullptr);
   playback() = {};
+  return status;
+}
+
+}  // namespace
+
+int playReplay(const Options& options) {
+  Replay replay;
+  if (std::string error = readReplay(options.replay, replay); !error.empty()) {
+    std::fprintf(stderr, "kagehop: %s\n", error.c_str());
+    return 1;
+  }
+  // A folder of its own: the replay never touches the player's files.
+  std::string tmpl = (fs::temp_directory_path() / "kagehop-replay-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) {
+    std::fprintf(stderr, "kagehop: cannot make a folder for the replay\n");
+    return 1;
+  }
+  const fs::path dir = tmpl;
+  const int status = playIn(dir, options, replay);
+  kh::storage::flush();  // what the replayed run saved, before its folder goes
   std::error_code ec;
   fs::remove_all(dir, ec);
   return status;

@@ -38,7 +38,7 @@ void WindowLoop::keepDisplaySettings() {
   if (full == fullscreen_ || options_.headless) return;
   fullscreen_ = full;
   settings::current().fullscreen = full;
-  settings::saveSoon();
+  settings::save();
 }
 
 bool WindowLoop::tick() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
+#include <thread>
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
@@ -15,12 +16,12 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/ads/LocalAds.h"
 #include "platform/audio/MixerDevice.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/headless/Headless.h"
 #include "profile/Settings.h"
-#include "profile/SaveFile.h"
 #include "run/WatchReplayButton.h"
 
 namespace {
@@ -144,6 +145,28 @@ void noDisplay() {
                program);
 }
 
+// Another game holds the data folder: said in one line, and for a few seconds in a window
+// where there is a display.
+int refuseBusyFolder(const app::Options& options, const std::string& line) {
+  std::fprintf(stderr, "kagehop: %s\n", line.c_str());
+  if (options.headless || !kh::DesktopBackend::hasDisplay()) return 1;
+  kh::Engine engine;
+  kh::DesktopBackend window;
+  kh::DesktopOptions d;
+  d.width = options.width;
+  d.height = options.height;
+  if (!window.open(d)) return 1;
+  kh::showNotice("This data folder is in use by another Kagehop:\n" +
+                 kh::persistentDataPath().string() + "\nClose the other one first.");
+  const double until = kh::DesktopBackend::seconds() + 4;
+  while (kh::DesktopBackend::seconds() < until && !window.quitRequested()) {
+    window.pumpEvents(engine);
+    window.render(engine);
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  return 1;
+}
+
 // In a window (or offscreen for a headless screenshot), until the window closes or the frames
 // asked for have run.
 int runDesktop(kh::Engine& engine, const app::Options& options) {
@@ -183,10 +206,11 @@ int run(const app::Options& options) {
   kh::setCultureFromEnvironment();
   if (!options.replay.empty()) return app::playReplay(options);
   if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
+  // One game per data folder: a second one would overwrite the first one's saves.
+  if (std::string busy = kh::storage::lockDataFolder(); !busy.empty())
+    return refuseBusyFolder(options, busy);
   if (options.seed) kh::random::seed(*options.seed);
   settings::load();
-  // In a window, saves are written off the frame; headless they are written at once.
-  kh::setBackgroundWrites(!options.headless);
 
   // The local video service, seen by the run recorder.
   kh::ads::setService(std::make_unique<app::RecordingAds>(
@@ -206,8 +230,12 @@ int run(const app::Options& options) {
   }
   app::AutoplayBot* bot = startBot(engine, options);
   startRecorder(engine);
+  // "Watch replay" opens the run just ended once its replay is on disk.
   if (!options.headless)
-    WatchReplayButton::viewer = [] { app::launchReplayViewer(app::RunRecorder::lastFile()); };
+    WatchReplayButton::viewer = [] {
+      app::RunRecorder::openLastRun(
+          [](const std::filesystem::path& file) { app::launchReplayViewer(file.string()); });
+    };
   if (options.headless && options.screenshot.empty()) return runHeadless(engine, options, bot);
   return runDesktop(engine, options);
 }
@@ -229,10 +257,15 @@ int main(int argc, char** argv) {
     std::printf("kagehop %s\n", KAGEHOP_VERSION);
     return 0;
   }
-  int status = run(options);
-  kh::finishPendingWrites();          // a save still being written is finished before the exit
+  int status = 1;
+  try {
+    status = run(options);
+  } catch (const std::exception& e) {  // nothing leaves main: the saves are still finished
+    std::fprintf(stderr, "kagehop: stopped by an error: %s\n", e.what());
+  }
+  kh::storage::flush();               // a save still being written is finished before the exit
   kh::DesktopBackend::shutdownSdl();  // after the engine (and its sound device) is gone
   // What the player earned since a failed save is lost now: say so once more.
-  for (const std::string& line : SaveFile::unsaved()) kh::log(line);
+  for (const std::string& line : kh::storage::unsaved()) kh::log(line);
   return status;
 }

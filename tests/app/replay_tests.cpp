@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "../HeldWrite.h"
 #include "../Scratch.h"
 #include "app/ReplayPlayer.h"
 #include "app/RunRecorder.h"
@@ -11,6 +12,7 @@
 #include "platform/Components.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/ads/LocalAds.h"
 #include "platform/headless/Headless.h"
 #include "run/GameplayController.h"
@@ -85,6 +87,12 @@ TEST_P(InputReplay, ReachesTheSameResults) {
   kh::setAssetRoot(KAGEHOP_ASSET_DIR);
   kh::setLogSink([](std::string_view) {});
   kh::random::seed(11);
+  // The replay's write is held on a slow disk: "Watch replay" waits for it.
+  test::Gate gate;
+  kh::storage::setFaultHook([&](kh::storage::Step s, const fs::path& f, const fs::path&) {
+    if (s == kh::storage::Step::Write && f.filename() == "last_run.replay") gate.wait();
+    return 0;
+  });
   Played played;
   {
     kh::ads::LocalAdService::Options quick;
@@ -101,7 +109,16 @@ TEST_P(InputReplay, ReachesTheSameResults) {
   ASSERT_GE(played.distance, 0) << "the run did not end";
   EXPECT_GT(played.distance, 20);
   EXPECT_EQ(played.watched, GetParam());
-  ASSERT_TRUE(fs::exists(dir / "last_run.replay"));
+  fs::path watched;
+  app::RunRecorder::openLastRun([&](const fs::path& f) { watched = f; });
+  gate.waitEntered();
+  kh::storage::deliver();
+  EXPECT_TRUE(watched.empty()) << "the viewer is not started before its replay is on disk";
+  gate.open();
+  kh::storage::flush();  // the frame loop hears that it has landed
+  kh::storage::setFaultHook({});
+  ASSERT_EQ(watched, dir / "last_run.replay");
+  ASSERT_TRUE(fs::exists(watched));
   testing::internal::CaptureStdout();
   app::Options options;
   options.headless = true;
@@ -114,7 +131,7 @@ TEST_P(InputReplay, ReachesTheSameResults) {
       std::string::npos)
       << printed;
   kh::setLogSink({});
-  fs::remove_all(dir);
+  test::removeFolder(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offer, InputReplay, ::testing::Values(false, true),

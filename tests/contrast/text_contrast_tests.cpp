@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../Scratch.h"
 #include "ShippedScene.h"
 #include "menus/LabelContrast.h"
 #include "platform/Engine.h"
@@ -87,7 +88,7 @@ class TextContrast : public ::testing::Test {
   void TearDown() override {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
-    fs::remove_all(data);
+    test::removeFolder(data);
   }
 
   // What lies under a text: the images drawn before it (its own first) whose rectangles hold

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../Scratch.h"
 #include "menus/CatalogueState.h"
 #include "menus/MenuController.h"
 #include "menus/PurchaseFeedback.h"
@@ -27,7 +28,7 @@ class MenuFeedback : public ::testing::Test {
     data = fs::temp_directory_path() /
            ("kagehop-menu-feedback-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(data);
+    test::removeFolder(data);
     kh::setPersistentDataPath(data);
     kh::setCulture("en-US");
     kh::setLogSink([](std::string_view) {});
@@ -42,7 +43,7 @@ class MenuFeedback : public ::testing::Test {
   void TearDown() override {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
-    fs::remove_all(data);
+    test::removeFolder(data);
   }
 
   void click(const char* name) {

@@ -39,7 +39,7 @@ class ShippedMenu : public ::testing::Test {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
     kh::clearResourceCache();
-    fs::remove_all(data);
+    test::removeFolder(data);
   }
 
   // The level the menus read before any run: the one in the progress file.

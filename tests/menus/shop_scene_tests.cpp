@@ -54,7 +54,7 @@ class ShopPanels : public ::testing::Test {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
     kh::clearResourceCache();
-    fs::remove_all(data);
+    test::removeFolder(data);
   }
   void click(const char* name) {
     kh::Object* o = engine.find(name);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../Scratch.h"
 #include "combat/AmmoText.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -29,7 +30,7 @@ class RunFeedback : public ::testing::Test {
     data = fs::temp_directory_path() /
            ("kagehop-run-feedback-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(data);
+    test::removeFolder(data);
     kh::setPersistentDataPath(data);
     kh::setLogSink([](std::string_view) {});
     GameController::instance.reset();
@@ -41,7 +42,7 @@ class RunFeedback : public ::testing::Test {
   void TearDown() override {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
-    fs::remove_all(data);
+    test::removeFolder(data);
   }
   bool shown(const char* name) { return engine.find(name) != nullptr; }
   std::string text(const char* name) {

@@ -19,8 +19,8 @@
 #include "profile/GameController.h"
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
-#include "world/Backgrounds.h"
 #include "run/StartPrompt.h"
+#include "world/Backgrounds.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class ShippedScenes : public ::testing::Test {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
     kh::clearResourceCache();
-    fs::remove_all(data);
+    test::removeFolder(data);
   }
   fs::path data;
 };
