@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "platform/Resources.h"
@@ -260,7 +261,9 @@ std::string progress(const Words& w, Replay& r) {
   if (w.size() == 2 && w[1] == "none") return {};
   int level = 0;
   double xp = 0, max = 0;
-  if (w.size() != 4 || !readInt32(w[1], level) || !readNumber(w[2], xp) || !readNumber(w[3], max))
+  constexpr double kFloat = std::numeric_limits<float>::max();
+  if (w.size() != 4 || !readInt32(w[1], level) || !readNumber(w[2], xp) || !readNumber(w[3], max) ||
+      std::fabs(xp) > kFloat || std::fabs(max) > kFloat)
     return "progress";
   r.progress = {{level, {float(xp), float(max)}}};
   return {};

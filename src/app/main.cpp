@@ -146,24 +146,29 @@ void noDisplay() {
 }
 
 // Another game holds the data folder: said in one line, and for a few seconds in a window
-// where there is a display.
+// where there is a display (or in the screenshot asked for).
 int refuseBusyFolder(const app::Options& options, const std::string& line) {
   std::fprintf(stderr, "kagehop: %s\n", line.c_str());
-  if (options.headless || !kh::DesktopBackend::hasDisplay()) return 1;
+  const bool shot = !options.screenshot.empty();
+  if (!shot && (options.headless || !kh::DesktopBackend::hasDisplay())) return 1;
+  kh::setLogSink([](std::string_view) {});  // the one line is all it says
   kh::Engine engine;
   kh::DesktopBackend window;
   kh::DesktopOptions d;
   d.width = options.width;
   d.height = options.height;
+  d.offscreen = options.headless;
   if (!window.open(d)) return 1;
   kh::showNotice("This data folder is in use by another Kagehop:\n" +
                  kh::persistentDataPath().string() + "\nClose the other one first.");
-  const double until = kh::DesktopBackend::seconds() + 4;
-  while (kh::DesktopBackend::seconds() < until && !window.quitRequested()) {
+  const double until = kh::DesktopBackend::seconds() + (shot ? 0 : 4);
+  do {
     window.pumpEvents(engine);
-    window.render(engine);
+    window.draw(engine);
+    if (shot) window.saveScreenshot(options.screenshot);
+    window.present();
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
-  }
+  } while (kh::DesktopBackend::seconds() < until && !window.quitRequested());
   return 1;
 }
 
