@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "../Scratch.h"
 #include "SoundScene.h"
 #include "audio/AudioGamePlay.h"
 #include "audio/SoundManagerScript.h"
@@ -384,6 +385,8 @@ TEST_F(Sound, AudioGamePlayStartsTimeAndItsSourceAfterOneSecondWhateverTheSwitch
 // ---- The shipped gameplay scene.
 
 TEST(ShippedSound, TheGameplaySceneHasTheManagerWithNineSourcesAndLoopingMusic) {
+  test::ScratchFolder data("shipped-sound");  // the scene's profile saves go here
+  kh::setPersistentDataPath(data.path);
   kh::setAssetRoot(KAGEHOP_SOURCE_ASSETS);
   kh::setLogSink([](std::string_view) {});
   {
