@@ -24,9 +24,10 @@ struct Options {
   int runs = -1;  // with autoplay: stop after this many runs (-1: 1 headless, endless in a window)
   bool watchAds = false;  // with autoplay: answer the continue offer by watching the video
   std::vector<ScriptedPress> presses;  // --input, in the order given
-  std::string replay;     // play this replay file back (in a window, or headless)
-  std::string frameLog;   // in a window: write each frame's times to this file
-  int maxFps = 0;         // in a window: frames per second at most (0: vsync or the display's rate)
+  std::string replay;                  // play this replay file back (in a window, or headless)
+  std::string frameLog;                // in a window: write each frame's times to this file
+  int maxFps = 0;  // in a window: frames per second at most (0: vsync or the display's rate)
+  bool fastForward = false;  // in a window: a fixed frame time, frames drawn as fast as they can be
   bool help = false;
   bool version = false;
 };

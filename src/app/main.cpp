@@ -80,8 +80,9 @@ void printRun(size_t index, const app::RunResult& r) {
 }
 
 // The runs' figures, then the frames run, the game time they cover at the fixed frame time, the
-// wall time they took and the ratio of the two.
-void printSummary(const std::vector<app::RunResult>& results, long frames, double wallSeconds) {
+// wall time they took and the ratio of the two, and the frames that waited for storage.
+void printSummary(const std::vector<app::RunResult>& results, long frames, double wallSeconds,
+                  long storageWaits) {
   if (results.empty()) return;
   std::vector<int> d;
   long coins = 0, rubies = 0;
@@ -96,9 +97,10 @@ void printSummary(const std::vector<app::RunResult>& results, long frames, doubl
   const double gameSeconds = double(frames) * kHeadlessFrameTime;
   std::printf(
       "summary: %zu runs, best %d, median %g, mean %.1f, coins %ld, rubies %ld, level %d, "
-      "frames %ld, game time %.1f s, wall %.3f s, %.0fx real time\n",
+      "frames %ld, game time %.1f s, wall %.3f s, %.0fx real time, %ld frames waited for "
+      "storage\n",
       results.size(), d.back(), median, mean, coins, rubies, results.back().level, frames,
-      gameSeconds, wallSeconds, wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
+      gameSeconds, wallSeconds, wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0, storageWaits);
 }
 
 // Without a window or sound device, at a fixed frame time. With the bot, until its runs are
@@ -117,16 +119,18 @@ int runHeadless(kh::Engine& engine, const app::Options& options, app::AutoplayBo
   const long budget = options.frames >= 0 ? options.frames : long(bot->runsWanted) * 60 * 60 * 30;
   size_t printed = 0;
   const auto started = std::chrono::steady_clock::now();
-  long frame = 0;
+  long frame = 0, storageWaits = 0;
   for (; frame < budget && alive && !alive->finished(); ++frame) {
+    const uint64_t waits = kh::storage::waits();
     runner.frame();
+    storageWaits += kh::storage::waits() != waits;
     for (; alive && printed < alive->results.size(); ++printed)
       printRun(printed, alive->results[printed]);
   }
   if (!alive) return 1;
   for (; printed < alive->results.size(); ++printed) printRun(printed, alive->results[printed]);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
-  printSummary(alive->results, frame, wall.count());
+  printSummary(alive->results, frame, wall.count(), storageWaits);
   if (!alive->finished()) {
     std::fprintf(stderr, "kagehop: only %zu of %d runs ended at game over\n", alive->results.size(),
                  alive->runsWanted);
@@ -174,15 +178,15 @@ int refuseBusyFolder(const app::Options& options, const std::string& line) {
 
 // In a window (or offscreen for a headless screenshot), until the window closes or the frames
 // asked for have run.
-int runDesktop(kh::Engine& engine, const app::Options& options) {
+int runDesktop(kh::Engine& engine, const app::Options& options, app::AutoplayBot* bot) {
   const Settings& s = settings::current();
   kh::DesktopOptions d;
   d.offscreen = options.headless;
   d.fullscreen = (options.fullscreen || s.fullscreen) && !options.headless;
   d.width = options.width;
   d.height = options.height;
-  d.vsync = !options.headless;
-  d.maxFps = options.headless ? 0 : 240;
+  d.vsync = !options.headless && !options.fastForward;
+  d.maxFps = options.headless || options.fastForward ? 0 : 240;
   d.noVsyncFps = options.maxFps > 0 ? options.maxFps : s.frameCap;
   if (options.maxFps > 0) d.maxFps = options.maxFps;
   kh::DesktopBackend window;
@@ -194,7 +198,13 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
     return 1;
   }
   app::WindowLoop loop(engine, window, options);
+  // With --runs, the bot's window closes after its runs (their lines are printed as they end).
+  kh::Ref<app::AutoplayBot> alive(bot);
+  size_t printed = 0;
   while (loop.tick()) {
+    if (!alive || options.runs <= 0) continue;
+    for (; printed < alive->results.size(); ++printed) printRun(printed, alive->results[printed]);
+    if (alive->finished()) break;
   }
   return loop.status();
 }
@@ -242,7 +252,7 @@ int run(const app::Options& options) {
           [](const std::filesystem::path& file) { app::launchReplayViewer(file.string()); });
     };
   if (options.headless && options.screenshot.empty()) return runHeadless(engine, options, bot);
-  return runDesktop(engine, options);
+  return runDesktop(engine, options, bot);
 }
 
 }  // namespace

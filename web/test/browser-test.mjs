@@ -5,7 +5,8 @@
 // run by touch: the start tap (which also starts the sound), a bounce, a second finger while one
 // is held, pause and resume, a run to game over; a reload keeps the best distance and the saved
 // files, and a save the browser's storage refuses is reported and leaves the stored profile as
-// it was. Then a desktop browser (density, mouse, keyboard) and browsers without WebGL or
+// it was; a second tab says the game is open in another tab and takes it over. Then a desktop
+// browser (density, mouse, keyboard) and browsers without WebGL or
 // WebAssembly. Prints a line per check, the frame rate, and "N passed, N failed".
 import { spawn } from 'node:child_process';
 import { accessSync, constants, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
@@ -202,6 +203,44 @@ function storedProfile(page, name = 'GameData.dat') {
       };
     };
   }), name);
+}
+
+// The notice of a tab that does not play.
+const tabNotice = () => {
+  const n = document.getElementById('kagehop-tabs');
+  return !!n && !n.hidden && n.textContent.includes('Kagehop is open in another tab');
+};
+const started = () => window.kagehop && window.kagehop.started();
+
+// Two tabs on one game: only one plays and writes; the other shows the notice and takes over.
+async function twoTabs(context, page, url, best, errors) {
+  const second = await context.newPage();
+  second.on('pageerror', (e) => errors.push(e.message));
+  try {
+    await second.goto(url);
+    if (!(await waitFor(second, 'a second tab says the game is open in another tab', tabNotice)))
+      return false;
+    const f0 = await frames(page);
+    await settle(page, 300, 3);
+    check((await frames(page)) > f0 && !(await page.evaluate(tabNotice)),
+      'the first tab plays on meanwhile');
+    await second.screenshot({ path: join(shots, 'second-tab.png') });
+    await second.click('#kagehop-tabs button');
+    if (!(await waitFor(page, 'the first tab then stops and shows the same notice', tabNotice)))
+      return false;
+    if (!(await waitFor(second, 'the second tab plays', started, undefined, 60000))) return false;
+    const there = await second.evaluate(() => window.kagehop.bestDistance());
+    check(there === best, 'the second tab plays with what the first saved', `${there}`);
+    const f1 = await frames(page);
+    await sleep(500);
+    check((await frames(page)) === f1, 'the first tab has stopped');
+    await page.screenshot({ path: join(shots, 'first-tab-stopped.png') });
+    await Promise.all([page.waitForNavigation(), page.click('#kagehop-tabs button')]);
+    return (await waitFor(page, 'the first tab takes the game back', started, undefined, 60000)) &&
+      waitFor(second, 'and the second tab then shows the notice', tabNotice);
+  } finally {
+    await second.close();
+  }
 }
 
 async function loadGame(page, url) {
@@ -455,6 +494,13 @@ async function main() {
     await waitFor(page, 'the main menu shows after the reload',
       () => window.kagehop.buttons().some((b) => b.name === 'Play' || b.name === 'CloseHelp'));
     await page.screenshot({ path: join(shots, 'menu-after-reload.png') });
+
+    // A second tab says the game is open in another tab; "Play here" takes the game over: the
+    // first tab stops, saves and says the same, and the second plays with what it saved. "Play
+    // here" in the first takes it back.
+    if (!(await twoTabs(context, page, url, best, errors))) return;
+    await waitFor(page, 'the main menu shows after taking the game back',
+      () => window.kagehop.buttons().some((b) => b.name === 'Play' || b.name === 'CloseHelp'));
 
     // The browser's storage refuses the next save: the page says so, the stored profile stays.
     const storedBefore = await storedProfile(page);
