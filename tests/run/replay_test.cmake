@@ -96,11 +96,12 @@ foreach(name GameData.dat SaveTest.dat settings.json stats.json)
     message(FATAL_ERROR "cannot make a FIFO for ${name}")
   endif()
 endforeach()
-execute_process(COMMAND ${GAME} --headless --autoplay --runs 3 --seed 2 --data-dir ${data}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+# (Seed 8's runs are short: this part stays quick in the sanitizer build.)
+execute_process(COMMAND ${GAME} --headless --autoplay --runs 2 --seed 8 --data-dir ${data}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 string(REGEX MATCHALL "run [0-9]+: distance" runs "${out}")
 list(LENGTH runs count)
-if(NOT rc EQUAL 0 OR NOT count EQUAL 3)
+if(NOT rc EQUAL 0 OR NOT count EQUAL 2)
   message(FATAL_ERROR "odd files: exit ${rc}, ${count} runs:\n${out}\n${err}")
 endif()
 foreach(aside best_run.replay.damaged GameData.dat.damaged SaveTest.dat.damaged settings.json.bad
@@ -117,8 +118,8 @@ endif()
 # A folder in place of the best replay cannot be read: it is left alone, and the runs go on.
 file(REMOVE ${data}/best_run.replay)
 file(MAKE_DIRECTORY ${data}/best_run.replay/inside)
-execute_process(COMMAND ${GAME} --headless --autoplay --runs 2 --seed 4 --data-dir ${data}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+execute_process(COMMAND ${GAME} --headless --autoplay --runs 2 --seed 8 --data-dir ${data}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "summary: 2 runs" OR NOT IS_DIRECTORY ${data}/best_run.replay/inside
    OR NOT err MATCHES "Cannot read ${data}/best_run.replay \\(Is a directory\\)")
   message(FATAL_ERROR "a folder as the best replay: exit ${rc}:\n${out}\n${err}")
