@@ -26,14 +26,17 @@ Module.preRun.push(function () {
   function notice(show) {
     var box = document.getElementById('kagehop-tabs');
     if (!show) {
-      if (box) box.hidden = true;
+      if (box) {
+        box.hidden = true;
+        box.style.display = 'none';
+      }
       return;
     }
     if (!box) {
       box = document.createElement('div');
       box.id = 'kagehop-tabs';
       box.setAttribute('role', 'alertdialog');
-      box.style.cssText = 'position:fixed;inset:0;z-index:1000;display:flex;' +
+      box.style.cssText = 'position:fixed;inset:0;z-index:1000;' +
         'flex-direction:column;align-items:center;justify-content:center;gap:1.2em;' +
         'background:#1b1a26;color:#fff;font:1.3em sans-serif;text-align:center;padding:1em';
       var text = document.createElement('p');
@@ -48,6 +51,7 @@ Module.preRun.push(function () {
       document.body.appendChild(box);
     }
     box.hidden = false;
+    box.style.display = 'flex';
   }
 
   // Holds the lock until release() is called; then calls granted.

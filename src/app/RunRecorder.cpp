@@ -49,10 +49,11 @@ int bestDistance() {
   return k.distance;
 }
 
-// Whether the run that ended last in this process was queued to be kept.
-bool& lastRunKept() {
-  static bool kept = false;
-  return kept;
+// What became of the replay of the run that ended last in this process.
+enum class LastRun { None, Queued, Refused };
+LastRun& lastRun() {
+  static LastRun r = LastRun::None;
+  return r;
 }
 
 RunRecorder* gListening = nullptr;  // the recorder the hooks lead to
@@ -63,8 +64,10 @@ std::filesystem::path RunRecorder::lastFile() { return kLastRun.path(); }
 std::filesystem::path RunRecorder::bestFile() { return kBestRun.path(); }
 
 void RunRecorder::openLastRun(std::function<void(const std::filesystem::path&)> open) {
-  if (!lastRunKept()) {
-    kh::showNotice("This run was not recorded: there is no replay to watch");
+  if (lastRun() != LastRun::Queued) {
+    kh::showNotice(lastRun() == LastRun::None
+                       ? "This run was not recorded: there is no replay to watch"
+                       : "The replay of this run could not be saved, so it cannot be watched");
     return;
   }
   kh::storage::whenWritten(kLastRun, [open = std::move(open)](bool ok) {
@@ -139,7 +142,7 @@ void RunRecorder::update() {
       return;
     }
     started_ = true;
-    lastRunKept() = false;
+    lastRun() = LastRun::None;
   }
   const uint64_t k = kh::engine().frameCount() - base_;
   if (!keeps(k)) return;
@@ -164,7 +167,7 @@ void RunRecorder::finish() {
     const std::string t = replayText(*replay);
     return std::vector<uint8_t>(t.begin(), t.end());
   });
-  lastRunKept() = kh::storage::write(kLastRun, text);
+  lastRun() = kh::storage::write(kLastRun, text) ? LastRun::Queued : LastRun::Refused;
   if (replay->distance > bestDistance()) {
     keptBest().distance = replay->distance;
     kh::storage::write(kBestRun, text);

@@ -215,30 +215,47 @@ const started = () => window.kagehop && window.kagehop.started();
 // Two tabs on one game: only one plays and writes; the other shows the notice and takes over.
 async function twoTabs(context, page, url, best, errors) {
   const second = await context.newPage();
-  second.on('pageerror', (e) => errors.push(e.message));
+  second.on('pageerror', (e) => errors.push(`second tab: ${e.message}`));
+  second.on('crash', () => errors.push('the second tab crashed'));
   try {
     await second.goto(url);
     if (!(await waitFor(second, 'a second tab says the game is open in another tab', tabNotice)))
       return false;
+    await page.bringToFront();
     const f0 = await frames(page);
     await settle(page, 300, 3);
     check((await frames(page)) > f0 && !(await page.evaluate(tabNotice)),
       'the first tab plays on meanwhile');
+    await second.bringToFront();
     await second.screenshot({ path: join(shots, 'second-tab.png') });
     await second.click('#kagehop-tabs button');
+    await page.bringToFront();
     if (!(await waitFor(page, 'the first tab then stops and shows the same notice', tabNotice)))
       return false;
+    await second.bringToFront();
     if (!(await waitFor(second, 'the second tab plays', started, undefined, 60000))) return false;
     const there = await second.evaluate(() => window.kagehop.bestDistance());
-    check(there === best, 'the second tab plays with what the first saved', `${there}`);
+    const covered = await second.evaluate(() =>
+      getComputedStyle(document.getElementById('kagehop-tabs')).display !== 'none');
+    check(there === best && !covered, 'the second tab plays with what the first saved',
+      `${there}${covered ? ', under the notice' : ''}`);
+    await second.screenshot({ path: join(shots, 'second-tab-playing.png') });
+    await page.bringToFront();  // in front, a tab that still played would draw
     const f1 = await frames(page);
     await sleep(500);
     check((await frames(page)) === f1, 'the first tab has stopped');
     await page.screenshot({ path: join(shots, 'first-tab-stopped.png') });
     await Promise.all([page.waitForNavigation(), page.click('#kagehop-tabs button')]);
-    return (await waitFor(page, 'the first tab takes the game back', started, undefined, 60000)) &&
-      waitFor(second, 'and the second tab then shows the notice', tabNotice);
+    if (!(await waitFor(page, 'the first tab takes the game back', started, undefined, 60000)))
+      return false;
+    await second.bringToFront();  // a tab in the background draws nothing (as the player sees it)
+    const shown = await waitFor(second, 'and the second tab then shows the notice', tabNotice);
+    await page.bringToFront();
+    return shown;
+  } catch (e) {
+    return check(false, 'two tabs', e.message);
   } finally {
+    if (errors.length) console.log(`page errors: ${errors.join('; ')}`);
     await second.close();
   }
 }
