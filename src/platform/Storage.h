@@ -32,10 +32,12 @@
 // - The data folder belongs to one game at a time (lockDataFolder).
 //
 // A client: a File names the file and its kind; read() it and decode the bytes (calling
-// damaged() when they do not decode), write() it whenever what it holds changes, and
-// whenWritten() when something outside the game needs the file on disk (a viewer process). A new
-// kind of kept file is one row in the kinds' table (Storage.cpp): what it holds, its size bound
-// and where a damaged one goes.
+// damaged() when they do not decode), write() it whenever what it holds changes (with
+// Contents::madeBy when the bytes are costly to make), and whenWritten() when something outside
+// the game needs the file on disk (a viewer process, an export). A new kind of kept file is one
+// row in the kinds' table (Storage.cpp): what it holds, its size bound and where a damaged one
+// goes; files of the same shape share a kind (every replay, whatever its name, is a Replay).
+// A file named by the player outside the data folder (an import) is read with readOutside().
 
 #include <cstdint>
 #include <filesystem>
