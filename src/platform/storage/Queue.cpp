@@ -136,7 +136,8 @@ void execute(Job& job, const std::string& damagedBy, const files::FaultHook& hoo
   std::error_code ec;
   if (job.write && !fs::is_directory(folder, ec)) {
     fs::create_directories(folder, ec);
-    if (ec && !fs::is_directory(folder)) {
+    std::error_code again;
+    if (ec && !fs::is_directory(folder, again)) {
       job.ok = false;
       job.why = "cannot make the folder " + folder.string() + ": " + ec.message();
       return;
