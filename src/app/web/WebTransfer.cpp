@@ -7,10 +7,13 @@
 #include <span>
 
 #include "app/Replay.h"
+#include "app/ReplayFile.h"
+#include "app/RunRecorder.h"
 #include "app/ReplayRun.h"
 #include "audio/settings/ProgressPage.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/desktop/Desktop.h"
 #include "rewards/DailyScripts.h"
 #include "rewards/KeptFiles.h"
@@ -35,10 +38,11 @@ const fs::path kTransfer = "/tmp/kagehop-transfer";
 
 std::string download(const std::string& name, const std::string& bytes) {
   const fs::path file = kTransfer / name;
-  std::string why;
-  if (!kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
-                           &why))
-    return "Could not export " + name + ": " + why;
+  std::error_code ec;
+  fs::create_directories(kTransfer, ec);
+  const std::string why = kh::storage::writeOutside(
+      file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  if (!why.empty()) return "Could not export " + name + ": " + why;
   kagehop_download(file.c_str(), name.c_str());
   return "Downloading " + name;
 }
@@ -50,8 +54,11 @@ struct Viewer {
   std::unique_ptr<app::ReplayRun> run;
   std::unique_ptr<kh::Engine> engine;
   kh::DesktopBackend window;
-  size_t next = 0;     // the next recorded frame
-  double played = 0;   // recorded seconds played
+  std::unique_ptr<app::ReplayCursor> cursor;  // the next recorded frame
+  bool more = false;                          // a recorded frame is left
+  double dt = 0;                              // its time
+  const app::ReplayFrame* events = nullptr;   // and its events
+  double played = 0;                          // recorded seconds played
   double started = 0;  // page seconds at the first frame
   bool ended = false;
   unsigned frames = 0;
@@ -70,13 +77,13 @@ void viewerFrame() {
   if (v.started == 0) v.started = now;
   // As many recorded frames as the time since the start covers (a slow frame catches up a
   // little at a time).
-  for (int k = 0; k < 8 && v.next < v.replay.frames.size() && v.played <= now - v.started; ++k) {
-    const app::ReplayFrame& f = v.replay.frames[v.next++];
-    v.run->prepareFrame(*v.engine, f);
-    v.engine->runFrame(f.dt);
-    v.played += f.dt;
+  for (int k = 0; k < 8 && v.more && v.played <= now - v.started; ++k) {
+    v.run->prepareFrame(*v.engine, v.events);
+    v.engine->runFrame(v.dt);
+    v.played += v.dt;
+    v.more = v.cursor->next(v.dt, v.events);
   }
-  if (!v.ended && v.next == v.replay.frames.size()) {
+  if (!v.ended && !v.more) {
     v.ended = true;
     v.run->report();
     kh::showNotice(v.run->verdict() + ". Esc goes back to the game");
@@ -98,9 +105,8 @@ void setUpTransfers() {
   ProgressPage::chooser = [] { kagehop_choose("progress"); };
   OpenReplayButton::chooser = [] { kagehop_choose("replay"); };
   WatchReplayButton::viewer = [] {
-    kh::waitForPendingWrites();
-    const fs::path last = kh::persistentDataPath() / "last_run.replay";
-    kagehop_view(last.c_str(), "last_run.replay");
+    app::RunRecorder::openLastRun(
+        [](const fs::path& last) { kagehop_view(last.c_str(), "last_run.replay"); });
   };
 }
 
@@ -108,17 +114,22 @@ int startViewer() {
   // A data folder of its own in the browser's memory: the replay never touches the progress.
   kh::setPersistentDataPath("/tmp/kagehop-replay-data");
   viewer = new Viewer;
-  std::string text, name = "the replay";
-  kh::readFile(kTransfer / "viewed.name", name);
-  if (!kh::readFile(kTransfer / "viewed.replay", text)) {
+  std::string name = "the replay";
+  using kh::storage::Kind;
+  if (auto given = kh::storage::readOutside(kTransfer / "viewed.name", Kind::Settings); given.ok())
+    name = given.bytes;
+  const kh::storage::ReadResult text = kh::storage::readOutside(kTransfer / "viewed.replay", Kind::Replay);
+  if (!text.ok()) {
     kagehop_failed("the replay to play is gone (the tab was closed?)");
     return 1;
   }
-  if (std::string error = app::parseReplay(text, viewer->replay); !error.empty()) {
+  if (std::string error = app::parseReplay(text.bytes, viewer->replay); !error.empty()) {
     kagehop_failed(("Cannot play " + name + ": " + error).c_str());
     return 1;
   }
   viewer->run = std::make_unique<app::ReplayRun>(viewer->replay);
+  viewer->cursor = std::make_unique<app::ReplayCursor>(viewer->replay);
+  viewer->more = viewer->cursor->next(viewer->dt, viewer->events);
   viewer->engine = std::make_unique<kh::Engine>();
   kh::DesktopOptions options;
   options.vsync = false;
