@@ -67,7 +67,13 @@ Module.preRun.push(function () {
   // over tries a few times (a tab being reloaded lets its lock go a moment after the new page
   // starts), then shows the notice.
   function takeLock(granted) {
-    if (!navigator.locks) return granted();  // an older browser: no guard between tabs
+    // The replay viewer (this page on "?replay") plays in a folder of its own in memory: it
+    // neither holds the game nor writes its storage.
+    if (/[?&]replay\b/.test(location.search)) return granted();
+    if (!navigator.locks) {  // an older browser: no guard between tabs
+      storage.owner = true;
+      return granted();
+    }
     var asked = sessionStorage.getItem(kTakeOver) === '1';
     sessionStorage.removeItem(kTakeOver);
     if (asked) return takeOver(granted);

@@ -10,6 +10,7 @@
 #include "app/ReplayFile.h"
 #include "app/RunRecorder.h"
 #include "app/ReplayRun.h"
+#include "app/web/WebPage.h"
 #include "audio/settings/ProgressPage.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
@@ -60,8 +61,10 @@ struct Viewer {
   const app::ReplayFrame* events = nullptr;   // and its events
   double played = 0;                          // recorded seconds played
   double started = 0;  // page seconds at the first frame
+  bool begun = false;  // set up, once the run's files have arrived
   bool ended = false;
   unsigned frames = 0;
+  std::string name;  // the replay's, for the player
 };
 Viewer* viewer = nullptr;
 
@@ -72,6 +75,17 @@ void viewerFrame() {
     emscripten_cancel_main_loop();
     kagehop_leave_viewer();
     return;
+  }
+  // The run's scene needs the game's files: the viewer starts once they have arrived.
+  if (!v.begun) {
+    if (web::sceneFilesIn(v.replay.scene) < 1) return;
+    v.begun = true;
+    if (std::string error = v.run->setUp(*v.engine); !error.empty()) {
+      emscripten_cancel_main_loop();
+      kagehop_failed(error.c_str());
+      return;
+    }
+    kh::showNotice("Replay of " + v.name);
   }
   const double now = kh::DesktopBackend::seconds();
   if (v.started == 0) v.started = now;
@@ -91,6 +105,7 @@ void viewerFrame() {
     v.engine->runFrame(1.0 / 60);  // the run is over: only the results panel moves in
   }
   v.window.render(*v.engine);
+  web::frameDone(*v.engine);
   ++v.frames;
 }
 
@@ -139,11 +154,8 @@ int startViewer() {
     return 1;
   }
   viewer->window.setInputEnabled(false);  // the recording plays; Esc leaves
-  if (std::string error = viewer->run->setUp(*viewer->engine); !error.empty()) {
-    kagehop_failed(error.c_str());
-    return 1;
-  }
-  kh::showNotice("Replay of " + name);
+  viewer->name = name;
+  web::connect(*viewer->engine);
   emscripten_set_main_loop(viewerFrame, 0, false);
   return 0;
 }
