@@ -13,6 +13,7 @@
 
 #include "app/Autoplay.h"
 #include "audio/settings/Settings.h"
+#include "platform/Storage.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/desktop/Desktop.h"
@@ -33,8 +34,8 @@ void writeTrack() {
   for (int i = 0; i <= 160; ++i)
     t.points.push_back({-6 + 0.15f * float(i), 3 * std::sin(float(i) * 0.08f)});
   const std::string text = trackText(t);
-  kh::writeFileAtomic(kept::bestTrack(), {reinterpret_cast<const uint8_t*>(text.data()),
-                                          text.size()});
+  kh::storage::write(kept::bestTrack(), text);
+  kh::storage::flush();
 }
 
 // Seconds per frame of one run's first kFrames frames, simulated and drawn.

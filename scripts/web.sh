@@ -43,10 +43,7 @@ bash scripts/deps.sh web
 export NODE_PATH=/usr/share/nodejs  # emcc's JavaScript modules, whichever Node.js runs it
 # The libraries are built once per recipe and compiler into the user's cache, so a fresh clone
 # (CI's) reuses them; build/web-deps points there.
-deps_key=$( (cat scripts/web/deps-build.sh; dpkg-query -W -f='${Version}' emscripten) |
-  sha256sum | cut -c1-16)
-deps_dir=${XDG_CACHE_HOME:-$HOME/.cache}/kagehop/web-deps-$deps_key
-bash scripts/web/deps-build.sh "$deps_dir"
+deps_dir=$(bash scripts/web/deps-dir.sh)
 mkdir -p build
 if [ "$(readlink build/web-deps 2>/dev/null)" != "$deps_dir" ]; then
   rm -rf build/web-deps

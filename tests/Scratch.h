@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Storage.h"
+
 namespace test {
 
 // Makes $TMPDIR/kagehop-NAME-XXXXXX (a unique suffix) and returns it; the caller removes it.
@@ -19,13 +21,18 @@ inline std::filesystem::path scratchFolder(const std::string& name) {
   return pattern;
 }
 
+// Removes a scratch folder with everything in it, once the saves still being written have
+// landed (they land in it).
+inline void removeFolder(const std::filesystem::path& path) {
+  kh::storage::flush();
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
 // A scratch folder removed with everything in it when it goes out of scope.
 struct ScratchFolder {
   explicit ScratchFolder(const std::string& name) : path(scratchFolder(name)) {}
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
+  ~ScratchFolder() { removeFolder(path); }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
   std::filesystem::path path;

@@ -76,6 +76,13 @@
     });
   });
   // The rest comes once the loading scene shows, so that it does not slow down the first frame
-  // (page.js calls this then).
-  Module.kagehopFetchGame = function () { fetchGame(1000); };
+  // (page.js calls this then), or at once for the replay viewer (this page on "?replay"), whose
+  // run needs it before anything is shown.
+  var fetching = false;
+  Module.kagehopFetchGame = function () {
+    if (fetching) return;
+    fetching = true;
+    fetchGame(1000);
+  };
+  if (/[?&]replay\b/.test(location.search)) Module.kagehopFetchGame();
 })();

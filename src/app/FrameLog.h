@@ -18,6 +18,7 @@ class FrameLog {
     int steps = 0;        // physics steps
     bool load = false;    // a scene load ran a stage or replaced the world (its resources decoded)
     double cpu = 0;       // seconds of processor time the frame loop's thread used in it
+    bool storageWait = false;  // the frame waited for the storage service's worker
   };
   // The processor time used by the calling thread so far (0 where the system cannot tell):
   // a frame's work beyond it is time the system gave to other programs.
@@ -27,7 +28,8 @@ class FrameLog {
   void add(const Frame& f) { frames_.push_back(f); }
   // Writes the file and returns the summary line (worst, 99th percentile and median work, the
   // worst and 99th percentile processor time, the mean frame rate, over the frames that load
-  // nothing; the loading frames' worst apart); empty with no frames.
+  // nothing; the loading frames' worst apart; the frames that waited for storage); empty with
+  // no frames.
   std::string close();
   bool empty() const { return frames_.empty(); }
 

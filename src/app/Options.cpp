@@ -19,9 +19,9 @@ const char* usage() {
   return "usage: kagehop [--headless] [--frames N] [--seed S] [--data-dir DIR] [--assets DIR]\n"
          "               [--scene NAME] [--screenshot FILE] [--fullscreen] [--size WxH]\n"
          "               [--autoplay [--runs N] [--continue watch|decline]] [--version]\n"
-         "               [--input F:WHAT]... [--frame-log FILE] [--max-fps N] [--replay FILE]\n"
-         "               [--daily DATE] [--export-progress FILE] [--import-progress FILE]\n"
-         "               [FILE.replay]\n"
+         "               [--input F:WHAT]... [--frame-log FILE] [--max-fps N] [--fast-forward]\n"
+         "               [--replay FILE] [--daily DATE] [--export-progress FILE]\n"
+         "               [--import-progress FILE] [FILE.replay]\n"
          "  --headless      run without a window or sound, at a fixed frame time\n"
          "  --frames N      stop after N frames\n"
          "  --seed S        seed the random generator\n"
@@ -53,7 +53,10 @@ const char* usage() {
          "  --import-progress F  check the archive F, keep the data folder's files as .bak and\n"
          "                  replace them with the archive's (as Import progress) and quit\n"
          "  --max-fps N     in a window: at most N frames per second (default: the display's\n"
-         "                  refresh with vsync, else its rate or settings.json's frameCap)\n";
+         "                  refresh with vsync, else its rate or settings.json's frameCap)\n"
+         "  --fast-forward  in a window: every frame is 1/60 s of game time and the next one\n"
+         "                  follows at once, without vsync (long measurements, such as the bot's\n"
+         "                  runs with --frame-log)\n";
 }
 
 std::string parseOptions(int argc, char** argv, Options& out) {
@@ -129,6 +132,8 @@ std::string parseOptions(int argc, char** argv, Options& out) {
     } else if (a == "--frame-log") {
       if (!value(v) || v.empty()) return "--frame-log needs a file name";
       out.frameLog = v;
+    } else if (a == "--fast-forward") {
+      out.fastForward = true;
     } else if (a == "--max-fps") {
       if (!value(v) || !parseNumber(v, out.maxFps) || out.maxFps < 1)
         return "--max-fps needs a number of frames per second of at least 1";

@@ -30,6 +30,7 @@ struct Options {
   std::string importProgress;  // replace the data folder's progress with this archive and quit
   std::string frameLog;        // in a window: write each frame's times to this file
   int maxFps = 0;  // in a window: frames per second at most (0: vsync or the display's rate)
+  bool fastForward = false;    // in a window: a fixed frame time, frames drawn as fast as they can be
   bool help = false;
   bool version = false;
 };

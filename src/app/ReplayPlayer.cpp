@@ -9,11 +9,13 @@
 #include <filesystem>
 
 #include "app/Replay.h"
+#include "app/ReplayFile.h"
 #include "app/ReplayFolder.h"
 #include "app/ReplayRun.h"
 #include "app/ReplayViewer.h"
 #include "platform/Audio.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/Strings.h"
 #include "platform/audio/MixerDevice.h"
 #include "platform/desktop/Desktop.h"
@@ -22,15 +24,25 @@ extern char** environ;
 
 namespace app {
 
+namespace {
+
+// Reads and parses the replay file; "" or what the player is told.
+std::string readReplay(const std::string& file, Replay& replay) {
+  const kh::storage::ReadResult read = kh::storage::readOutside(file, kh::storage::Kind::Replay);
+  if (read.status == kh::storage::Status::Missing)
+    return "cannot read the replay " + file + ": there is no such file";
+  if (!read.ok()) return "cannot read the replay " + file + ": " + read.why;
+  if (std::string error = parseReplay(read.bytes, replay); !error.empty())
+    return file + ": " + error;
+  return {};
+}
+
+}  // namespace
+
 int playReplay(const Options& options) {
-  std::string text;
-  if (!kh::readFile(options.replay, text)) {
-    std::fprintf(stderr, "kagehop: cannot read the replay %s\n", options.replay.c_str());
-    return 1;
-  }
   Replay replay;
-  if (std::string error = parseReplay(text, replay); !error.empty()) {
-    std::fprintf(stderr, "kagehop: %s: %s\n", options.replay.c_str(), error.c_str());
+  if (std::string error = readReplay(options.replay, replay); !error.empty()) {
+    std::fprintf(stderr, "kagehop: %s\n", error.c_str());
     return 1;
   }
   // A folder of its own: the replay never touches the player's files.
@@ -40,7 +52,6 @@ int playReplay(const Options& options) {
     return 1;
   }
   kh::setPersistentDataPath(folder.path());
-  kh::setBackgroundWrites(false);
   int status = 1;
   {
     ReplayRun run(replay);
@@ -68,19 +79,18 @@ int playReplay(const Options& options) {
     } else if (window) {
       const int shown = watchReplay(
           engine, *window, replay,
-          [&run](kh::Engine& e, const ReplayFrame& f) { run.prepareFrame(e, f); }, shot,
+          [&run](kh::Engine& e, const ReplayFrame* f) { run.prepareFrame(e, f); }, shot,
           [&run] { kh::showNotice(run.verdict()); });
       status = run.report();
       if (!shot.file.empty())
-        std::printf("viewer: %d frames shown for %zu recorded\n", shown, replay.frames.size());
+        std::printf("viewer: %d frames shown for %llu recorded\n", shown,
+                    (unsigned long long)replay.frameCount);
     } else {
-      for (const ReplayFrame& f : replay.frames) {
-        run.prepareFrame(engine, f);
-        engine.runFrame(f.dt);
-      }
+      run.playAll(engine);
       status = run.report();
     }
   }
+  kh::storage::flush();  // what the replayed run saved, before its folder goes
   return status;
 }
 

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/ReplayFile.h"
 #include "combat/PlayerShoot.h"
 #include "platform/Ads.h"
 #include "platform/Components.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/Strings.h"
 #include "profile/Nrbf.h"
 #include "profile/SaveManager.h"
@@ -22,10 +24,9 @@ namespace {
 struct Playback {
   const Replay* replay = nullptr;
   uint64_t base = 0;
+  // The events of the frame the engine is in, or null.
   const ReplayFrame* frame(const kh::Engine& e) const {
-    if (!replay) return nullptr;
-    uint64_t k = e.frameCount() - base;
-    return k >= 1 && k <= replay->frames.size() ? &replay->frames[k - 1] : nullptr;
+    return replay ? replay->eventsAt(e.frameCount() - base) : nullptr;
   }
 };
 
@@ -110,7 +111,7 @@ void writeProgress(const Replay& r) {
   data.MyPlayerData(std::make_shared<PlayerData>(r.progress->first, r.progress->second.first,
                                                  r.progress->second.second));
   try {
-    kh::writeFileAtomic(SaveManager::filePath(), nrbf::encode(data));
+    kh::storage::write(SaveManager::file(), nrbf::encode(data));
   } catch (const std::exception&) {
   }
 }
@@ -119,11 +120,14 @@ void writeProgress(const Replay& r) {
 
 std::string replayFileProblem(const std::string& file) {
   const std::string name = std::filesystem::path(file).filename().string();
-  std::string text;
-  Replay replay;
-  if (!kh::readFile(file, text))
+  const kh::storage::ReadResult read = kh::storage::readOutside(file, kh::storage::Kind::Replay);
+  if (read.status == kh::storage::Status::Missing)
     return kh::fillIn(kh::textKey("Cannot read {file}"), {{"file", name}});
-  if (std::string error = parseReplay(text, replay); !error.empty()) {
+  if (!read.ok())
+    return kh::fillIn(kh::textKey("Cannot read {file}: {why}"),
+                      {{"file", name}, {"why", read.why}});
+  Replay replay;
+  if (std::string error = parseReplay(read.bytes, replay); !error.empty()) {
     kh::log(file + ": " + error);
     return kh::fillIn(kh::textKey("Cannot play {file}: {why}"), {{"file", name}, {"why", error}});
   }
@@ -159,13 +163,24 @@ std::string ReplayRun::setUp(kh::Engine& engine, const std::function<void(kh::En
   return engine.loadSceneNow(replay_.scene);
 }
 
-void ReplayRun::prepareFrame(kh::Engine& engine, const ReplayFrame& f) {
-  engine.input().replayNext(f.input);
-  for (const std::string& path : f.clicks)
+void ReplayRun::prepareFrame(kh::Engine& engine, const ReplayFrame* events) {
+  engine.input().replayNext(events ? events->input : kh::InputFrame{});
+  if (!events) return;
+  for (const std::string& path : events->clicks)
     if (path == kApplicationPause)
       engine.notifyApplicationPause(true);
     else if (kh::Object* o = findByPath(engine, path))
       if (kh::Button* b = o->getComponent<kh::Button>()) b->click();
+}
+
+void ReplayRun::playAll(kh::Engine& engine) {
+  ReplayCursor cursor(replay_);
+  double dt = 0;
+  const ReplayFrame* events = nullptr;
+  while (cursor.next(dt, events)) {
+    prepareFrame(engine, events);
+    engine.runFrame(dt);
+  }
 }
 
 bool ReplayRun::asRecorded() const {

@@ -28,8 +28,11 @@ class ReplayRun {
   // then loads the run's scene; returns "" or what failed. keep adds objects of the viewer's
   // own beside the kept ones (its overlay), before their first frame.
   std::string setUp(kh::Engine& engine, const std::function<void(kh::Engine&)>& keep = {});
-  // Before frame k: the recorded input instead of any real one, and the recorded taps.
-  void prepareFrame(kh::Engine& engine, const ReplayFrame& frame);
+  // Before a frame: the recorded input instead of any real one, and the recorded taps (events:
+  // the frame's, null for a frame with none).
+  void prepareFrame(kh::Engine& engine, const ReplayFrame* events);
+  // Plays every recorded frame, headless.
+  void playAll(kh::Engine& engine);
   // Whether the run ended with the recorded results.
   bool asRecorded() const;
   // One line for the player: the replay verifies (with its results), or what it reached

@@ -136,9 +136,12 @@ int watchReplay(kh::Engine& engine, kh::DesktopBackend& window, const Replay& re
   kh::Ref<ReplayControls> alive(controls);
   Waiting waiting;
   auto due = Clock::now();
-  size_t next = 0;
+  ReplayCursor cursor(replay);
+  double dt = 0;
+  const ReplayFrame* events = nullptr;
+  bool more = cursor.next(dt, events);
   int shown = 0;
-  while (next < replay.frames.size()) {
+  while (more) {
     window.pumpEvents(engine);
     handlePresses(engine, window, alive.get());
     if (closed(window, alive.get())) return shown;
@@ -146,12 +149,12 @@ int watchReplay(kh::Engine& engine, kh::DesktopBackend& window, const Replay& re
     // This shown frame's recorded ones: `speed` of them, and while the recording only waits,
     // the wait at once (up to a bound, so the window keeps answering).
     double paced = 0;
-    for (int n = 0; next < replay.frames.size() && n < kMostFramesAtOnce; ++n) {
-      const ReplayFrame& f = replay.frames[next++];
-      prepare(engine, f);
-      engine.runFrame(f.dt);
-      const bool skipping = waiting.skip(engine, f.dt);
-      if (!skipping) paced += f.dt;
+    for (int n = 0; more && n < kMostFramesAtOnce; ++n) {
+      prepare(engine, events);
+      engine.runFrame(dt);
+      const bool skipping = waiting.skip(engine, dt);
+      if (!skipping) paced += dt;
+      more = cursor.next(dt, events);
       if (!skipping && n + 1 >= speed) break;
     }
     ++shown;

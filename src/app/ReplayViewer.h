@@ -32,7 +32,7 @@ struct ViewerShot {
   int frames = 0;
 };
 // Sets the engine up for a recorded frame.
-using Prepare = std::function<void(kh::Engine&, const ReplayFrame&)>;
+using Prepare = std::function<void(kh::Engine&, const ReplayFrame* events)>;
 // Returns how many frames it showed while the recording played; ended runs once the recording
 // has played to its end (the verdict shown over the results).
 int watchReplay(kh::Engine& engine, kh::DesktopBackend& window, const Replay& replay,

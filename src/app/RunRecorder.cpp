@@ -1,15 +1,12 @@
 #include "app/RunRecorder.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <span>
-
 #include "access/SpeedAssist.h"
+#include "app/ReplayFile.h"
 #include "audio/settings/Settings.h"
 #include "platform/Components.h"
 #include "platform/Services.h"
-#include "profile/Nrbf.h"
+#include "platform/Storage.h"
+#include "platform/Strings.h"
 #include "profile/SaveManager.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/KeptFiles.h"
@@ -21,46 +18,80 @@ namespace app {
 
 namespace {
 
+const kh::storage::File kLastRun{"last_run.replay", kh::storage::Kind::Replay};
+const kh::storage::File kBestRun{"best_run.replay", kh::storage::Kind::Replay};
+constexpr std::string_view kCouldNotSave =
+    kh::textKey("The replay of this run could not be saved, so it cannot be watched");
+
 // The level and experience in the progress file, as the run's avatar will start with them.
 std::optional<std::pair<int, std::pair<float, float>>> savedProgress() {
-  std::string bytes;
-  if (!kh::readFile(SaveManager::filePath(), bytes)) return std::nullopt;
-  nrbf::DecodeResult r =
-      nrbf::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-  const SaveData* d = r.saveData();
+  std::optional<SaveData> d = SaveManager::saved();
   if (!d || !d->MyPlayerData()) return std::nullopt;
   const PlayerData& p = *d->MyPlayerData();
   return std::make_pair(p.MyLevel(), std::make_pair(p.MyXp(), p.MyMaxXp()));
 }
 
-// The distance of the best replay kept, or -1 without a readable one (on the worker: the
-// replay's own reading, not the saves' waiting one).
-int bestDistance(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The distance of the best replay kept in a data folder (-1 without a readable one): read from
+// the file once, then kept as runs beat it.
+struct KeptBest {
+  std::filesystem::path folder;
+  int distance = -1;
+};
+
+KeptBest& keptBest() {
+  static KeptBest k;
+  return k;
+}
+
+int bestDistance() {
+  KeptBest& k = keptBest();
+  if (k.folder == kh::persistentDataPath()) return k.distance;
+  k = {kh::persistentDataPath(), -1};
+  const kh::storage::ReadResult read = kh::storage::read(kBestRun);
+  if (!read.ok()) return k.distance;
   Replay best;
-  if (!in.good() && !in.eof()) return -1;
-  if (!parseReplay(text, best).empty()) return -1;
-  return best.distance;
+  if (std::string error = parseReplay(read.bytes, best); !error.empty())
+    kh::storage::damaged(kBestRun, error);  // moved aside; the next run is the best kept
+  else
+    k.distance = best.distance;
+  return k.distance;
 }
 
-}  // namespace
-
-std::filesystem::path RunRecorder::lastFile() {
-  return kh::persistentDataPath() / "last_run.replay";
-}
-std::filesystem::path RunRecorder::bestFile() {
-  return kh::persistentDataPath() / "best_run.replay";
+// What became of the replay of the run that ended last in this process.
+enum class LastRun { None, Queued, Refused };
+LastRun& lastRun() {
+  static LastRun r = LastRun::None;
+  return r;
 }
 
-namespace {
 RunRecorder* gListening = nullptr;  // the recorder the hooks lead to
+
 }  // namespace
+
+std::filesystem::path RunRecorder::lastFile() { return kLastRun.path(); }
+std::filesystem::path RunRecorder::bestFile() { return kBestRun.path(); }
+
+void RunRecorder::openLastRun(std::function<void(const std::filesystem::path&)> open) {
+  if (lastRun() != LastRun::Queued) {
+    kh::showNotice(
+        std::string(lastRun() == LastRun::None
+                        ? kh::textKey("This run was not recorded: there is no replay to watch")
+                        : kCouldNotSave));
+    return;
+  }
+  kh::storage::whenWritten(kLastRun, [open = std::move(open)](bool ok) {
+    if (ok)
+      open(lastFile());
+    else
+      kh::showNotice(std::string(kCouldNotSave));
+  });
+}
 
 void RunRecorder::awake() {
   kh::registerOrDestroy(instance, this);
   if (instance.get() != this) return;
   gListening = this;
+  bestDistance();  // read once, at the start, not at a game over
   kh::engine().setSceneReplaceHook([](const std::string& name) {
     if (gListening) gListening->sceneReplacing(name);
   });
@@ -101,16 +132,16 @@ void RunRecorder::sceneReplacing(const std::string& name) {
   base_ = e.frameCount();
 }
 
-ReplayFrame* RunRecorder::frame(uint64_t k) {
-  // An hour at 240 frames a second at most; a longer run is not kept.
-  constexpr uint64_t kMaxFrames = 60 * 60 * 240;
-  if (replay_ && k > kMaxFrames) {
+bool RunRecorder::keeps(uint64_t k) {
+  if (replay_ && k > Replay::kMaxFrames) {
     kh::log("This run is too long to keep as a replay");
     replay_.reset();
   }
-  if (!replay_ || k < 1) return nullptr;
-  if (replay_->frames.size() < k) replay_->frames.resize(k);
-  return &replay_->frames[k - 1];
+  return replay_.has_value();
+}
+
+ReplayFrame* RunRecorder::frame(uint64_t k) {
+  return keeps(k) && k >= 1 ? &replay_->eventsOf(k) : nullptr;
 }
 
 void RunRecorder::update() {
@@ -122,12 +153,13 @@ void RunRecorder::update() {
       return;
     }
     started_ = true;
+    lastRun() = LastRun::None;
   }
   const uint64_t k = kh::engine().frameCount() - base_;
-  if (ReplayFrame* f = frame(k)) {
-    f->dt = kh::engine().lastRealElapsed();
-    f->input = kh::engine().input().frameState();
-  }
+  if (!keeps(k)) return;
+  replay_->addFrameTime(k, kh::engine().lastRealElapsed());
+  if (kh::InputFrame input = kh::engine().input().frameState(); !input.empty())
+    if (ReplayFrame* f = frame(k)) f->input = std::move(input);
   if (const PlayerScript* p = PlayerScript::instance.get())
     track_.add(kh::engine().time(), p->transform().position().xy());
   if (run && run->isOver()) finish();
@@ -140,31 +172,31 @@ void RunRecorder::finish() {
   replay_->distance = run->score_Count;
   replay_->coins = run->coin_Score_Count;
   replay_->rubies = run->ruby_Score_Count;
-  // Written off the frame: a long run's file is a few hundred kilobytes of text.
+  // Formatted off the frame, once for both files: a long run's file is a few hundred
+  // kilobytes of text.
   auto replay = std::make_shared<Replay>(std::move(*replay_));
   auto track = std::make_shared<GhostTrack>(track_.finish(replay->distance));
   replay_.reset();
-  const std::filesystem::path last = lastFile(), best = bestFile(), bestTrack = kept::bestTrack();
-  // A run slowed by the speed assist is no best run.
-  const bool assisted = speedassist::currentRunAssisted();
-  // The day's best, when this daily run set it (its paths taken on the frame, as the others).
-  std::optional<std::pair<std::filesystem::path, std::filesystem::path>> day;
-  if (daily::beats(replay->distance))
-    day = {kept::dailyReplay(*daily::playing()), kept::dailyTrack(*daily::playing())};
-  kh::runInBackground([replay, track, last, best, bestTrack, day, assisted] {
-    const std::string text = replayText(*replay);
-    std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    if (!assisted && replay->distance > bestDistance(best)) {
-      kh::writeFileAtomic(best, bytes);
-      kept::keep(bestTrack, trackText(*track), "ghost of the best run");
-    }
-    if (day) {
-      kept::keep(day->first, text, "daily replay");
-      kept::keep(day->second, trackText(*track), "ghost of the daily best");
-    }
-    if (!kh::writeFileAtomic(last, bytes))
-      std::fprintf(stderr, "Cannot write the replay %s\n", last.c_str());
+  auto text = kh::storage::Contents::madeBy([replay] {
+    const std::string t = replayText(*replay);
+    return std::vector<uint8_t>(t.begin(), t.end());
   });
+  auto trackBytes = kh::storage::Contents::madeBy([track] {
+    const std::string t = trackText(*track);
+    return std::vector<uint8_t>(t.begin(), t.end());
+  });
+  lastRun() = kh::storage::write(kLastRun, text) ? LastRun::Queued : LastRun::Refused;
+  // A run slowed by the speed assist is no best run.
+  if (!speedassist::currentRunAssisted() && replay->distance > bestDistance()) {
+    keptBest().distance = replay->distance;
+    kh::storage::write(kBestRun, text);
+    kh::storage::write(kept::bestTrack(), trackBytes);
+  }
+  // The day's best, when this daily run set it.
+  if (daily::beats(replay->distance)) {
+    kh::storage::write(kept::dailyReplay(*daily::playing()), text);
+    kh::storage::write(kept::dailyTrack(*daily::playing()), trackBytes);
+  }
 }
 
 void RunRecorder::onApplicationPause(bool paused) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,10 +16,11 @@ namespace app {
 // generator, the clocks, the profile, the progress and the shared counters stand; then each
 // frame's time, input, taps, the bot's calls and the video results, and the ninja's track for
 // a later ghost. At game over the run is written beside the saves as "last_run.replay", as
-// "best_run.replay" (with "best_run.track") when it went further than the best one kept, and
-// a daily run that set the day's best as "daily_DATE.replay" and ".track". A daily course's
-// seed is set before the start is noted, so its replay starts from it. Recording changes
-// nothing in the run.
+// "best_run.replay" (with "best_run.track") when it went further than the best one kept (its
+// distance is read once, when the recorder starts; a damaged best replay is moved aside), and
+// a daily run that set the day's best as "daily_DATE.replay" and ".track". A run slowed by the
+// speed assist is no best run. A daily course's seed is set before the start is noted, so its
+// replay starts from it. Recording changes nothing in the run.
 class RunRecorder : public kh::Behaviour {
  public:
   static inline kh::Ref<RunRecorder> instance;
@@ -37,10 +39,16 @@ class RunRecorder : public kh::Behaviour {
 
   static std::filesystem::path lastFile();
   static std::filesystem::path bestFile();
+  // The replay of the run that ended last, once it is on disk: open is called with its path
+  // (on the frame loop); without one, the player is told why.
+  static void openLastRun(std::function<void(const std::filesystem::path&)> open);
 
  private:
   void sceneReplacing(const std::string& name);
   void finish();
+  // Whether the run is still recorded at frame k (a run too long to keep is dropped).
+  bool keeps(uint64_t k);
+  // The events of frame k of the run, or null (not recording, or the run is too long to keep).
   ReplayFrame* frame(uint64_t k);
 
   std::optional<Replay> replay_;  // the run being recorded

@@ -8,6 +8,7 @@
 #include "app/ScriptedInput.h"
 #include "audio/settings/Settings.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 
 namespace app {
 
@@ -38,7 +39,7 @@ void WindowLoop::keepDisplaySettings() {
   if (full == fullscreen_ || options_.headless) return;
   fullscreen_ = full;
   settings::current().fullscreen = full;
-  settings::saveSoon();
+  settings::save();
 }
 
 bool WindowLoop::tick() {
@@ -46,6 +47,7 @@ bool WindowLoop::tick() {
   ++frame_;
   double begin = kh::DesktopBackend::seconds();
   const double cpuBegin = log_ ? FrameLog::threadCpuSeconds() : 0;
+  const uint64_t storageWaits = kh::storage::waits();
   window_.pumpEvents(engine_);
   if (window_.quitRequested()) return false;
   for (const std::string& file : window_.takeDroppedFiles())
@@ -60,7 +62,7 @@ bool WindowLoop::tick() {
   // A frame that runs a stage of a scene load or shows a new scene (its pictures and sounds
   // decoded) counts as a loading frame.
   const bool loading = engine_.loadingScene();
-  engine_.runFrame(options_.headless ? kHeadlessFrameTime : interval);
+  engine_.runFrame(options_.headless || options_.fastForward ? kHeadlessFrameTime : interval);
   const bool load = loading || shownScene_ != engine_.sceneSerial();
   shownScene_ = engine_.sceneSerial();
   last_ = now;
@@ -70,7 +72,7 @@ bool WindowLoop::tick() {
   if (drawn) window_.draw(engine_);
   if (log_)
     log_->add({kh::DesktopBackend::seconds() - begin, interval, engine_.lastFrameSteps(), load,
-               FrameLog::threadCpuSeconds() - cpuBegin});
+               FrameLog::threadCpuSeconds() - cpuBegin, kh::storage::waits() != storageWaits});
   if (!options_.screenshot.empty() && frame_ >= lastFrame_) {
     status_ = window_.saveScreenshot(options_.screenshot) ? 0 : 1;
     return false;

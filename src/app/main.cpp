@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
+#include <thread>
 
 #include "access/Accessibility.h"
 #include "app/Autoplay.h"
@@ -18,11 +19,12 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
+#include "platform/Strings.h"
 #include "platform/ads/LocalAds.h"
 #include "platform/audio/MixerDevice.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/headless/Headless.h"
-#include "profile/SaveFile.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/KeptFiles.h"
 #include "run/WatchReplayButton.h"
@@ -45,7 +47,8 @@ std::filesystem::path findAssets(const app::Options& options) {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "games" / "kagehop";
+    std::filesystem::path installed =
+        exe.parent_path().parent_path() / "share" / "games" / "kagehop";
     if (isAssetFolder(installed)) return installed;
   }
   return KAGEHOP_ASSET_DIR;
@@ -72,8 +75,9 @@ void printRun(size_t index, const app::RunResult& r) {
 }
 
 // The runs' figures, then the frames run, the game time they cover at the fixed frame time, the
-// wall time they took and the ratio of the two.
-void printSummary(const std::vector<app::RunResult>& results, long frames, double wallSeconds) {
+// wall time they took and the ratio of the two, and the frames that waited for storage.
+void printSummary(const std::vector<app::RunResult>& results, long frames, double wallSeconds,
+                  long storageWaits) {
   if (results.empty()) return;
   std::vector<int> d;
   long coins = 0, rubies = 0;
@@ -88,9 +92,10 @@ void printSummary(const std::vector<app::RunResult>& results, long frames, doubl
   const double gameSeconds = double(frames) * kHeadlessFrameTime;
   std::printf(
       "summary: %zu runs, best %d, median %g, mean %.1f, coins %ld, rubies %ld, level %d, "
-      "frames %ld, game time %.1f s, wall %.3f s, %.0fx real time\n",
+      "frames %ld, game time %.1f s, wall %.3f s, %.0fx real time, %ld frames waited for "
+      "storage\n",
       results.size(), d.back(), median, mean, coins, rubies, results.back().level, frames,
-      gameSeconds, wallSeconds, wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
+      gameSeconds, wallSeconds, wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0, storageWaits);
 }
 
 // Without a window or sound device, at a fixed frame time. With the bot, until its runs are
@@ -109,16 +114,18 @@ int runHeadless(kh::Engine& engine, const app::Options& options, app::AutoplayBo
   const long budget = options.frames >= 0 ? options.frames : long(bot->runsWanted) * 60 * 60 * 30;
   size_t printed = 0;
   const auto started = std::chrono::steady_clock::now();
-  long frame = 0;
+  long frame = 0, storageWaits = 0;
   for (; frame < budget && alive && !alive->finished(); ++frame) {
+    const uint64_t waits = kh::storage::waits();
     runner.frame();
+    storageWaits += kh::storage::waits() != waits;
     for (; alive && printed < alive->results.size(); ++printed)
       printRun(printed, alive->results[printed]);
   }
   if (!alive) return 1;
   for (; printed < alive->results.size(); ++printed) printRun(printed, alive->results[printed]);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
-  printSummary(alive->results, frame, wall.count());
+  printSummary(alive->results, frame, wall.count(), storageWaits);
   if (!alive->finished()) {
     std::fprintf(stderr, "kagehop: only %zu of %d runs ended at game over\n", alive->results.size(),
                  alive->runsWanted);
@@ -137,17 +144,46 @@ void noDisplay() {
                program);
 }
 
+// Another game holds the data folder: said in one line, and for a few seconds in a window
+// where there is a display (or in the screenshot asked for).
+int refuseBusyFolder(const app::Options& options, const std::string& line) {
+  std::fprintf(stderr, "kagehop: %s\n", line.c_str());
+  const bool shot = !options.screenshot.empty();
+  if (!shot && (options.headless || !kh::DesktopBackend::hasDisplay())) return 1;
+  kh::setLogSink([](std::string_view) {});  // the one line is all it says
+  kh::Engine engine;
+  kh::DesktopBackend window;
+  kh::DesktopOptions d;
+  d.width = options.width;
+  d.height = options.height;
+  d.offscreen = options.headless;
+  if (!window.open(d)) return 1;
+  // Each line of a notice is looked up on its own; the folder's stands as it is.
+  kh::showNotice(std::string(kh::textKey("This data folder is in use by another Kagehop:")) + "\n" +
+                 kh::persistentDataPath().string() + "\n" +
+                 std::string(kh::textKey("Close the other one first.")));
+  const double until = kh::DesktopBackend::seconds() + (shot ? 0 : 4);
+  do {
+    window.pumpEvents(engine);
+    window.draw(engine);
+    if (shot) window.saveScreenshot(options.screenshot);
+    window.present();
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  } while (kh::DesktopBackend::seconds() < until && !window.quitRequested());
+  return 1;
+}
+
 // In a window (or offscreen for a headless screenshot), until the window closes or the frames
 // asked for have run.
-int runDesktop(kh::Engine& engine, const app::Options& options) {
+int runDesktop(kh::Engine& engine, const app::Options& options, app::AutoplayBot* bot) {
   const Settings& s = settings::current();
   kh::DesktopOptions d;
   d.offscreen = options.headless;
   d.fullscreen = (options.fullscreen || s.fullscreen) && !options.headless;
   d.width = options.width;
   d.height = options.height;
-  d.vsync = !options.headless;
-  d.maxFps = options.headless ? 0 : 240;
+  d.vsync = !options.headless && !options.fastForward;
+  d.maxFps = options.headless || options.fastForward ? 0 : 240;
   d.noVsyncFps = options.maxFps > 0 ? options.maxFps : s.frameCap;
   if (options.maxFps > 0) d.maxFps = options.maxFps;
   kh::DesktopBackend window;
@@ -166,7 +202,13 @@ int runDesktop(kh::Engine& engine, const app::Options& options) {
     else
       app::openReplayFile(file);
   };
+  // With --runs, the bot's window closes after its runs (their lines are printed as they end).
+  kh::Ref<app::AutoplayBot> alive(bot);
+  size_t printed = 0;
   while (loop.tick()) {
+    if (!alive || options.runs <= 0) continue;
+    for (; printed < alive->results.size(); ++printed) printRun(printed, alive->results[printed]);
+    if (alive->finished()) break;
   }
   return loop.status();
 }
@@ -206,14 +248,15 @@ int run(const app::Options& options) {
     return app::playReplay(options);
   }
   if (!options.dataDir.empty()) kh::setPersistentDataPath(options.dataDir);
+  // One game per data folder: a second one would overwrite the first one's saves.
+  if (std::string busy = kh::storage::lockDataFolder(); !busy.empty())
+    return refuseBusyFolder(options, busy);
   if (!options.exportProgress.empty() || !options.importProgress.empty())
     return transferProgress(options);
   if (options.seed) kh::random::seed(*options.seed);
   if (daily::Date d; daily::parseDate(options.daily, d)) daily::setToday(d);
   settings::load();
   accessibility::apply();  // the language, text size, motion and palette
-  // In a window, saves are written off the frame; headless they are written at once.
-  kh::setBackgroundWrites(!options.headless);
 
   // The local video service, seen by the run recorder.
   kh::ads::setService(std::make_unique<app::RecordingAds>(
@@ -233,12 +276,16 @@ int run(const app::Options& options) {
   }
   app::AutoplayBot* bot = startBot(engine, options);
   app::startRecording(engine);
+  // "Watch replay" opens the run just ended once its replay is on disk; one viewer at a time.
   if (!options.headless) {
-    WatchReplayButton::viewer = [] { app::launchReplayViewer(app::RunRecorder::lastFile()); };
+    WatchReplayButton::viewer = [] {
+      app::RunRecorder::openLastRun(
+          [](const std::filesystem::path& file) { app::launchReplayViewer(file.string()); });
+    };
     WatchReplayButton::viewing = app::replayViewerOpen;
   }
   if (options.headless && options.screenshot.empty()) return runHeadless(engine, options, bot);
-  return runDesktop(engine, options);
+  return runDesktop(engine, options, bot);
 }
 
 }  // namespace
@@ -258,10 +305,15 @@ int main(int argc, char** argv) {
     std::printf("kagehop %s\n", KAGEHOP_VERSION);
     return 0;
   }
-  int status = run(options);
-  kh::finishPendingWrites();          // a save still being written is finished before the exit
+  int status = 1;
+  try {
+    status = run(options);
+  } catch (const std::exception& e) {  // nothing leaves main: the saves are still finished
+    std::fprintf(stderr, "kagehop: stopped by an error: %s\n", e.what());
+  }
+  kh::storage::flush();               // a save still being written is finished before the exit
   kh::DesktopBackend::shutdownSdl();  // after the engine (and its sound device) is gone
   // What the player earned since a failed save is lost now: say so once more.
-  for (const std::string& line : SaveFile::unsaved()) kh::log(line);
+  for (const std::string& line : kh::storage::unsaved()) kh::log(line);
   return status;
 }

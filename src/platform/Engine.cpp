@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/SceneBuilder.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace kh {
@@ -473,7 +474,7 @@ void Engine::runFrame(double realElapsedSeconds) {
   runInvokes();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->tick(*this);
   ads::service().tick(*this);
-  deliverFinishedWrites();
+  storage::deliver();
   processDestroys();
   advanceAsyncLoads();
   if (!pendingScene_.empty() && filesArrived(pendingScene_) >= 1) {

@@ -1,15 +1,10 @@
 #include "platform/Services.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -193,96 +188,6 @@ const std::filesystem::path& persistentDataPath() {
 void setPersistentDataPath(std::filesystem::path path) { dataPath() = std::move(path); }
 
 namespace {
-std::function<int(const std::filesystem::path&)>& writeFaultHook() {
-  static std::function<int(const std::filesystem::path&)> hook;
-  return hook;
-}
-
-std::function<void(const std::filesystem::path&)>& fileSavedHook() {
-  static std::function<void(const std::filesystem::path&)> hook;
-  return hook;
-}
-}  // namespace
-
-void setFileSavedHook(std::function<void(const std::filesystem::path&)> hook) {
-  fileSavedHook() = std::move(hook);
-}
-
-void setWriteFaultHook(std::function<int(const std::filesystem::path&)> hook) {
-  writeFaultHook() = std::move(hook);
-}
-
-bool writeFileAtomic(const std::filesystem::path& file, std::span<const uint8_t> bytes,
-                     std::string* why) {
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  // The first failure: what was being done and the system's reason.
-  std::string failure;
-  auto failed = [&](const char* step, int error) {
-    if (failure.empty()) failure = std::string(step) + ": " + std::strerror(error);
-  };
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (why) *why = "cannot create " + tmp.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  if (int fault = writeFaultHook() ? writeFaultHook()(file) : 0) failed("write", fault);
-  while (failure.empty() && done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failed("write", errno);
-      break;
-    }
-    done += size_t(n);
-  }
-  if (failure.empty() && ::fsync(fd) != 0) failed("flush", errno);
-  if (::close(fd) != 0) failed("close", errno);
-  if (failure.empty() && std::rename(tmp.c_str(), file.c_str()) != 0) failed("rename", errno);
-  if (!failure.empty()) {
-    ::unlink(tmp.c_str());
-    if (why) *why = failure;
-    return false;
-  }
-  // Make the rename itself durable.
-  std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  if (auto& hook = fileSavedHook()) hook(file);
-  return true;
-}
-
-ReadStatus readFileStatus(const std::filesystem::path& file, std::string& out, std::string& why) {
-  why.clear();
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-    why = std::strerror(errno);
-    return ReadStatus::Unreadable;
-  }
-  std::string text;
-  char buffer[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::strerror(errno);
-      ::close(fd);
-      return ReadStatus::Unreadable;
-    }
-    if (n == 0) break;
-    text.append(buffer, size_t(n));
-  }
-  ::close(fd);
-  out = std::move(text);
-  return ReadStatus::Read;
-}
-
-namespace {
 struct Notice {
   std::string text;
   std::chrono::steady_clock::time_point shown;
@@ -311,7 +216,6 @@ std::string currentNotice() {
 }
 
 bool readFile(const std::filesystem::path& file, std::string& out) {
-  waitForPendingWrites();  // a save still being written comes first
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;

@@ -89,14 +89,15 @@ void GameController::InitializeGameData() {
 
 void GameController::LoadGameData() {
   // Every failure (no file, unreadable, malformed, another root class) leaves things as they
-  // were; a null root means no record. A file that cannot be decoded is kept aside before the
-  // fresh profile replaces it, and one that cannot be read is never replaced (SaveFile).
-  std::string bytes;
-  if (file().read(bytes) != SaveFile::Read::Bytes) return;
-  nrbf::DecodeResult result =
-      nrbf::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  // were; a null root means no record. A file that cannot be decoded is moved aside before the
+  // fresh profile replaces it, and one that cannot be read is never replaced (the storage
+  // service).
+  const kh::storage::ReadResult read = kh::storage::read(file());
+  if (!read.ok()) return;
+  nrbf::DecodeResult result = nrbf::decode(
+      std::span(reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size()));
   if (!result.ok()) {
-    file().damaged(result.error);
+    kh::storage::damaged(file(), result.error);
     return;
   }
   if (result.isNullRoot()) {
@@ -105,7 +106,7 @@ void GameController::LoadGameData() {
   }
   const GameData* loaded = result.gameData();
   if (!loaded) {
-    file().damaged("it holds another record than a GameData");
+    kh::storage::damaged(file(), "it holds another record than a GameData");
     return;
   }
   GameData& d = gameData.emplace(*loaded);
@@ -183,8 +184,8 @@ void GameController::SaveGameData() {
     return;
   }
   // The new file replaces the old one only once it is completely written; a failure is
-  // reported and the next save tries again.
-  file().write(bytes);
+  // reported when the write lands, and the next save tries again.
+  kh::storage::write(file(), std::move(bytes));
 }
 
 namespace {

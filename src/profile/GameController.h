@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/Storage.h"
 #include "profile/GameData.h"
-#include "profile/SaveFile.h"
 
 // Adds to a 32-bit balance or counter, saturating at the 32-bit limits instead of wrapping.
 int32_t saturatingAdd(int32_t value, int32_t amount);
@@ -67,9 +67,9 @@ class GameController : public kh::Behaviour {
 
  private:
   void makeSafe();
-  const SaveFile& file() const { return file_; }
+  const kh::storage::File& file() const { return file_; }
 
   std::optional<GameData> gameData;
   std::string data_Path = "GameData.dat";
-  SaveFile file_{data_Path, "profile"};
+  kh::storage::File file_{data_Path, kh::storage::Kind::Profile};
 };

@@ -7,19 +7,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/Storage.h"
+
 // The player's small JSON files in the data folder (settings.json, stats.json): reading with
-// the damaged-file fallback, atomic writes, and keys of other builds kept as they were.
+// the damaged-file fallback, and keys of other builds kept as they were. The storage service
+// reads and writes them.
 namespace jsonfile {
 
 // Reads `file` through `parse` (false: damaged). A missing or unreadable file leaves what
-// parse would start from untouched; a damaged one is moved aside as "<file>.bad" and logged.
-// `what` names the file's contents in the log ("the settings").
-void load(const std::filesystem::path& file, const std::string& what,
-          const std::function<bool(const std::string&)>& parse);
-// Writes the text atomically now; false (logged) on failure.
-bool save(const std::filesystem::path& file, const std::string& text, const std::string& what);
-// The same, written off the frame.
-void saveSoon(const std::filesystem::path& file, const std::string& text, const std::string& what);
+// parse would start from untouched; a damaged one is moved aside as "<file>.bad" (reported).
+void load(const kh::storage::File& file, const std::function<bool(const std::string&)>& parse);
 // The members of `j` whose keys are not among `known`.
 nlohmann::json unknownKeys(const nlohmann::json& j, std::initializer_list<const char*> known);
 // `unknown` (an object, else nothing) as the base a file is written onto.

@@ -5,18 +5,16 @@
 
 #include "platform/Registry.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "profile/Nrbf.h"
-#include "profile/SaveFile.h"
 #include "run/PlayerScript.h"
 
-namespace {
-const SaveFile& progressFile() {
-  static const SaveFile file("SaveTest.dat", "level and experience");
-  return file;
+const kh::storage::File& SaveManager::file() {
+  static const kh::storage::File progress{"SaveTest.dat", kh::storage::Kind::Progress};
+  return progress;
 }
-}  // namespace
 
-std::string SaveManager::filePath() { return progressFile().path().string(); }
+std::string SaveManager::filePath() { return file().path().string(); }
 
 void SaveManager::awake() {
   MakeSingleton();
@@ -27,8 +25,9 @@ void SaveManager::Save() {
   if (!PlayerScript::instance) return;
   SaveData data;
   SavePlayer(data);
-  // A failed save is reported; the previous file stays and the next game over tries again.
-  progressFile().write(nrbf::encode(data));
+  // A failed save is reported when it lands; the previous file stays and the next game over
+  // tries again.
+  kh::storage::write(file(), nrbf::encode(data));
 }
 
 void SaveManager::SavePlayer(SaveData& data) {
@@ -42,29 +41,30 @@ void SaveManager::SavePlayer(SaveData& data) {
                                                  std::isfinite(current) ? current : 0.0f, maximum));
 }
 
-std::optional<SaveData> SaveManager::readFile() {
-  std::string bytes;
-  if (progressFile().read(bytes) != SaveFile::Read::Bytes) return std::nullopt;
-  nrbf::DecodeResult result =
-      nrbf::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+std::optional<SaveData> SaveManager::saved() {
+  const kh::storage::ReadResult read = kh::storage::read(file());
+  if (!read.ok()) return std::nullopt;
+  nrbf::DecodeResult result = nrbf::decode(
+      std::span(reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size()));
   const SaveData* data = result.saveData();
-  // Kept aside before the next save replaces it; a null root is an empty file, not a damaged one.
-  if (!result.ok()) progressFile().damaged(result.error);
+  // Moved aside before the next save replaces it; a null root is an empty file, not a damaged
+  // one.
+  if (!result.ok()) kh::storage::damaged(file(), result.error);
   if (result.ok() && !data && !result.isNullRoot())
-    progressFile().damaged("it holds another record than a SaveData");
+    kh::storage::damaged(file(), "it holds another record than a SaveData");
   if (!data || !data->MyPlayerData()) return std::nullopt;
   return *data;
 }
 
 int SaveManager::savedLevel() {
-  std::optional<SaveData> data = readFile();
+  std::optional<SaveData> data = saved();
   return data ? std::max(1, data->MyPlayerData()->MyLevel()) : 1;
 }
 
 void SaveManager::Load() {
   // Read even without an avatar: a damaged, unreadable or half-saved file is dealt with (and
   // reported) when the store starts, not at the first run.
-  std::optional<SaveData> data = readFile();
+  std::optional<SaveData> data = saved();
   if (PlayerScript::instance && data) LoadPlayer(*data);
 }
 

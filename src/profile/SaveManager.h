@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/Storage.h"
 #include "profile/SaveData.h"
 
 // The progress store: the avatar's level and experience, kept in "SaveTest.dat".
@@ -19,8 +20,11 @@ class SaveManager : public kh::Behaviour {
   // Reads the progress file into the avatar, if there is one.
   void Load();
 
-  // The progress file's full path.
+  // The progress file, and its full path.
+  static const kh::storage::File& file();
   static std::string filePath();
+  // What the progress file holds, if it holds a usable record (a damaged one is moved aside).
+  static std::optional<SaveData> saved();
   // The level in the progress file, or 1 when there is no readable one.
   static int savedLevel();
 
@@ -29,5 +33,4 @@ class SaveManager : public kh::Behaviour {
   void InitializeGameData() { Load(); }
   void SavePlayer(SaveData& data);
   void LoadPlayer(const SaveData& data);
-  static std::optional<SaveData> readFile();
 };

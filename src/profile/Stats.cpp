@@ -11,8 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kFileName = "stats.json";
-constexpr const char* kWhat = "the statistics";
+const kh::storage::File kFile{"stats.json", kh::storage::Kind::Stats};
 
 // A counter from the file: a whole number from 0 to Stats::kMax, else 0.
 int64_t readCount(const json& j, const char* key) {
@@ -84,11 +83,11 @@ std::string formatPlayTime(double seconds) {
 
 namespace stats {
 
-std::filesystem::path filePath() { return kh::persistentDataPath() / kFileName; }
+std::filesystem::path filePath() { return kFile.path(); }
 
 Stats& load() {
   Stats s;
-  jsonfile::load(filePath(), kWhat, [&](const std::string& text) { return parseStats(text, s); });
+  jsonfile::load(kFile, [&](const std::string& text) { return parseStats(text, s); });
   return loaded().set(std::move(s), kh::persistentDataPath());
 }
 
@@ -97,7 +96,7 @@ Stats& current() {
   return s ? *s : load();
 }
 
-void saveSoon() { jsonfile::saveSoon(filePath(), statsText(current()), kWhat); }
+void saveSoon() { kh::storage::write(kFile, statsText(current())); }
 
 void shotFired() {
   Stats& s = current();

@@ -7,7 +7,7 @@
 
 // The player's lifetime statistics, kept in "stats.json" in the data folder (apart from the
 // profile, whose format is fixed). Every counter saturates instead of overflowing. A missing
-// file starts from zero; a damaged one does too, is kept as "stats.json.bad" and logged; keys
+// file starts from zero; a damaged one does too, is kept as "stats.json.bad" and reported; keys
 // this build does not know are written back as they were read.
 struct Stats {
   static constexpr int64_t kMax = INT64_MAX;
@@ -37,7 +37,7 @@ namespace stats {
 // The stats of this data folder (loaded on first use; another folder loads anew).
 Stats& current();
 Stats& load();
-// Writes them atomically off the frame (the end of a run).
+// Queues them to be written (the end of a run; a failure is reported when it lands).
 void saveSoon();
 std::filesystem::path filePath();
 

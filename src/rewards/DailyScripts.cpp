@@ -62,10 +62,9 @@ void OpenReplayButton::OpenReplay() {
 }
 
 void ExportReplayButton::ExportReplay() {
-  kh::waitForPendingWrites();  // the run just ended may still be being written
+  // The storage service answers with the run just ended even while it is being written.
   const bool best = replay == "best";
-  const std::filesystem::path file =
-      kh::persistentDataPath() / (best ? "best_run.replay" : "last_run.replay");
+  const kept::File file = best ? kept::bestReplay() : kept::lastReplay();
   const GameplayController* run = best ? nullptr : GameplayController::instance.get();
   int distance = run ? run->score_Count : 0;
   if (!run) {  // the best run's distance is its ghost track's

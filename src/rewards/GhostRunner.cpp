@@ -16,11 +16,11 @@ void GhostRunner::awake() {
   start_ = kh::Time::time();
   if (!settings::current().ghost) return hide();
   const std::optional<daily::Date> day = daily::playing();
-  const std::filesystem::path file = day ? kept::dailyTrack(*day) : kept::bestTrack();
+  const kept::File file = day ? kept::dailyTrack(*day) : kept::bestTrack();
   const std::optional<std::string> text = kept::read(file);
   if (!text) return hide();
   if (std::string error = parseTrack(*text, track_); !error.empty() || track_.points.empty()) {
-    if (!error.empty()) kh::log("The ghost's track " + file.string() + " is " + error);
+    if (!error.empty()) kh::log("The ghost's track " + file.path().string() + " is " + error);
     return hide();
   }
   shown_ = true;

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/Strings.h"
 #include "profile/JsonFile.h"
-#include "profile/SaveFile.h"
 #include "rewards/ProgressArchive.h"
 
 namespace kept {
 
 namespace {
 
-constexpr const char* kDailyWhat = "daily results";
+using kh::storage::Kind;
 
 jsonfile::PerFolder<DailyRecords>& loaded() {
   static jsonfile::PerFolder<DailyRecords> r;
@@ -29,16 +29,18 @@ std::string dated(const char* stem, const daily::Date& d, const char* ext) {
   return std::string(stem) + daily::dateText(d) + ext;
 }
 
+std::span<const uint8_t> bytesOf(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
 }  // namespace
 
-fs::path dailyFile() { return kh::persistentDataPath() / "daily.json"; }
-fs::path dailyReplay(const daily::Date& d) {
-  return kh::persistentDataPath() / dated("daily_", d, ".replay");
-}
-fs::path dailyTrack(const daily::Date& d) {
-  return kh::persistentDataPath() / dated("daily_", d, ".track");
-}
-fs::path bestTrack() { return kh::persistentDataPath() / "best_run.track"; }
+File dailyFile() { return {"daily.json", Kind::Daily}; }
+File dailyReplay(const daily::Date& d) { return {dated("daily_", d, ".replay"), Kind::Replay}; }
+File dailyTrack(const daily::Date& d) { return {dated("daily_", d, ".track"), Kind::Track}; }
+File bestTrack() { return {"best_run.track", Kind::Track}; }
+File bestReplay() { return {"best_run.replay", Kind::Replay}; }
+File lastReplay() { return {"last_run.replay", Kind::Replay}; }
 
 DailyRecords& dailyRecords() {
   if (DailyRecords* r = loaded().get(kh::persistentDataPath())) return *r;
@@ -46,10 +48,8 @@ DailyRecords& dailyRecords() {
 }
 
 DailyRecords& loadDailyRecords() {
-  kh::waitForPendingWrites();
   DailyRecords r;
-  jsonfile::load(dailyFile(), "the daily results",
-                 [&](const std::string& text) { return parseDailyRecords(text, r); });
+  jsonfile::load(dailyFile(), [&](const std::string& text) { return parseDailyRecords(text, r); });
   return loaded().set(std::move(r), kh::persistentDataPath());
 }
 
@@ -58,49 +58,28 @@ void saveDailyRecords() {
   for (const std::string& date : pruneDays(r, daily::today())) {
     daily::Date d;
     if (!daily::parseDate(date, d)) continue;
-    // Queued behind the writes of the day's files, so none comes back after its removal.
-    const fs::path replay = dailyReplay(d), track = dailyTrack(d);
-    kh::runInBackground([replay, track] {
-      std::error_code ec;
-      fs::remove(replay, ec);
-      fs::remove(track, ec);
-    });
+    // In order with the writes of the day's files, so none comes back after its removal.
+    kh::storage::remove(dailyReplay(d));
+    kh::storage::remove(dailyTrack(d));
   }
-  keep(dailyFile(), dailyRecordsText(r), kDailyWhat);
+  kh::storage::write(dailyFile(), dailyRecordsText(r));
 }
 
-void keep(const fs::path& file, std::string text, const std::string& what) {
-  kh::writeFileAtomicAsync(
-      file, std::vector<uint8_t>(text.begin(), text.end()),
-      [file, what](bool ok, const std::string& why) { SaveFile::noteWrite(file, what, ok, why); });
-}
-
-daily::Date dayWritten(const fs::path& file) {
+daily::Date dayWritten(const File& file) {
   struct stat st;
-  if (stat(file.c_str(), &st) != 0) return daily::today();
+  if (stat(file.path().c_str(), &st) != 0) return daily::today();
   return daily::fromDayNumber(int64_t(st.st_mtime >= 0 ? st.st_mtime / 86400 : -1));
 }
 
-std::optional<std::string> read(const fs::path& file) {
-  kh::waitForPendingWrites();
-  std::string text, why;
-  switch (kh::readFileStatus(file, text, why)) {
-    case kh::ReadStatus::Read:
-      return text;
-    case kh::ReadStatus::Missing:
-      return std::nullopt;
-    case kh::ReadStatus::Unreadable:
-      break;
-  }
-  kh::log("Cannot read " + file.string() + " (" + why + ")");
-  return std::nullopt;
+std::optional<std::string> read(const File& file) {
+  kh::storage::ReadResult r = kh::storage::read(file);
+  if (!r.ok()) return std::nullopt;  // missing, or refused and reported
+  return std::move(r.bytes);
 }
 
 // ---- what travels ----
 
 namespace {
-
-constexpr uintmax_t kMaxArchive = 64u << 20;  // far above any player's progress
 
 fs::path home() {
   const char* h = std::getenv("HOME");
@@ -144,9 +123,7 @@ fs::path freeName(const fs::path& folder, const std::string& name) {
 std::string desktopExport(const std::string& name, const std::string& bytes) {
   const fs::path folder = exportFolder();
   const fs::path file = freeName(folder, name);
-  std::string why;
-  if (!kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
-                           &why)) {
+  if (const std::string why = kh::storage::writeOutside(file, bytesOf(bytes)); !why.empty()) {
     kh::log("Cannot export " + file.string() + " (" + why + ")");
     return kh::fillIn(
         kh::textKey("Could not save {file} in {folder}: {why}"),
@@ -167,25 +144,40 @@ Exporter& exporter() {
   return e;
 }
 
-// The files of the progress, by name, as they are now in the data folder.
+// What a file of the progress holds, by its name.
+Kind kindOf(const std::string& name) {
+  if (name == "GameData.dat") return Kind::Profile;
+  if (name == "SaveTest.dat") return Kind::Progress;
+  if (name == "settings.json") return Kind::Settings;
+  if (name == "stats.json") return Kind::Stats;
+  if (name == "daily.json") return Kind::Daily;
+  return fs::path(name).extension() == ".track" ? Kind::Track : Kind::Replay;
+}
+
+// The files of the progress, by name, with their newest contents.
 std::vector<progress::Entry> progressFiles() {
-  kh::waitForPendingWrites();
-  std::vector<progress::Entry> files;
-  std::error_code ec;
   std::vector<std::string> names;
+  std::error_code ec;
   for (const auto& e : fs::directory_iterator(kh::persistentDataPath(), ec))
     if (e.is_regular_file(ec) && progress::archived(e.path().filename().string()))
       names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
+  std::vector<progress::Entry> files;
   for (const std::string& n : names)
-    if (std::string bytes; kh::readFile(kh::persistentDataPath() / n, bytes))
-      files.push_back({n, std::move(bytes)});
+    if (std::optional<std::string> bytes = kept::read({n, kindOf(n)}))
+      files.push_back({n, std::move(*bytes)});
   return files;
 }
 
-bool writeBytes(const fs::path& file, const std::string& bytes, std::string& why) {
-  return kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
-                             &why);
+// Writes every file and waits until they have landed; "" or the first that failed, with why.
+std::string writeAll(const std::vector<std::pair<File, std::string>>& files) {
+  auto failed = std::make_shared<std::string>();
+  for (const auto& [file, bytes] : files)
+    kh::storage::write(file, bytes, [failed, name = file.name](bool ok, const std::string& why) {
+      if (!ok && failed->empty()) *failed = name + " (" + why + ")";
+    });
+  kh::storage::flush();
+  return *failed;
 }
 
 }  // namespace
@@ -221,8 +213,8 @@ std::string exportsGo() {
       {{"folder", shown(exportFolder())}});
 }
 
-std::string exportReplay(const fs::path& file, const daily::Date& date, int distance) {
-  const std::optional<std::string> text = read(file);
+std::string exportReplay(const File& file, const daily::Date& date, int distance) {
+  const std::optional<std::string> text = kept::read(file);
   if (!text) return std::string(kh::textKey("There is no replay to export yet"));
   return exportFile(
       "kagehop-" + daily::dateText(date) + "-" + std::to_string(distance) + "m.replay", *text);
@@ -244,8 +236,8 @@ std::string importLine(std::string_view pattern, const std::string& file,
 std::string writeProgressArchive(const fs::path& file) {
   const std::string archive = progressArchive();
   if (archive.empty()) return "there is no progress in " + kh::persistentDataPath().string();
-  std::string why;
-  if (!writeBytes(file, archive, why)) return "cannot write " + file.string() + " (" + why + ")";
+  if (const std::string why = kh::storage::writeOutside(file, bytesOf(archive)); !why.empty())
+    return "cannot write " + file.string() + " (" + why + ")";
   return {};
 }
 
@@ -273,17 +265,16 @@ std::optional<fs::path> newestArchive() {
 
 Imported importProgress(const fs::path& archive) {
   const std::string name = archive.filename().string();
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(archive, ec);
-  std::string bytes;
-  if (ec || size > kMaxArchive || !kh::readFile(archive, bytes))
-    return {false, ec ? kh::fillIn(kh::textKey("Cannot read {file}: {why}"),
-                                   {{"file", name}, {"why", ec.message()}})
-                      : kh::fillIn(kh::textKey("Cannot read {file}"), {{"file", name}})};
+  const kh::storage::ReadResult read = kh::storage::readOutside(archive, Kind::Archive);
+  if (!read.ok())
+    return {false, read.why.empty()
+                       ? kh::fillIn(kh::textKey("Cannot read {file}"), {{"file", name}})
+                       : kh::fillIn(kh::textKey("Cannot read {file}: {why}"),
+                                    {{"file", name}, {"why", read.why}})};
   std::vector<progress::Entry> files;
-  if (std::string why = progress::unpack(bytes, files); !why.empty())
+  if (std::string why = progress::unpack(read.bytes, files); !why.empty())
     return {false, importLine(kh::textKey("{file} was not imported: {why}"), name, "", why)};
-  const auto has = [&](const char* n) {
+  const auto has = [&](const std::string& n) {
     return std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.name == n; });
   };
   if (!has("GameData.dat"))
@@ -294,24 +285,23 @@ Imported importProgress(const fs::path& archive) {
               importLine(kh::textKey("{file} was not imported: its {part} is no good ({why})"),
                          name, f.name, why)};
   // Every file checked: the old ones are kept as NAME.bak, then replaced one by one.
-  const fs::path dir = kh::persistentDataPath();
+  kh::storage::flush();  // nothing queued lands over the imported files
   const std::vector<progress::Entry> before = progressFiles();
-  std::string why;
+  std::vector<std::pair<File, std::string>> kept, imported;
   for (const progress::Entry& old : before)
-    if (!writeBytes(dir / (old.name + ".bak"), old.bytes, why))
-      return {false,
-              importLine(kh::textKey("{file} was not imported: the old {part} cannot be kept "
-                                     "({why})"),
-                         name, old.name, why)};
+    kept.push_back({{old.name + ".bak", kindOf(old.name)}, old.bytes});
+  if (std::string failed = writeAll(kept); !failed.empty())
+    return {false, importLine(kh::textKey("{file} was not imported: the old {part} cannot be kept"),
+                              name, failed)};
   for (const progress::Entry& old : before)
-    if (!has(old.name.c_str())) fs::remove(dir / old.name, ec);
-  for (const progress::Entry& f : files)
-    if (!writeBytes(dir / f.name, f.bytes, why)) {
-      kh::log("Cannot import " + (dir / f.name).string() + " (" + why + ")");
-      return {false, importLine(kh::textKey("The import stopped at {part} ({why}): the previous "
-                                            "files are kept as .bak"),
-                                name, f.name, why)};
-    }
+    if (!has(old.name)) kh::storage::remove({old.name, kindOf(old.name)});
+  for (const progress::Entry& f : files) imported.push_back({{f.name, kindOf(f.name)}, f.bytes});
+  if (std::string failed = writeAll(imported); !failed.empty()) {
+    kh::log("Cannot import " + failed);
+    return {false, importLine(kh::textKey("The import stopped at {part}: the previous files are "
+                                          "kept as .bak"),
+                              name, failed)};
+  }
   return {true, importLine(kh::textKey("Progress imported from {file}; the previous files are kept "
                                        "as .bak"),
                            name)};

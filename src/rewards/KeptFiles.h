@@ -5,17 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "platform/Storage.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/DailyRecords.h"
 
 // Every file the daily course, the ghost and the transfers keep beside the saves, read and
-// written in this one place: atomic replacements (off the frame in a window) with the saves'
-// error policy (a failed write is logged with the path and the reason, shown in the window,
-// and the next write tries again; the previous file stays); reads wait for the file's own
-// pending writes.
+// written in this one place through the storage service (Storage.h), with the saves' error
+// policy.
 namespace kept {
 
 namespace fs = std::filesystem;
+using kh::storage::File;
 
 // daily.json of this data folder (read on first use; a damaged one is kept as daily.json.bad
 // and the records start empty).
@@ -25,19 +25,17 @@ void saveDailyRecords();
 // Reads daily.json again (after an import).
 DailyRecords& loadDailyRecords();
 
-fs::path dailyFile();
-fs::path dailyReplay(const daily::Date& d);  // daily_2026-12-30.replay
-fs::path dailyTrack(const daily::Date& d);   // daily_2026-12-30.track
-fs::path bestTrack();                        // best_run.track, beside best_run.replay
+File dailyFile();
+File dailyReplay(const daily::Date& d);  // daily_2026-12-30.replay
+File dailyTrack(const daily::Date& d);   // daily_2026-12-30.track
+File bestTrack();                        // best_run.track, beside best_run.replay
+File bestReplay();                       // best_run.replay
+File lastReplay();                       // last_run.replay
 
-// Replaces a kept file with text; `what` names it in messages ("daily replay"). May be called
-// from the background worker: the outcome is reported on the frame loop.
-void keep(const fs::path& file, std::string text, const std::string& what);
-// A kept file's text once its pending writes are on disk; none when it is missing or cannot
-// be read (logged).
-std::optional<std::string> read(const fs::path& file);
+// A kept file's newest text; none when it is missing or cannot be read (reported).
+std::optional<std::string> read(const File& file);
 // The day (UTC) a kept file was last written on; today when that cannot be told.
-daily::Date dayWritten(const fs::path& file);
+daily::Date dayWritten(const File& file);
 
 // ---- what travels: exported replays and progress archives ----
 
@@ -61,7 +59,7 @@ std::string exportsGo();
 
 // The kept replay `file` exported as "kagehop-2026-12-30-153m.replay" (its run's date and
 // distance); returns the line to show.
-std::string exportReplay(const fs::path& file, const daily::Date& date, int distance);
+std::string exportReplay(const File& file, const daily::Date& date, int distance);
 // The archive of the data folder's progress written to `file` (--export-progress); "" or why
 // it could not be.
 std::string writeProgressArchive(const fs::path& file);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../HeldWrite.h"
 #include "../Scratch.h"
 #include "app/ReplayPlayer.h"
 #include "app/RunRecorder.h"
@@ -13,6 +14,7 @@
 #include "platform/Components.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/ads/LocalAds.h"
 #include "platform/headless/Headless.h"
 #include "run/GameplayController.h"
@@ -87,6 +89,12 @@ TEST_P(InputReplay, ReachesTheSameResults) {
   kh::setAssetRoot(KAGEHOP_ASSET_DIR);
   kh::setLogSink([](std::string_view) {});
   kh::random::seed(11);
+  // The replay's write is held on a slow disk: "Watch replay" waits for it.
+  test::Gate gate;
+  kh::storage::setFaultHook([&](kh::storage::Step s, const fs::path& f, const fs::path&) {
+    if (s == kh::storage::Step::Write && f.filename() == "last_run.replay") gate.wait();
+    return 0;
+  });
   Played played;
   {
     kh::ads::LocalAdService::Options quick;
@@ -103,7 +111,16 @@ TEST_P(InputReplay, ReachesTheSameResults) {
   ASSERT_GE(played.distance, 0) << "the run did not end";
   EXPECT_GT(played.distance, 10);
   EXPECT_EQ(played.watched, GetParam());
-  ASSERT_TRUE(fs::exists(dir / "last_run.replay"));
+  fs::path watched;
+  app::RunRecorder::openLastRun([&](const fs::path& f) { watched = f; });
+  gate.waitEntered();
+  kh::storage::deliver();
+  EXPECT_TRUE(watched.empty()) << "the viewer is not started before its replay is on disk";
+  gate.open();
+  kh::storage::flush();  // the frame loop hears that it has landed
+  kh::storage::setFaultHook({});
+  ASSERT_EQ(watched, dir / "last_run.replay");
+  ASSERT_TRUE(fs::exists(watched));
   testing::internal::CaptureStdout();
   app::Options options;
   options.headless = true;
@@ -116,7 +133,7 @@ TEST_P(InputReplay, ReachesTheSameResults) {
       std::string::npos)
       << printed;
   kh::setLogSink({});
-  fs::remove_all(dir);
+  test::removeFolder(dir);
 }
 
 // A file opened in the game (dropped on the window) that this build cannot play says why in
@@ -131,7 +148,7 @@ TEST(OpenedReplayFiles, ThatCannotBePlayedSaySoInOneLine) {
            {body + "end 0000000000000000\n", "damaged"},
            {"\x89PNG", "not a Kagehop replay"}}) {
     const fs::path file = dir.path / "kagehop-2026-12-30-153m.replay";
-    kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    std::ofstream(file, std::ios::binary) << text;
     kh::showNotice("");
     app::openReplayFile(file.string());
     const std::string notice = kh::currentNotice();
@@ -172,7 +189,7 @@ TEST(AssistedReplay, PlaysBackAtItsSpeedAndIsNoBestRun) {
     EXPECT_FLOAT_EQ(engine.speed(), 0.7f);
   }
   kh::ads::setService(nullptr);
-  kh::finishPendingWrites();
+  kh::storage::flush();
   ASSERT_GT(played.distance, 0) << "the run did not end";
   EXPECT_TRUE(fs::exists(dir / "last_run.replay"));
   EXPECT_FALSE(fs::exists(dir / "best_run.replay"));

@@ -20,6 +20,7 @@
 #include "platform/Components.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/ads/LocalAds.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Layout.h"
@@ -59,6 +60,7 @@ void recordAWaitingRun(const fs::path& dir) {
     run.frames(2);
   }
   kh::ads::setService(nullptr);
+  kh::storage::flush();  // the replay, on disk
 }
 
 TEST(ReplayViewer, SkipsWhatTheRecordedPlayerOnlyWaitedThrough) {

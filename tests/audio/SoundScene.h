@@ -80,7 +80,7 @@ class SoundFolder : public ::testing::Test {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
     kh::clearResourceCache();
-    std::filesystem::remove_all(root);
+    test::removeFolder(root);
   }
 
   std::filesystem::path root;

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "../Scratch.h"
 #include "SoundScene.h"
 #include "audio/AudioGamePlay.h"
 #include "audio/SoundManagerScript.h"
@@ -400,6 +401,8 @@ TEST_F(Sound, AudioGamePlayStartsTimeAndItsSourceAfterOneSecondWhateverTheSwitch
 // ---- The shipped gameplay scene.
 
 TEST(ShippedSound, TheGameplaySceneHasTheManagerWithItsSourcesAndLoopingMusic) {
+  test::ScratchFolder data("shipped-sound");  // the scene's profile saves go here
+  kh::setPersistentDataPath(data.path);
   kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);  // with the generated sounds
   kh::clearResourceCache();
   kh::setLogSink([](std::string_view) {});

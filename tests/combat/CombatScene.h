@@ -49,7 +49,7 @@ class CombatScene : public ::testing::Test {
     kh::setLogSink({});
     kh::setAssetRoot(previousRoot);
     kh::clearResourceCache();
-    std::filesystem::remove_all(root);
+    test::removeFolder(root);
   }
 
   // Writes a file under the scratch asset folder.

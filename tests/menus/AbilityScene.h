@@ -55,7 +55,7 @@ class AbilityFolder : public ::testing::Test {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
     kh::clearResourceCache();
-    std::filesystem::remove_all(root);
+    test::removeFolder(root);
   }
 
   // The level the menus read before any run: the one in the progress file.

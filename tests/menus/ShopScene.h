@@ -71,7 +71,7 @@ class Folder : public ::testing::Test {
     kh::setLogSink({});
     kh::setAssetRoot(previousRoot);
     kh::clearResourceCache();
-    fs::remove_all(root);
+    test::removeFolder(root);
   }
 
   void picture(const std::string& path) {
@@ -91,12 +91,18 @@ class Folder : public ::testing::Test {
     profile = GameController::instance.get();
     ASSERT_TRUE(profile);
     run.frame();
+    kh::storage::flush();  // the fresh profile has landed
     fs::remove(profileFile());
   }
 
   fs::path profileFile() const { return root / "data" / "GameData.dat"; }
-  bool saved() const { return fs::exists(profileFile()); }
+  // Whether a save has landed since the scene loaded.
+  bool saved() const {
+    kh::storage::flush();
+    return fs::exists(profileFile());
+  }
   GameData savedProfile() const {
+    kh::storage::flush();
     std::string bytes;
     EXPECT_TRUE(kh::readFile(profileFile(), bytes));
     auto r = nrbf::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));

@@ -71,7 +71,7 @@ class Animation : public ::testing::Test {
   void TearDown() override {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
-    fs::remove_all(root);
+    test::removeFolder(root);
   }
 
   fs::path root;

@@ -7,13 +7,12 @@
 #include <fstream>
 #include <map>
 
+#include "../Scratch.h"
 #include "Probe.h"
 #include "platform/Animation.h"
 #include "platform/Components.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
-
-#include "../Scratch.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ class AssetFaults : public ::testing::Test {
   void TearDown() override {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
-    fs::remove_all(base);
+    test::removeFolder(base);
   }
   void write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());

@@ -36,7 +36,7 @@ class Audio : public ::testing::Test {
   }
   void TearDown() override {
     kh::setAssetRoot("assets");
-    fs::remove_all(root);
+    test::removeFolder(root);
   }
 
   fs::path root;

@@ -28,7 +28,7 @@ class Scenes : public ::testing::Test {
   void TearDown() override {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
-    fs::remove_all(root);
+    test::removeFolder(root);
   }
   void write(const std::string& rel, const std::string& text) {
     fs::create_directories((root / rel).parent_path());

@@ -68,29 +68,6 @@ TEST(Random, RangesAndSeeding) {
   }
 }
 
-TEST(Storage, AtomicWriteReplacesOrKeepsTheOldFile) {
-  test::ScratchFolder scratch("storage");
-  const fs::path& dir = scratch.path;
-  fs::path file = dir / "GameData.dat";
-  std::vector<fs::path> saved;  // what the saved-file hook was told, in order
-  kh::setFileSavedHook([&](const fs::path& f) { saved.push_back(f); });
-  std::vector<uint8_t> one{1, 2, 3}, two{4, 5};
-  ASSERT_TRUE(kh::writeFileAtomic(file, one));
-  ASSERT_TRUE(kh::writeFileAtomic(file, two));
-  EXPECT_EQ(saved, (std::vector<fs::path>{file, file}));
-  std::string text;
-  ASSERT_TRUE(kh::readFile(file, text));
-  EXPECT_EQ(text, std::string("\x04\x05"));
-  // The new file cannot be created: the write fails and the old content stays.
-  fs::create_directories(dir / "GameData.dat.tmp");
-  EXPECT_FALSE(kh::writeFileAtomic(file, one));
-  ASSERT_TRUE(kh::readFile(file, text));
-  EXPECT_EQ(text, std::string("\x04\x05"));
-  EXPECT_EQ(saved.size(), 2u) << "a failed write is no save";
-  kh::setFileSavedHook({});
-  EXPECT_FALSE(kh::readFile(dir / "missing", text));
-}
-
 TEST(Storage, DataFolderFollowsTheSettingAndTheEnvironment) {
   test::ScratchFolder scratch("xdg");
   const fs::path& dir = scratch.path;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -26,18 +27,21 @@ class Profile : public ::testing::Test {
   }
   void TearDown() override {
     kh::setLogSink({});
-    fs::remove_all(dir);
+    test::removeFolder(dir);
   }
 
   GameController* create() {
     kh::Object* o = engine->createObject("GameController");
     return o->addComponent<GameController>();
   }
+  // What is on disk once the saves have landed.
   std::vector<uint8_t> fileBytes() {
+    kh::storage::flush();
     std::ifstream in(dir / "GameData.dat", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
   void writeFile(const std::vector<uint8_t>& bytes) {
+    kh::storage::flush();  // after the game's own writes
     std::ofstream(dir / "GameData.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
@@ -208,12 +212,14 @@ TEST_F(Profile, FailedSaveKeepsThePreviousFile) {
   p->coinScore = 50;
   p->SaveGameData();
   auto before = fileBytes();
-  fs::create_directories(dir / "GameData.dat.tmp");  // the new file cannot be written
+  kh::storage::setFaultHook([](kh::storage::Step s, const fs::path&, const fs::path&) {
+    return s == kh::storage::Step::Write ? ENOSPC : 0;  // a full disk
+  });
   p->coinScore = 60;
   p->SaveGameData();
   EXPECT_EQ(fileBytes(), before);
   EXPECT_EQ(decodedFile().CoinScore(), 50);
-  fs::remove_all(dir / "GameData.dat.tmp");
+  kh::storage::setFaultHook({});
   p->SaveGameData();  // the next save tries again
   EXPECT_EQ(decodedFile().CoinScore(), 60);
 }

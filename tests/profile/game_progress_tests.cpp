@@ -8,10 +8,10 @@
 #include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/headless/Headless.h"
 #include "profile/GameController.h"
 #include "profile/Nrbf.h"
-#include "profile/SaveFile.h"
 #include "profile/SaveManager.h"
 #include "run/PlayerScript.h"
 
@@ -43,7 +43,8 @@ class Progress : public ::testing::Test {
   }
   void TearDown() override {
     kh::setAssetRoot("assets");
-    fs::remove_all(root);
+    kh::storage::forget();
+    test::removeFolder(root);
   }
   void startRun() {
     ASSERT_TRUE(engine->loadScene("gameplay"));
@@ -51,11 +52,15 @@ class Progress : public ::testing::Test {
   }
   PlayerScript& avatar() { return *PlayerScript::instance; }
   std::string shown(const char* name) { return engine->find(name)->getComponent<kh::Text>()->text; }
+  // What is on disk once the saves have landed.
   std::vector<uint8_t> progressBytes() {
+    kh::storage::flush();
     std::ifstream in(root / "data/SaveTest.dat", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  // A file put there by hand, after the game's own writes.
   void writeProgress(const std::vector<uint8_t>& bytes) {
+    kh::storage::flush();
     fs::create_directories(root / "data");
     std::ofstream(root / "data/SaveTest.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -104,12 +109,13 @@ TEST_F(Progress, ForeignOrDamagedFilesAreIgnored) {
 // A damaged progress file is kept aside when the game over replaces it; one that cannot be
 // read is never replaced.
 TEST_F(Progress, DamagedProgressIsKeptAsideAndUnreadableProgressIsNeverReplaced) {
-  SaveFile::forgetAll();
+  kh::storage::forget();
   std::vector<uint8_t> damaged = {0, 1, 0, 0, 0, 0xff};
   writeProgress(damaged);
   startRun();
   avatar().GainXp(10);
   SaveManager::instance->Save();
+  kh::storage::flush();
   std::ifstream kept(root / "data/SaveTest.dat.damaged", std::ios::binary);
   EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(kept), {}), damaged);
   EXPECT_TRUE(nrbf::decode(progressBytes()).saveData());
@@ -118,6 +124,7 @@ TEST_F(Progress, DamagedProgressIsKeptAsideAndUnreadableProgressIsNeverReplaced)
   fs::create_directories(root / "data/SaveTest.dat/inside");  // there, but not readable
   startRun();
   SaveManager::instance->Save();
+  kh::storage::flush();
   EXPECT_TRUE(fs::is_directory(root / "data/SaveTest.dat/inside"));
 }
 

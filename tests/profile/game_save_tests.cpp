@@ -8,11 +8,12 @@
 #include <fstream>
 #include <functional>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "profile/GameController.h"
 #include "profile/Nrbf.h"
-#include "profile/SaveFile.h"
 
 namespace {
 
@@ -44,19 +45,20 @@ class Saves : public ::testing::Test {
     base = fs::temp_directory_path() /
            ("kagehop-saves-" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(base);
+    test::removeFolder(base);
     dir = base / "data";
     fs::create_directories(dir);
     kh::setPersistentDataPath(dir);
     kh::setLogSink([this](std::string_view l) { logged.emplace_back(l); });
     kh::showNotice("");
-    SaveFile::forgetAll();
+    kh::storage::forget();
     GameController::instance.reset();
   }
   void TearDown() override {
-    kh::setWriteFaultHook({});
+    kh::storage::setFaultHook({});
+    kh::storage::forget();
     kh::setLogSink({});
-    fs::remove_all(base);
+    test::removeFolder(base);
   }
   GameController* create() {
     kh::Object* o = engine.createObject("GameController");
@@ -78,7 +80,8 @@ struct FailureMode {
   const char* name;
   // Puts the fault in place after the good save; returns the data folder to use.
   std::function<fs::path(const fs::path& base, const fs::path& dir)> fault;
-  int writeError;      // errno the disk gives every write (0: none)
+  int writeError;  // errno the disk gives every write at this step (0: none)
+  kh::storage::Step step;
   const char* reason;  // in the log line and the notice
   // Takes the fault away again.
   std::function<void(const fs::path& base, const fs::path& dir)> mend;
@@ -93,23 +96,30 @@ TEST_P(SaveFailure, IsLoggedAndShownKeepsTheFileAndIsTriedAgain) {
   kh::setPersistentDataPath(folder);
   fs::path file = folder / "GameData.dat";
   Bytes before = readBytes(file);
-  if (m.writeError) kh::setWriteFaultHook([&](const fs::path&) { return m.writeError; });
+  if (m.writeError)
+    kh::storage::setFaultHook([&](kh::storage::Step s, const fs::path&, const fs::path&) {
+      return s == m.step ? m.writeError : 0;
+    });
 
   GameController* p = create();
   p->coinScore += 100;
+  kh::storage::flush();
   logged.clear();
   p->SaveGameData();
+  kh::storage::flush();  // reported when it lands
   EXPECT_EQ(readBytes(file), before) << "the previous file (or none) stays";
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_EQ(logged[0].rfind("Cannot save " + file.string() + " (", 0), 0u) << logged[0];
   EXPECT_NE(logged[0].find(m.reason), std::string::npos) << logged[0];
   EXPECT_EQ(kh::currentNotice(), std::string("Could not save the profile: ") + m.reason);
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp") && fs::is_regular_file(file.string() + ".tmp"));
+  for (const auto& e : fs::directory_iterator(fs::is_directory(folder) ? folder : base))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 
-  kh::setWriteFaultHook({});
+  kh::storage::setFaultHook({});
   m.mend(base, dir);
   logged.clear();
   p->SaveGameData();  // the next save tries again
+  kh::storage::flush();
   EXPECT_EQ(nrbf::decode(readBytes(file)).gameData()->CoinScore(), p->coinScore);
   EXPECT_EQ(logged, std::vector<std::string>{"Saved " + file.string() + " again"});
 }
@@ -119,16 +129,18 @@ void nothing(const fs::path&, const fs::path&) {}
 INSTANTIATE_TEST_SUITE_P(
     Table, SaveFailure,
     ::testing::Values(FailureMode{"ReadOnlyDisk", [](auto&, auto& dir) { return dir; }, EROFS,
-                                  "Read-only file system", nothing},
+                                  kh::storage::Step::Create, "Read-only file system", nothing},
                       FailureMode{"FullDisk", [](auto&, auto& dir) { return dir; }, ENOSPC,
-                                  "No space left on device", nothing},
+                                  kh::storage::Step::Write, "No space left on device", nothing},
+                      FailureMode{"FlushFails", [](auto&, auto& dir) { return dir; }, EIO,
+                                  kh::storage::Step::Flush, "Input/output error", nothing},
                       // The folder cannot be made: a file stands where its parent should be.
                       FailureMode{"MissingFolder",
                                   [](auto& base, auto&) {
                                     std::ofstream(base / "blocked") << "x";
                                     return base / "blocked/data";
                                   },
-                                  0, "Not a directory",
+                                  0, kh::storage::Step::Create, "Not a directory",
                                   [](auto& base, auto&) {
                                     fs::remove(base / "blocked");
                                     fs::create_directories(base / "blocked/data");
@@ -139,20 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::ofstream(base / "plain") << "x";
                                     return base / "plain";
                                   },
-                                  0, "Not a directory",
+                                  0, kh::storage::Step::Create, "Not a directory",
                                   [](auto& base, auto&) {
                                     fs::remove(base / "plain");
                                     fs::create_directories(base / "plain");
-                                  }},
-                      // A folder where the new file is written first.
-                      FailureMode{
-                          "AFolderInTheWayOfTheNewFile",
-                          [](auto&, auto& dir) {
-                            fs::create_directories(dir / "GameData.dat.tmp/x");
-                            return dir;
-                          },
-                          0, "Is a directory",
-                          [](auto&, auto& dir) { fs::remove_all(dir / "GameData.dat.tmp"); }}),
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A profile that fails to decode is kept beside the fresh one, the newest three of them.
@@ -166,11 +169,15 @@ TEST_F(Saves, DamagedProfilesAreMovedAsideBeforeAFreshOneReplacesThem) {
     logged.clear();
     GameController* p = create();
     EXPECT_EQ(p->coinScore, 0) << "a fresh profile";
+    kh::storage::flush();
     EXPECT_EQ(readBytes(profile().string() + ".damaged"), damaged);
     EXPECT_TRUE(nrbf::decode(readBytes(profile())).gameData());
     EXPECT_EQ(logged.size(), 1u) << ::testing::PrintToString(logged);
-    EXPECT_TRUE(saidOnce(profile().string() + " could not be read as a profile (")) << logged[0];
+    EXPECT_TRUE(saidOnce(profile().string() + " is damaged (")) << logged[0];
     EXPECT_TRUE(saidOnce("): moved aside as " + profile().string() + ".damaged")) << logged[0];
+    EXPECT_EQ(kh::currentNotice(),
+              "The saved profile was damaged: it is kept as GameData.dat.damaged"
+              " and a fresh one starts");
   }
   EXPECT_TRUE(fs::exists(profile().string() + ".damaged.1"));
   EXPECT_TRUE(fs::exists(profile().string() + ".damaged.2"));
@@ -184,6 +191,7 @@ TEST_F(Saves, AnUnreadableProfileIsNeverReplaced) {
   EXPECT_EQ(p->coinScore, 0);
   p->coinScore = 10;
   p->SaveGameData();
+  kh::storage::flush();
   EXPECT_TRUE(fs::is_directory(profile() / "inside"));
   EXPECT_TRUE(saidOnce("Cannot read " + profile().string() + " (Is a directory)"))
       << ::testing::PrintToString(logged);
@@ -191,6 +199,7 @@ TEST_F(Saves, AnUnreadableProfileIsNeverReplaced) {
             "Cannot read the saved profile (Is a directory): it is not saved while the game runs");
   GameController::instance.reset();
   create();  // a later load says nothing new
+  kh::storage::flush();
   EXPECT_TRUE(saidOnce("Cannot read"));
 }
 
@@ -200,6 +209,7 @@ TEST_F(Saves, AProfileWithoutReadPermissionKeepsItsCoins) {
   writeBytes(profile(), good);
   fs::permissions(profile(), fs::perms::none);
   create()->SaveGameData();
+  kh::storage::flush();
   fs::permissions(profile(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(readBytes(profile()), good);
 }
@@ -208,6 +218,7 @@ TEST_F(Saves, ATemporaryFileLeftByACutSaveIsRemovedAtStart) {
   writeBytes(dir / "GameData.dat.tmp", {1, 2, 3});
   writeBytes(profile(), profileWithCoins(5));
   EXPECT_EQ(create()->coinScore, 5);
+  kh::storage::flush();
   EXPECT_FALSE(fs::exists(dir / "GameData.dat.tmp"));
   EXPECT_TRUE(saidOnce("Removed " + (dir / "GameData.dat.tmp").string()));
 }

@@ -7,6 +7,7 @@
 
 #include "../Scratch.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "profile/Stats.h"
 
 namespace fs = std::filesystem;
@@ -21,8 +22,9 @@ class StatsFile : public ::testing::Test {
     kh::setLogSink([this](std::string_view l) { logged.emplace_back(l); });
   }
   void TearDown() override {
+    kh::storage::forget();
     kh::setLogSink({});
-    fs::remove_all(dir);
+    test::removeFolder(dir);
   }
   void write(const std::string& text) { std::ofstream(dir / "stats.json") << text; }
   fs::path dir;
@@ -43,6 +45,7 @@ TEST_P(StatsTable, Loads) {
   const Case& c = GetParam();
   if (c.text) write(c.text);
   const Stats& s = stats::load();
+  kh::storage::flush();  // a damaged file is moved aside off the frame
   EXPECT_EQ(s.runsPlayed, c.runs);
   EXPECT_EQ(s.totalDistance, c.distance);
   EXPECT_EQ(s.coinsEarned, c.coins);
@@ -93,7 +96,7 @@ TEST_F(StatsFile, UnknownKeysSurviveARunAndCountersSaturate) {
   stats::demonDefeated();
   stats::runEnded(120, 10, 3, 4, 61.5);  // lower level than the best: the best stays
   stats::runEnded(80, 10, -2, 11, 0);
-  kh::waitForPendingWrites();
+  kh::storage::flush();
   const Stats& s = stats::load();
   EXPECT_EQ(s.runsPlayed, kMax);
   EXPECT_EQ(s.coinsEarned, kMax);

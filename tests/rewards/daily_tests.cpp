@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../ShippedScene.h"
+#include "platform/Storage.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
@@ -171,7 +172,7 @@ TEST_F(DailyRun, IsSeededByTheDayCountedAndKeepsTheDaysBest) {
   EXPECT_EQ(second, first);
   EXPECT_EQ(play(false, plain), "");
   EXPECT_GT(start.draws, firstStart.draws);  // a run of its own: the generator goes on
-  kh::waitForPendingWrites();
+  kh::storage::flush();
 
   const DailyRecords& r = kept::loadDailyRecords();
   ASSERT_EQ(r.days.count("2026-12-30"), 1u);

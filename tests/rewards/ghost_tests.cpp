@@ -80,8 +80,7 @@ class ShippedGhost : public test::ShippedSceneTest {
     for (int i = 0; i <= 40; ++i)
       t.points.push_back({-6 + 0.15f * float(i), -6 + 0.15f * float(i)});
     const std::string text = trackText(t);
-    kh::writeFileAtomic(kept::bestTrack(),
-                        {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    kh::storage::write(kept::bestTrack(), text);
   }
 };
 

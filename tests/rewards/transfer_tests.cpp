@@ -14,7 +14,7 @@
 #include "platform/Services.h"
 #include "platform/headless/Headless.h"
 #include "profile/GameController.h"
-#include "profile/SaveFile.h"
+#include "platform/Storage.h"
 #include "rewards/DailyCourse.h"
 #include "rewards/KeptFiles.h"
 #include "rewards/ProgressArchive.h"
@@ -145,12 +145,12 @@ class MovedProgress : public test::ShippedSceneTest {
     ShippedSceneTest::SetUp();
     fs::create_directories(home.path / "Downloads");
     daily::setToday(daily::Date{2026, 12, 30});
-    SaveFile::forgetAll();
+    kh::storage::forget();
     kh::showNotice("");
   }
   void TearDown() override {
     daily::setToday(std::nullopt);
-    SaveFile::forgetAll();
+    kh::storage::forget();
     ShippedSceneTest::TearDown();
   }
   void click(kh::Engine& engine, kh::HeadlessRunner& run, const char* path) {
@@ -197,7 +197,7 @@ TEST_F(MovedProgress, ArrivesByteForByteAndKeepsTheOldFilesAsBak) {
               std::string::npos);
   }
   kh::showNotice("");
-  kh::waitForPendingWrites();
+  kh::storage::flush();
   const fs::path archive = home.path / "Downloads/kagehop-progress-2026-12-30.khp";
   ASSERT_TRUE(fs::exists(archive));
 
@@ -206,7 +206,7 @@ TEST_F(MovedProgress, ArrivesByteForByteAndKeepsTheOldFilesAsBak) {
     kh::Engine engine;
     kh::HeadlessRunner run(engine);
     openProgress(engine, run, desktop.path, 5);
-    kh::waitForPendingWrites();
+    kh::storage::flush();
     const std::string before = read(desktop.path / "GameData.dat");
     // A damaged archive changes nothing.
     std::string bad = read(archive);
@@ -218,13 +218,13 @@ TEST_F(MovedProgress, ArrivesByteForByteAndKeepsTheOldFilesAsBak) {
     fs::remove(home.path / "Downloads/kagehop-progress-2026-12-31.khp");
 
     click(engine, run, "SettingsMenu/SettingsProgress/ProgressImport");
-    EXPECT_NE(kh::currentNotice().find("Progress imported"), std::string::npos);
+    EXPECT_NE(kh::currentNotice().find("Progress imported"), std::string::npos) << kh::currentNotice();
     EXPECT_EQ(GameController::instance->coinScore, 1234);
     run.seconds(2);  // the menu opens afresh and saves what it holds
     GameController::instance->SaveGameData();
     return before;
   }();
-  kh::waitForPendingWrites();
+  kh::storage::flush();
   for (const char* name : {"GameData.dat", "daily.json", "stats.json"})
     EXPECT_EQ(read(desktop.path / name), read(phone.path / name)) << name;
   EXPECT_EQ(read(desktop.path / "GameData.dat.bak"), desktopProfile);

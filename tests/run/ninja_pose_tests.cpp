@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "../Scratch.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Services.h"
@@ -36,7 +37,7 @@ class NinjaPoses : public ::testing::Test {
     data = fs::temp_directory_path() /
            ("kagehop-pose-" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(data);
+    test::removeFolder(data);
     kh::setPersistentDataPath(data);
     kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);
     kh::setLogSink([](std::string_view) {});
@@ -51,7 +52,7 @@ class NinjaPoses : public ::testing::Test {
   void TearDown() override {
     kh::setLogSink({});
     kh::setAssetRoot("assets");
-    fs::remove_all(data);
+    test::removeFolder(data);
   }
   std::string shown() const { return renderer->sprite ? renderer->sprite->path : "none"; }
 

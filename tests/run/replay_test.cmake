@@ -6,6 +6,9 @@
 #     replays hold every kind of bot action (bounce, fire, offense, defense, start, the answer)
 #     and the ACTIONs named besides. The seeds give short runs.
 #   CASE "bad": damaged and foreign replay files are refused with a clear message.
+#   CASE "odd": odd files in the data folder: a damaged best replay (a huge frame count) and
+#     FIFOs in place of the profile, the progress, the settings and the statistics. The game
+#     neither hangs nor crashes; each is moved aside and every game over works.
 file(REMOVE_RECURSE ${WORK})
 
 function(run_game out)
@@ -39,6 +42,47 @@ if(CASE STREQUAL "bad")
       message(FATAL_ERROR "${name}: exit ${out_rc}, expected an error about '${expected}':\n${out}\n${out_err}")
     endif()
   endforeach()
+  return()
+endif()
+
+if(CASE STREQUAL "odd")
+  set(data ${WORK}/odd)
+  file(MAKE_DIRECTORY ${data})
+  file(WRITE ${data}/best_run.replay "kagehop replay 2\nscene gameplay\nframes 50000000\nend 0\n")
+  foreach(name GameData.dat SaveTest.dat settings.json stats.json)
+    execute_process(COMMAND mkfifo ${data}/${name} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "cannot make a FIFO for ${name}")
+    endif()
+  endforeach()
+  # (Seed 8's runs are short: this part stays quick in the sanitizer build.)
+  execute_process(COMMAND ${GAME} --headless --autoplay --runs 2 --seed 8 --data-dir ${data}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+  string(REGEX MATCHALL "run [0-9]+: distance" runs "${out}")
+  list(LENGTH runs count)
+  if(NOT rc EQUAL 0 OR NOT count EQUAL 2)
+    message(FATAL_ERROR "odd files: exit ${rc}, ${count} runs:\n${out}\n${err}")
+  endif()
+  foreach(aside best_run.replay.damaged GameData.dat.damaged SaveTest.dat.damaged settings.json.bad
+                stats.json.bad)
+    if(NOT EXISTS ${data}/${aside})
+      message(FATAL_ERROR "${aside} was not kept aside:\n${err}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${GAME} --headless --replay ${data}/best_run.replay
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE replayed ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT replayed MATCHES "as recorded")
+    message(FATAL_ERROR "the new best replay exited ${rc}:\n${replayed}\n${err}")
+  endif()
+  # A folder in place of the best replay cannot be read: it is left alone, and the runs go on.
+  file(REMOVE ${data}/best_run.replay)
+  file(MAKE_DIRECTORY ${data}/best_run.replay/inside)
+  execute_process(COMMAND ${GAME} --headless --autoplay --runs 2 --seed 8 --data-dir ${data}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "summary: 2 runs" OR NOT IS_DIRECTORY ${data}/best_run.replay/inside
+     OR NOT err MATCHES "Cannot read ${data}/best_run.replay \\(Is a directory\\)")
+    message(FATAL_ERROR "a folder as the best replay: exit ${rc}:\n${out}\n${err}")
+  endif()
   return()
 endif()
 

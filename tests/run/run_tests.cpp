@@ -72,7 +72,7 @@ class Run : public ::testing::Test {
   }
   void TearDown() override {
     kh::setLogSink({});
-    fs::remove_all(dir);
+    test::removeFolder(dir);
   }
   void load() {
     ASSERT_EQ(engine.loadSceneFromText(kRunScene, "run.json"), "");
@@ -97,6 +97,7 @@ class Run : public ::testing::Test {
     ASSERT_EQ(engine.timeScale(), 0.0f);
   }
   GameData savedProfile() {
+    kh::storage::flush();  // what has landed on disk
     std::string bytes;
     EXPECT_TRUE(kh::readFile(dir / "GameData.dat", bytes));
     auto r = nrbf::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));

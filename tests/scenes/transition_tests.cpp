@@ -36,7 +36,7 @@ class Transitions : public ::testing::Test {
   }
   void TearDown() override {
     kh::setAssetRoot("assets");
-    fs::remove_all(root);
+    test::removeFolder(root);
   }
   template <class T>
   T* open(const std::string& type) {

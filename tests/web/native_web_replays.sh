@@ -10,23 +10,8 @@ source_dir=$1 native=$2 assets=$3 work=$4
 export NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1 NODE_OPTIONS=--no-experimental-fetch
 
 # The browser build's libraries (Box2D and nlohmann-json are what the checker needs): where the
-# environment says, the project's build/web-deps, or the per-user cache scripts/web.sh builds.
-deps=${KAGEHOP_WEB_DEPS:-}
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/kagehop
-if [ -z "$deps" ] && [ -f "$source_dir/build/web-deps/.complete" ]; then
-  deps=$source_dir/build/web-deps
-fi
-if [ -z "$deps" ]; then
-  deps=$(ls -td "$cache"/web-deps-*/ 2>/dev/null | while read -r d; do
-    [ -f "$d/.complete" ] && echo "${d%/}" && break; done || true)
-fi
-if [ -z "$deps" ]; then
-  echo "The browser build's libraries are not built yet: building them once into $cache"
-  key=$( (cat "$source_dir/scripts/web/deps-build.sh"; dpkg-query -W -f='${Version}' emscripten) |
-    sha256sum | cut -c1-16)
-  deps=$cache/web-deps-$key
-  bash "$source_dir/scripts/web/deps-build.sh" "$deps"
-fi
+# environment says, else the per-user cache that scripts/web.sh uses (built there when missing).
+deps=${KAGEHOP_WEB_DEPS:-$(bash "$source_dir/scripts/web/deps-dir.sh")}
 
 web=$work/checker-web
 mkdir -p "$web"

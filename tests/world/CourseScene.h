@@ -35,7 +35,7 @@ class CourseScene : public ::testing::Test {
     kh::setLogSink({});
     kh::setAssetRoot(previousRoot);
     kh::clearResourceCache();
-    std::filesystem::remove_all(root);
+    test::removeFolder(root);
   }
   void load(const std::string& objects) {
     ASSERT_EQ(engine.loadSceneFromText("{\"objects\": [" + objects + "]}", "course.json"), "");

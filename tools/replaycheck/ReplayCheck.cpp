@@ -15,11 +15,13 @@
 
 #include "app/Autoplay.h"
 #include "app/Replay.h"
+#include "app/ReplayFile.h"
 #include "app/ReplayRun.h"
 #include "app/RunRecorder.h"
 #include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/ads/LocalAds.h"
 #include "platform/headless/Headless.h"
 #include "audio/settings/Settings.h"
@@ -77,7 +79,7 @@ void setUp(const char* assets, const char* data) {
   kh::setAssetRoot(assets);
   kh::setPersistentDataPath(data);
   kh::setCulture("en-US");
-  kh::setBackgroundWrites(false);
+  kh::storage::setBackground(false);
   kh::setLogSink([](std::string_view) {});
   settings::load();
 }
@@ -115,6 +117,7 @@ int record(const char* assets, const char* data, const std::string& kind, const 
     }
   }
   kh::ads::setService(nullptr);
+  kh::storage::flush();
   std::error_code ec;
   fs::copy_file(fs::path(data) / "last_run.replay", out, fs::copy_options::overwrite_existing, ec);
   if (ec) std::fprintf(stderr, "replaycheck: no replay was written (%s)\n", ec.message().c_str());
@@ -123,9 +126,10 @@ int record(const char* assets, const char* data, const std::string& kind, const 
 
 int trace(const char* assets, const char* data, const char* file, const char* out) {
   setUp(assets, data);
-  std::string text;
   app::Replay replay;
-  if (!kh::readFile(file, text)) {
+  const kh::storage::ReadResult read = kh::storage::readOutside(file, kh::storage::Kind::Replay);
+  const std::string& text = read.bytes;
+  if (!read.ok()) {
     std::fprintf(stderr, "replaycheck: cannot read %s\n", file);
     return 1;
   }
@@ -143,9 +147,12 @@ int trace(const char* assets, const char* data, const char* file, const char* ou
       std::fprintf(stderr, "replaycheck: %s\n", e.c_str());
     } else {
       uint64_t k = 0;
-      for (const app::ReplayFrame& frame : replay.frames) {
-        run.prepareFrame(engine, frame);
-        engine.runFrame(frame.dt);
+      app::ReplayCursor cursor(replay);
+      double dt = 0;
+      const app::ReplayFrame* events = nullptr;
+      while (cursor.next(dt, events)) {
+        run.prepareFrame(engine, events);
+        engine.runFrame(dt);
         traceLine(f, engine, ++k);
       }
       status = run.report();

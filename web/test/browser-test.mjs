@@ -6,7 +6,8 @@
 // scrolling, the prompt to turn an upright phone), a run by touch (the start tap that starts
 // the sound, a bounce, a second finger, pause and resume, a hidden page that pauses the run,
 // the frame rate, then with the CPU four times slower), game over (a vibration, the saves),
-// a reload that keeps them, an offline reload that draws the game, a new version offered as
+// a reload that keeps them, two tabs (the second says the game is open in another tab and takes
+// it over), an offline reload that draws the game, a new version offered as
 // "A new version is ready: restart", a save the browser refuses, a fatal error that shows the
 // problem screen and its Reload, full screen; then a 1920 x 1080 desktop browser (mouse,
 // keyboard, frame rate) and browsers without WebGL or WebAssembly. Any page error or trap in
@@ -27,7 +28,6 @@ import { busy, check, errors, figure, shotsIn, summary, waitFor, watch } from '.
 const site = resolve(process.argv[2] ?? 'build/web/site');
 const { chromium } = playwright(resolve(process.argv[3] ?? 'build/web-node/node_modules'));
 const shots = shotsIn(resolve(site, '..', 'browser-test'));
-const TWO_TAB_NOTICE = false;  // on once the storage service's two-tab notice has landed
 
 // ---- the first visit, over a phone's network ----
 
@@ -407,14 +407,58 @@ async function missingFeature(url, what, pattern, { flags = [], hide = null }) {
 }
 
 // Two tabs of the game: the second says so and offers to take over (the storage service's).
-async function twoTabs(context, url) {
+// The notice of a tab that does not play.
+const tabNotice = () => {
+  const n = document.getElementById('kagehop-tabs');
+  return !!n && !n.hidden && n.textContent.includes('Kagehop is open in another tab');
+};
+const started = () => window.kagehop && window.kagehop.started();
+
+// Two tabs on one game: only one plays and writes; the other shows the notice and takes over,
+// playing with what the first saved; the first then stops, and takes the game back.
+async function twoTabs(context, page, url, best) {
   const second = await context.newPage();
   watch(second, 'second tab');
-  await second.goto(url);
-  const shown = await waitFor(second, 'a second tab says the game is open in another tab',
-    () => /Kagehop is open in another tab/.test(document.body.textContent));
-  if (shown) await second.screenshot({ path: join(shots, 'two-tabs.png') });
-  await second.close();
+  try {
+    await second.goto(url);
+    if (!(await waitFor(second, 'a second tab says the game is open in another tab', tabNotice)))
+      return false;
+    await page.bringToFront();
+    const f0 = await frames(page);
+    await settle(page, 300, 3);
+    check((await frames(page)) > f0 && !(await page.evaluate(tabNotice)),
+      'the first tab plays on meanwhile');
+    await second.bringToFront();
+    await second.screenshot({ path: join(shots, 'second-tab.png') });
+    await second.click('#kagehop-tabs button');
+    await page.bringToFront();
+    if (!(await waitFor(page, 'the first tab then stops and shows the same notice', tabNotice)))
+      return false;
+    await second.bringToFront();
+    if (!(await waitFor(second, 'the second tab plays', started, undefined, 60000))) return false;
+    const there = await second.evaluate(() => window.kagehop.bestDistance());
+    const covered = await second.evaluate(() =>
+      getComputedStyle(document.getElementById('kagehop-tabs')).display !== 'none');
+    check(there === best && !covered, 'the second tab plays with what the first saved',
+      `${there}${covered ? ', under the notice' : ''}`);
+    await second.screenshot({ path: join(shots, 'second-tab-playing.png') });
+    await page.bringToFront();  // in front, a tab that still played would draw
+    const f1 = await frames(page);
+    await sleep(500);
+    check((await frames(page)) === f1, 'the first tab has stopped');
+    await page.screenshot({ path: join(shots, 'first-tab-stopped.png') });
+    await Promise.all([page.waitForNavigation(), page.click('#kagehop-tabs button')]);
+    if (!(await waitFor(page, 'the first tab takes the game back', started, undefined, 60000)))
+      return false;
+    await second.bringToFront();  // a tab in the background draws nothing (as the player sees it)
+    const shown = await waitFor(second, 'and the second tab then shows the notice', tabNotice);
+    await page.bringToFront();
+    return shown;
+  } catch (e) {
+    return check(false, 'two tabs', e.message);
+  } finally {
+    await second.close();
+  }
 }
 
 async function main() {
@@ -441,9 +485,9 @@ async function main() {
     await firstVisit(page, cdp, url);
     const soundBefore = await pageChecks(page, cdp, url);
     if (!(await runChecks(page, cdp, soundBefore))) return;
-    if (TWO_TAB_NOTICE) await twoTabs(context, url);
     const best = await reloadChecks(page, context, url, served);
     if (best === null) return;
+    await twoTabs(context, page, url, best);
     await faultChecks(page, url, best);
     await fullScreen(page);
     check(errors.length === 0, 'no page error or trap on the phone', errors.join('; '));

@@ -173,7 +173,7 @@ async function main() {
 
     // A desktop's progress in the browser.
     const other = join(work, 'other');
-    desktop('--autoplay', '--seed', '11', '--data-dir', other);
+    desktop('--autoplay', '--seed', '13', '--data-dir', other);  // a short run
     desktop('--data-dir', other, '--export-progress', join(work, 'desktop.khp'));
     await choose(page, 'ProgressImport', join(work, 'desktop.khp'));
     check(lastLine(await waitNotice(page, 'Progress imported')).startsWith('Progress imported'),

@@ -1,10 +1,10 @@
 // The browser build's entry point. The page calls one frame per animation frame (a loop that
 // never returned would freeze the tab); the frame is the window's (WindowLoop): events, a frame
 // of real elapsed time through the engine's fixed-step rules, drawing. Saves go to the data
-// folder, which the page keeps in the browser's storage (storage.js), written at once (there is
-// no worker thread here) and each copied there as soon as it is written. The page's facts and
-// calls go through WebPage.h. A few read-only calls let the page and its test see what the game
-// shows.
+// folder through the storage service, which the page keeps in the browser's storage
+// (storage.js): written at once (there is no worker thread here) and each copied there as soon
+// as it is written. The page's facts and calls go through WebPage.h. A few read-only calls let
+// the page and its test see what the game shows.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -26,6 +26,7 @@
 #include "platform/Components.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/ads/LocalAds.h"
 #include "platform/audio/MixerDevice.h"
 #include "platform/desktop/Desktop.h"
@@ -71,10 +72,10 @@ extern "C" {
 // The best distance in the saved profile, as stored (0 without a profile, -1 when it cannot be
 // read).
 EMSCRIPTEN_KEEPALIVE int kagehop_best_distance() {
-  std::string bytes;
-  if (!kh::readFile(kh::persistentDataPath() / "GameData.dat", bytes)) return 0;
-  const auto result =
-      nrbf::decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  const auto read = kh::storage::read({"GameData.dat", kh::storage::Kind::Profile});
+  if (!read.ok()) return 0;
+  const auto result = nrbf::decode(
+      std::span(reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size()));
   const auto* data = result.gameData();
   return data ? data->ScoreCount() : -1;
 }
@@ -135,7 +136,7 @@ int main() {
   // The local video service, seen by the run recorder.
   kh::ads::setService(std::make_unique<app::RecordingAds>(
       std::make_unique<kh::ads::LocalAdService>(kh::ads::optionsFromEnvironment())));
-  kh::setFileSavedHook([](const std::filesystem::path&) { kagehop_persist(); });
+  kh::storage::setLandedHook([](const std::filesystem::path&) { kagehop_persist(); });
 
   game = new Game;
   web::connect(game->engine);

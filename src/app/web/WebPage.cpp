@@ -35,6 +35,8 @@ std::string pageFact(const char* name) {
   return fact;
 }
 
+float sceneFilesIn(const std::string& scene) { return kagehop_files_arrived(scene.c_str()); }
+
 void connect(kh::Engine& engine) {
   engine.setSceneFilesGate(
       [](const std::string& scene) { return kagehop_files_arrived(scene.c_str()); });

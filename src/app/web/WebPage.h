@@ -21,6 +21,9 @@ namespace web {
 //   "vibration"     "1" when the device can vibrate, else "0"
 std::string pageFact(const char* name);
 
+// How much of the files a scene needs has arrived (1: all of them).
+float sceneFilesIn(const std::string& scene);
+
 // Connects the engine to the page: scene loads wait for their files, the buzzes of the game
 // reach the device's vibrator (when the setting and the device allow).
 void connect(kh::Engine& engine);

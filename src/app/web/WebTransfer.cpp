@@ -7,10 +7,14 @@
 #include <span>
 
 #include "app/Replay.h"
+#include "app/ReplayFile.h"
 #include "app/ReplayRun.h"
+#include "app/RunRecorder.h"
+#include "app/web/WebPage.h"
 #include "audio/settings/ProgressPage.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/Strings.h"
 #include "platform/desktop/Desktop.h"
 #include "rewards/DailyScripts.h"
@@ -36,9 +40,11 @@ const fs::path kTransfer = "/tmp/kagehop-transfer";
 
 std::string download(const std::string& name, const std::string& bytes) {
   const fs::path file = kTransfer / name;
-  std::string why;
-  if (!kh::writeFileAtomic(file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
-                           &why))
+  std::error_code ec;
+  fs::create_directories(kTransfer, ec);
+  const std::string why = kh::storage::writeOutside(
+      file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  if (!why.empty())
     return kh::fillIn(kh::textKey("Could not export {file}: {why}"),
                       {{"file", name}, {"why", why}});
   kagehop_download(file.c_str(), name.c_str());
@@ -52,11 +58,16 @@ struct Viewer {
   std::unique_ptr<app::ReplayRun> run;
   std::unique_ptr<kh::Engine> engine;
   kh::DesktopBackend window;
-  size_t next = 0;     // the next recorded frame
-  double played = 0;   // recorded seconds played
-  double started = 0;  // page seconds at the first frame
+  std::unique_ptr<app::ReplayCursor> cursor;  // the next recorded frame
+  bool more = false;                          // a recorded frame is left
+  double dt = 0;                              // its time
+  const app::ReplayFrame* events = nullptr;   // and its events
+  double played = 0;                          // recorded seconds played
+  double started = 0;                         // page seconds at the first frame
+  bool begun = false;                         // set up, once the run's files have arrived
   bool ended = false;
   unsigned frames = 0;
+  std::string name;  // the replay's, for the player
 };
 Viewer* viewer = nullptr;
 
@@ -68,17 +79,28 @@ void viewerFrame() {
     kagehop_leave_viewer();
     return;
   }
+  // The run's scene needs the game's files: the viewer starts once they have arrived.
+  if (!v.begun) {
+    if (web::sceneFilesIn(v.replay.scene) < 1) return;
+    v.begun = true;
+    if (std::string error = v.run->setUp(*v.engine); !error.empty()) {
+      emscripten_cancel_main_loop();
+      kagehop_failed(error.c_str());
+      return;
+    }
+    kh::showNotice(kh::fillIn(kh::textKey("Replay of {file}"), {{"file", v.name}}));
+  }
   const double now = kh::DesktopBackend::seconds();
   if (v.started == 0) v.started = now;
   // As many recorded frames as the time since the start covers (a slow frame catches up a
   // little at a time).
-  for (int k = 0; k < 8 && v.next < v.replay.frames.size() && v.played <= now - v.started; ++k) {
-    const app::ReplayFrame& f = v.replay.frames[v.next++];
-    v.run->prepareFrame(*v.engine, f);
-    v.engine->runFrame(f.dt);
-    v.played += f.dt;
+  for (int k = 0; k < 8 && v.more && v.played <= now - v.started; ++k) {
+    v.run->prepareFrame(*v.engine, v.events);
+    v.engine->runFrame(v.dt);
+    v.played += v.dt;
+    v.more = v.cursor->next(v.dt, v.events);
   }
-  if (!v.ended && v.next == v.replay.frames.size()) {
+  if (!v.ended && !v.more) {
     v.ended = true;
     v.run->report();
     kh::showNotice(kh::fillIn(kh::textKey("{verdict}. Esc goes back to the game"),
@@ -87,6 +109,7 @@ void viewerFrame() {
     v.engine->runFrame(1.0 / 60);  // the run is over: only the results panel moves in
   }
   v.window.render(*v.engine);
+  web::frameDone(*v.engine);
   ++v.frames;
 }
 
@@ -101,9 +124,8 @@ void setUpTransfers() {
   ProgressPage::chooser = [] { kagehop_choose("progress"); };
   OpenReplayButton::chooser = [] { kagehop_choose("replay"); };
   WatchReplayButton::viewer = [] {
-    kh::waitForPendingWrites();
-    const fs::path last = kh::persistentDataPath() / "last_run.replay";
-    kagehop_view(last.c_str(), "last_run.replay");
+    app::RunRecorder::openLastRun(
+        [](const fs::path& last) { kagehop_view(last.c_str(), "last_run.replay"); });
   };
 }
 
@@ -111,17 +133,23 @@ int startViewer() {
   // A data folder of its own in the browser's memory: the replay never touches the progress.
   kh::setPersistentDataPath("/tmp/kagehop-replay-data");
   viewer = new Viewer;
-  std::string text, name = "the replay";
-  kh::readFile(kTransfer / "viewed.name", name);
-  if (!kh::readFile(kTransfer / "viewed.replay", text)) {
+  std::string name = "the replay";
+  using kh::storage::Kind;
+  if (auto given = kh::storage::readOutside(kTransfer / "viewed.name", Kind::Settings); given.ok())
+    name = given.bytes;
+  const kh::storage::ReadResult text =
+      kh::storage::readOutside(kTransfer / "viewed.replay", Kind::Replay);
+  if (!text.ok()) {
     kagehop_failed("the replay to play is gone (the tab was closed?)");
     return 1;
   }
-  if (std::string error = app::parseReplay(text, viewer->replay); !error.empty()) {
+  if (std::string error = app::parseReplay(text.bytes, viewer->replay); !error.empty()) {
     kagehop_failed(("Cannot play " + name + ": " + error).c_str());
     return 1;
   }
   viewer->run = std::make_unique<app::ReplayRun>(viewer->replay);
+  viewer->cursor = std::make_unique<app::ReplayCursor>(viewer->replay);
+  viewer->more = viewer->cursor->next(viewer->dt, viewer->events);
   viewer->engine = std::make_unique<kh::Engine>();
   kh::DesktopOptions options;
   options.vsync = false;
@@ -131,11 +159,8 @@ int startViewer() {
     return 1;
   }
   viewer->window.setInputEnabled(false);  // the recording plays; Esc leaves
-  if (std::string error = viewer->run->setUp(*viewer->engine); !error.empty()) {
-    kagehop_failed(error.c_str());
-    return 1;
-  }
-  kh::showNotice(kh::fillIn(kh::textKey("Replay of {file}"), {{"file", name}}));
+  viewer->name = name;
+  web::connect(*viewer->engine);
   emscripten_set_main_loop(viewerFrame, 0, false);
   return 0;
 }

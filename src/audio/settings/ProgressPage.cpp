@@ -7,7 +7,6 @@
 #include "platform/Services.h"
 #include "platform/Strings.h"
 #include "profile/GameController.h"
-#include "profile/SaveFile.h"
 #include "profile/Stats.h"
 #include "rewards/KeptFiles.h"
 #include "run/PlayerScript.h"
@@ -47,13 +46,11 @@ void ProgressPage::GhostButton() {
 }
 
 bool ProgressPage::importFrom(const std::filesystem::path& archive) {
-  kh::finishPendingWrites();  // nothing queued may land over the imported files
   const kept::Imported result = kept::importProgress(archive);
   kh::log(result.message);
   kh::showNotice(result.message);
   if (!result.ok) return false;
   // What is held in memory follows the imported files, so that no later save undoes them.
-  SaveFile::forgetAll();
   const Settings& s = settings::load();
   settings::applyBindings();
   stats::load();

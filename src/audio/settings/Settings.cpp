@@ -10,8 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kFileName = "settings.json";
-constexpr const char* kWhat = "the settings";
+const kh::storage::File kFile{"settings.json", kh::storage::Kind::Settings};
 
 void readBool(const json& j, const char* key, bool& out) {
   if (auto it = j.find(key); it != j.end() && it->is_boolean()) out = it->get<bool>();
@@ -142,12 +141,11 @@ std::string settingsText(const Settings& s) {
 
 namespace settings {
 
-std::filesystem::path filePath() { return kh::persistentDataPath() / kFileName; }
+std::filesystem::path filePath() { return kFile.path(); }
 
 Settings& load() {
   Settings s;
-  jsonfile::load(filePath(), kWhat,
-                 [&](const std::string& text) { return parseSettings(text, s); });
+  jsonfile::load(kFile, [&](const std::string& text) { return parseSettings(text, s); });
   return loaded().set(std::move(s), kh::persistentDataPath());
 }
 
@@ -156,9 +154,7 @@ Settings& current() {
   return s ? *s : load();
 }
 
-bool save() { return jsonfile::save(filePath(), settingsText(current()), kWhat); }
-
-void saveSoon() { jsonfile::saveSoon(filePath(), settingsText(current()), kWhat); }
+bool save() { return kh::storage::write(kFile, settingsText(current())); }
 
 void applyBindings() {
   if (kh::Engine* e = kh::Engine::current()) e->input().setBindings(current().bindings);

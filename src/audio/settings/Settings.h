@@ -10,8 +10,8 @@
 
 // The player's settings, kept in "settings.json" in the data folder: the sound switches and
 // volumes, the key and gamepad bindings, the display options, the language and the
-// accessibility options. A missing file gives the
-// defaults; a damaged one gives the defaults too, is kept as "settings.json.bad" and logged.
+// accessibility options. A missing file gives the defaults; a damaged one gives the defaults
+// too, is kept as "settings.json.bad" and reported.
 // Keys this build does not know are written back as they were read.
 struct Settings {
   bool music = true;        // menu music (the profile's playSound)
@@ -51,10 +51,9 @@ namespace settings {
 Settings& current();
 // Loads them from the data folder now (start-up, tests); a damaged file is moved aside.
 Settings& load();
-// Writes them to the data folder atomically; false (logged) on failure.
+// Queues them to be written to the data folder (off the frame; a failure is reported when it
+// lands); false when the file is not written while the game runs (it cannot be read).
 bool save();
-// The same, written off the frame (a slider being dragged).
-void saveSoon();
 // The file's path.
 std::filesystem::path filePath();
 // Applies the bindings to the current engine's input.

@@ -114,7 +114,7 @@ void SettingsMenuSelectScript::MusicVolumeChanged(float value) {
   s.musicVolume = percent(value);
   showVolumes();
   applyVolumes();
-  settings::saveSoon();
+  settings::save();
 }
 
 void SettingsMenuSelectScript::EffectsVolumeChanged(float value) {
@@ -126,7 +126,7 @@ void SettingsMenuSelectScript::EffectsVolumeChanged(float value) {
   s.effectsVolume = percent(value);
   showVolumes();
   applyVolumes();
-  settings::saveSoon();
+  settings::save();
 }
 
 void SettingsMenuSelectScript::stepVolume(const kh::Ref<kh::Slider>& slider, int step) {

@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Presentation.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/Strings.h"
 #include "platform/headless/Headless.h"
 
@@ -47,6 +48,7 @@ class AccessibilityPanel : public test::ShippedSceneTest {
   Settings saved() {
     std::string text;
     Settings s;
+    kh::storage::flush();  // what the page saved, on disk
     EXPECT_TRUE(kh::readFile(settings::filePath(), text));
     EXPECT_TRUE(parseSettings(text, s));
     return s;

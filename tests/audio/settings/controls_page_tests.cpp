@@ -122,7 +122,7 @@ class ShippedSettings : public ::testing::Test {
     ControlsPage::instance.reset();
     kh::setLogSink({});
     kh::setAssetRoot("assets");
-    std::filesystem::remove_all(dir);
+    test::removeFolder(dir);
   }
   std::string textOf(const char* path) const {
     kh::Object* o = panel->findChild(path);

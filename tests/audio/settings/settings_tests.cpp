@@ -5,10 +5,12 @@
 #include <fstream>
 #include <optional>
 
+#include "../../HeldWrite.h"
 #include "../../Scratch.h"
 #include "audio/settings/Settings.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "profile/GameController.h"
 
 namespace fs = std::filesystem;
@@ -23,8 +25,10 @@ class SettingsFile : public ::testing::Test {
     kh::setLogSink([this](std::string_view l) { logged.emplace_back(l); });
   }
   void TearDown() override {
+    kh::storage::setFaultHook({});
+    kh::storage::forget();
     kh::setLogSink({});
-    fs::remove_all(dir);
+    test::removeFolder(dir);
   }
   void write(const std::string& text) { std::ofstream(dir / "settings.json") << text; }
   fs::path dir;
@@ -46,6 +50,7 @@ TEST_P(SettingsTable, StartsWith) {
   const Case& c = GetParam();
   if (c.text) write(c.text);
   const Settings& s = settings::load();
+  kh::storage::flush();  // a damaged file is moved aside off the frame
   EXPECT_EQ(s.music, c.music);
   EXPECT_EQ(s.effects, c.effects);
   EXPECT_EQ(s.runMusic, c.runMusic);
@@ -92,6 +97,7 @@ TEST_F(SettingsFile, UnknownKeysAndBindingsSurviveASave) {
   EXPECT_EQ(s.bindings[1].pad, "start");  // not given: the default
   s.musicVolume = 30;
   ASSERT_TRUE(settings::save());
+  kh::storage::flush();
   const Settings& again = settings::load();
   EXPECT_FALSE(again.music);
   EXPECT_EQ(again.musicVolume, 30);
@@ -158,24 +164,38 @@ TEST_F(SettingsFile, TheProfileSwitchesStartFromTheFile) {
   GameController::instance.reset();
 }
 
-TEST_F(SettingsFile, BackgroundWritesLandBeforeAReadAndAtTheEnd) {
-  kh::setBackgroundWrites(true);
-  std::vector<bool> results;
-  for (int i = 0; i < 20; ++i) {
-    std::string s = "v" + std::to_string(i);
-    kh::writeFileAtomicAsync(dir / "f.txt", std::vector<uint8_t>(s.begin(), s.end()),
-                             [&](bool ok, const std::string&) { results.push_back(ok); });
-  }
-  std::string text;
-  ASSERT_TRUE(kh::readFile(dir / "f.txt", text));  // waits for the queued writes
-  EXPECT_EQ(text, "v19");
-  kh::writeFileAtomicAsync(dir / "missing-folder" / "g.txt", {1, 2},
-                           [&](bool ok, const std::string&) { results.push_back(ok); });
-  kh::finishPendingWrites();
-  kh::setBackgroundWrites(false);
-  ASSERT_EQ(results.size(), 21u);  // every call hears its result, coalesced or not
-  EXPECT_TRUE(results.front());
-  EXPECT_FALSE(results.back());
+// A save held on a slow disk while the player changes more and saves again (a volume slider,
+// then a switch): the file ends whole, with the newest settings. Two writers once shared one
+// temporary file and left "{"musicVolume": 40} "music": false}" behind.
+TEST_F(SettingsFile, ASaveHeldOnASlowDiskAndNewerOnesLeaveTheNewestWholeFile) {
+  test::Gate gate;
+  int writes = 0;
+  kh::storage::setFaultHook([&](kh::storage::Step s, const fs::path& f, const fs::path&) {
+    if (s == kh::storage::Step::Write && f.filename() == "settings.json" && writes++ == 0)
+      gate.wait();
+    return 0;
+  });
+  Settings& s = settings::load();
+  s.musicVolume = 40;
+  EXPECT_TRUE(settings::save());  // queued, not written
+  gate.waitEntered();             // being written, slowly
+  s.music = false;
+  EXPECT_TRUE(settings::save());
+  s.effectsVolume = 10;
+  EXPECT_TRUE(settings::save());
+  EXPECT_FALSE(settings::load().music) << "a read sees the newest at once";
+  gate.open();
+  kh::storage::flush();
+  EXPECT_EQ(writes, 2) << "the two later saves were one write";
+  Settings onDisk;
+  std::ifstream in(dir / "settings.json");
+  ASSERT_TRUE(parseSettings({std::istreambuf_iterator<char>(in), {}}, onDisk));
+  EXPECT_FALSE(onDisk.music);
+  EXPECT_EQ(onDisk.musicVolume, 40);
+  EXPECT_EQ(onDisk.effectsVolume, 10);
+  EXPECT_FALSE(fs::exists(dir / "settings.json.bad"));
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename(), "settings.json") << "no temporary file is left";
 }
 
 }  // namespace

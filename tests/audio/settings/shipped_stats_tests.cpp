@@ -10,6 +10,7 @@
 #include "combat/PlayerShoot.h"
 #include "platform/Engine.h"
 #include "platform/Services.h"
+#include "platform/Storage.h"
 #include "platform/desktop/Focus.h"
 #include "platform/headless/Headless.h"
 #include "profile/Stats.h"
@@ -32,8 +33,7 @@ TEST_F(ShippedStats, ARunsEndAddsToTheStatsAndThePageShowsThem) {
                                        .coinsEarned = 5,
                                        .bestLevel = 0,
                                        .timePlayed = 3600});
-    ASSERT_TRUE(kh::writeFileAtomic(stats::filePath(),
-                                    {reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+    ASSERT_TRUE(kh::storage::write({"stats.json", kh::storage::Kind::Stats}, text));
     stats::load();
   }
   int distance = 0, coins = 0, level = 0;
@@ -57,7 +57,7 @@ TEST_F(ShippedStats, ARunsEndAddsToTheStatsAndThePageShowsThem) {
     level = PlayerScript::instance->level;
     run.frames(5);
   }
-  kh::waitForPendingWrites();
+  kh::storage::flush();
   const Stats s = stats::load();  // as the next launch reads it
   EXPECT_EQ(s.runsPlayed, 1000);
   EXPECT_EQ(s.totalDistance, 1234567 + distance);

@@ -43,7 +43,7 @@ class Render : public ::testing::Test {
     window.close();
     kh::setLogSink({});
     kh::setAssetRoot("assets");
-    fs::remove_all(root);
+    test::removeFolder(root);
   }
 
   void open(int w = 1280, int h = 720) {
