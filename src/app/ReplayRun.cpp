@@ -230,6 +230,32 @@ int ReplayRun::report() const {
 }
 
 namespace {
+
+constexpr double kShownWaiting = 0.6;  // seconds of a wait shown before the rest is skipped
+
+bool waitingNow(const kh::Engine& engine) {
+  if (engine.timeScale() > 0) return false;
+  const StartPrompt* prompt = StartPrompt::instance.get();
+  const GameplayController* run = GameplayController::instance.get();
+  if (prompt && (prompt->waiting() || prompt->gettingReady())) return true;
+  if (!run || run->isOver()) return false;
+  if (run->offerOpen()) return true;
+  const kh::Object* pause = run->pause_Panel.get();
+  return pause && pause->activeInHierarchy() && !(prompt && prompt->countingDown());
+}
+
+}  // namespace
+
+bool ReplayWaiting::skip(const kh::Engine& engine, double dt) {
+  if (!waitingNow(engine)) {
+    heldFor_ = 0;
+    return false;
+  }
+  heldFor_ += dt;
+  return heldFor_ > kShownWaiting;
+}
+
+namespace {
 const kh::Registration<ReplayDriver> kDriver("ReplayDriver", [](auto&) {});
 }  // namespace
 

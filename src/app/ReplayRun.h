@@ -46,4 +46,16 @@ class ReplayRun {
   const Replay& replay_;
 };
 
+// How long a recording being watched has only waited (its player at the start prompt, on the
+// continue offer, under "Get ready", on the pause panel): a viewer shows the first moments of a
+// wait and skips the rest.
+class ReplayWaiting {
+ public:
+  // After a frame: true while the recording waits and the first moments of the wait were shown.
+  bool skip(const kh::Engine& engine, double dt);
+
+ private:
+  double heldFor_ = 0;
+};
+
 }  // namespace app

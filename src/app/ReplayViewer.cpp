@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/ReplayFolder.h"
+#include "app/ReplayRun.h"
 #include "platform/Components.h"
 #include "platform/Services.h"
 #include "platform/desktop/Layout.h"
@@ -16,7 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kShownWaiting = 0.6f;   // seconds of a wait shown before the rest is skipped
 constexpr int kMostFramesAtOnce = 600;  // recorded frames run for one shown while skipping
 constexpr double kResultsSeconds = 15;  // the results stay this long at most
 
@@ -46,34 +46,6 @@ ReplayControls* controlsOf(kh::Engine& engine) {
   kh::Object* o = engine.find("ReplayOverlay");
   return o ? o->getComponent<ReplayControls>() : nullptr;
 }
-
-// How long the recording has only waited (its player at the start prompt, on the continue
-// offer, under "Get ready", on the pause panel).
-class Waiting {
- public:
-  // After a frame: true while the recording waits and the first moments of the wait were shown.
-  bool skip(const kh::Engine& engine, double dt) {
-    if (!waitingNow(engine)) {
-      heldFor_ = 0;
-      return false;
-    }
-    heldFor_ += dt;
-    return heldFor_ > kShownWaiting;
-  }
-
- private:
-  static bool waitingNow(const kh::Engine& engine) {
-    if (engine.timeScale() > 0) return false;
-    const StartPrompt* prompt = StartPrompt::instance.get();
-    const GameplayController* run = GameplayController::instance.get();
-    if (prompt && (prompt->waiting() || prompt->gettingReady())) return true;
-    if (!run || run->isOver()) return false;
-    if (run->offerOpen()) return true;
-    const kh::Object* pause = run->pause_Panel.get();
-    return pause && pause->activeInHierarchy() && !(prompt && prompt->countingDown());
-  }
-  double heldFor_ = 0;
-};
 
 void handlePresses(kh::Engine& engine, kh::DesktopBackend& window, ReplayControls* controls) {
   if (!controls) {
@@ -134,7 +106,7 @@ int watchReplay(kh::Engine& engine, kh::DesktopBackend& window, const Replay& re
                 const std::function<void()>& ended) {
   ReplayControls* controls = controlsOf(engine);
   kh::Ref<ReplayControls> alive(controls);
-  Waiting waiting;
+  ReplayWaiting waiting;
   auto due = Clock::now();
   ReplayCursor cursor(replay);
   double dt = 0;

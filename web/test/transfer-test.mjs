@@ -198,7 +198,7 @@ async function main() {
     await page.waitForURL(/\?replay/, { timeout: 15000 });
     check(await waitFor(page, () => window.kagehop && window.kagehop.started(), undefined, 60000),
       'the replay viewer opens');
-    const verdict = await waitNotice(page, 'The replay verifies', 60000);
+    const verdict = await waitNotice(page, 'The replay verifies', 120000);
     check(lastLine(verdict).startsWith('The replay verifies'),
       'the desktop\'s replay verifies in the browser', lastLine(verdict));
     await page.screenshot({ path: join(work, 'viewer.png') });

@@ -64,6 +64,7 @@ struct Viewer {
   const app::ReplayFrame* events = nullptr;   // and its events
   double played = 0;                          // recorded seconds played
   double started = 0;                         // page seconds at the first frame
+  app::ReplayWaiting waiting;                 // what the recording only waited through
   bool begun = false;                         // set up, once the run's files have arrived
   bool ended = false;
   unsigned frames = 0;
@@ -93,11 +94,14 @@ void viewerFrame() {
   const double now = kh::DesktopBackend::seconds();
   if (v.started == 0) v.started = now;
   // As many recorded frames as the time since the start covers (a slow frame catches up a
-  // little at a time).
-  for (int k = 0; k < 8 && v.more && v.played <= now - v.started; ++k) {
+  // little at a time); what the recording only waited through is skipped.
+  for (int k = 0, paced = 0; k < 600 && paced < 8 && v.more && v.played <= now - v.started; ++k) {
     v.run->prepareFrame(*v.engine, v.events);
     v.engine->runFrame(v.dt);
-    v.played += v.dt;
+    if (!v.waiting.skip(*v.engine, v.dt)) {
+      v.played += v.dt;
+      ++paced;
+    }
     v.more = v.cursor->next(v.dt, v.events);
   }
   if (!v.ended && !v.more) {
