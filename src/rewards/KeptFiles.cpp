@@ -156,6 +156,8 @@ Kind kindOf(const std::string& name) {
 
 // The files of the progress, by name, with their newest contents.
 std::vector<progress::Entry> progressFiles() {
+  // The folder is listed, so a file written for the first time must have landed first.
+  kh::storage::flush();
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(kh::persistentDataPath(), ec))

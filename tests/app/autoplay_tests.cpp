@@ -49,7 +49,7 @@ TEST(Autoplay, ADeclineSlidesTheOfferOutBeforeTheResults) {
   }
   kh::ads::setService(nullptr);
   kh::setLogSink({});
-  fs::remove_all(dir);
+  test::removeFolder(dir);
 }
 
 }  // namespace

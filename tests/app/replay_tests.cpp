@@ -202,7 +202,7 @@ TEST(AssistedReplay, PlaysBackAtItsSpeedAndIsNoBestRun) {
   EXPECT_NE(printed.find("distance " + std::to_string(played.distance) + ","), std::string::npos)
       << printed;
   kh::setLogSink({});
-  fs::remove_all(dir);
+  test::removeFolder(dir);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(ReplayViewer, SkipsWhatTheRecordedPlayerOnlyWaitedThrough) {
   EXPECT_TRUE(fs::exists(dir / "end.png"));
   kh::setLogSink({});
   kh::setAssetRoot("assets");
-  fs::remove_all(dir);
+  test::removeFolder(dir);
 }
 
 // The viewer's window takes no input for the recording, only for its overlay: the speed buttons
@@ -145,7 +145,7 @@ TEST(ReplayViewer, ItsOverlayTakesTheViewersPressesAndNothingElseDoes) {
   kh::DesktopBackend::shutdownSdl();
   kh::setLogSink({});
   kh::setAssetRoot("assets");
-  fs::remove_all(dir);
+  test::removeFolder(dir);
 }
 
 TEST(ReplayFolders, NoneIsLeftBehindWhenTheProcessExitsOrIsGone) {
