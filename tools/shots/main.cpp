@@ -27,6 +27,7 @@
 #include "run/GameplayController.h"
 #include "run/PlayerScript.h"
 #include "run/StartPrompt.h"
+#include "run/WatchReplayButton.h"
 
 namespace {
 
@@ -141,6 +142,8 @@ int main(int argc, char** argv) {
   tour.bindings = settings::current().bindings;
   settings::current() = tour;
   accessibility::apply();
+  // The results show "Watch replay" as the game's window does (nothing opens here).
+  WatchReplayButton::viewer = [] {};
   int status = 0;
   {
     kh::Engine engine;
