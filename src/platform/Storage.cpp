@@ -71,7 +71,10 @@ void deliverIfAtOnce() {
 
 void reportMovedAside(const Job& job) {
   const KindInfo& k = info(job.kind);
-  log(job.file.string() + " is damaged (" + job.damagedBy + "): moved aside as " +
+  // A reason may say "damaged (...)" itself.
+  const std::string& why = job.damagedBy;
+  log(job.file.string() + " is " +
+      (why.rfind("damaged", 0) == 0 ? why : "damaged (" + why + ")") + ": moved aside as " +
       job.movedTo.string());
   showNotice(std::string("The saved ") + k.what + (k.plural ? " were" : " was") +
              " damaged: " + (k.plural ? "they are" : "it is") + " kept as " +
@@ -180,9 +183,10 @@ ReadResult read(const File& file) {
     movingAside = !st.damaged.empty();
     gone = st.gone;
   }
-  if (newest)
+  if (newest) {
     if (const std::vector<uint8_t>* bytes = newest->get())
       return {Status::Read, std::string(bytes->begin(), bytes->end()), {}};
+  }
     if (movingAside || gone) return {};  // as good as missing: it goes before the next write
   files::Contents c = files::readBounded(path, info(file.kind).maxBytes, false);
   ReadResult out{Status(int(c.outcome)), std::move(c.bytes), std::move(c.why)};
