@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "SoundScene.h"
+#include "platform/Input.h"
+#include "run/StartPrompt.h"
 #include "audio/SoundManagerScript.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -120,6 +122,79 @@ TEST_F(SoundMix, ACoinOverlapsAShootAndASecondShootRestartsTheFirst) {
     EXPECT_NEAR(shoot[w], ramp(w - first), 0.06) << "window " << w;
   for (size_t w = drop + 1; w < last; ++w)
     EXPECT_NEAR(shoot[w], ramp(w - drop), 0.06) << "window " << w;
+}
+
+// The shipped run on the disk driver, its other sources silenced: each tap, the one that starts
+// the run included, is heard as one short bounce, as far after the last as the taps were apart.
+TEST(ShippedMix, EveryBounceIsHeard) {
+  test::ScratchFolder data("shipped-mix");
+  kh::setPersistentDataPath(data.path);
+  kh::setAssetRoot(KAGEHOP_BUILD_ASSETS);  // with the generated sounds
+  kh::clearResourceCache();
+  kh::setLogSink([](std::string_view) {});
+  const std::filesystem::path mix = data.path / "mix.raw";
+  std::vector<double> tapAt;  // seconds since the device opened
+  {
+    kh::Engine engine;
+    ASSERT_EQ(engine.loadSceneNow("gameplay"), "");
+    SoundManagerScript* manager = SoundManagerScript::instance.get();
+    ASSERT_TRUE(manager && manager->jump_Audio.get());
+    for (const test::SourceSlot& slot : test::kSlots)
+      if (kh::AudioSource* source = (manager->*slot.member).get();
+          source && source != manager->jump_Audio.get())
+        source->volume = 0;
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", mix.c_str(), 1);
+    auto device = kh::createMixerDevice();
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_NE(device, nullptr);
+    engine.audio().setDevice(std::move(device));
+    const auto opened = std::chrono::steady_clock::now();
+    runRealTime(engine, 0.3);
+    const auto now = [&opened] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+    };
+    ASSERT_TRUE(StartPrompt::instance);
+    tapAt.push_back(now());
+    StartPrompt::instance->Begin();  // the tap at "Tap to start" is the first bounce
+    runRealTime(engine, 0.3);
+    for (int k = 0; k < 4; ++k) {
+      tapAt.push_back(now());
+      engine.input().buttonEvent("Jump", true);
+      engine.runFrame(0.005);
+      engine.input().buttonEvent("Jump", false);
+      runRealTime(engine, 0.35);
+    }
+    engine.audio().setDevice(nullptr);  // closes the device and its file
+  }
+  kh::setLogSink({});
+  kh::setAssetRoot("assets");
+  kh::clearResourceCache();
+
+  std::string bytes;
+  ASSERT_TRUE(kh::readFile(mix, bytes));
+  // The loudness of each 10 ms of the left channel, and where the sound starts after quiet.
+  const auto* pcm = reinterpret_cast<const int16_t*>(bytes.data());
+  std::vector<size_t> starts;
+  bool sounding = false;
+  size_t quiet = 0;
+  for (size_t w = 0; (w + 1) * kWindow <= bytes.size() / 4; ++w) {
+    double sum = 0;
+    for (size_t i = w * kWindow; i < (w + 1) * kWindow; ++i) sum += double(pcm[2 * i]) * pcm[2 * i];
+    const bool heard = std::sqrt(sum / double(kWindow)) / 32767 > 0.005;
+    if (heard && !sounding) starts.push_back(w);
+    quiet = heard ? 0 : quiet + 1;
+    sounding = heard || (sounding && quiet < 5);
+  }
+  std::string heardAt;
+  for (size_t w : starts) heardAt += " " + std::to_string(double(w) * double(kWindow) / kRate);
+  ASSERT_EQ(starts.size(), tapAt.size())
+      << "one bounce sound for each tap, nothing else; heard at (s)" << heardAt;
+  for (size_t k = 1; k < starts.size(); ++k)
+    EXPECT_NEAR(double(starts[k] - starts[k - 1]) * double(kWindow) / kRate,
+                tapAt[k] - tapAt[k - 1], 0.06)
+        << "bounce " << k;
 }
 
 }  // namespace
