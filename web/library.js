@@ -9,7 +9,8 @@ mergeInto(LibraryManager.library, {
   },
   // The game cannot run: the page says why.
   kagehop_failed: function (text) {
-    Module.kagehopFailed('The game could not start: ' + UTF8ToString(text));
+    Module.kagehopFailed(window.kagehopPage.text('The game could not start: {why}',
+      { why: UTF8ToString(text) }));
   },
   // The share (0 to 1) of a scene's files that has been downloaded (packs.js).
   kagehop_files_arrived: function (scene) {
@@ -33,6 +34,10 @@ mergeInto(LibraryManager.library, {
   // page's pixel budget (page.js); the browser scales the canvas up to the screen.
   emscripten_get_device_pixel_ratio: function () {
     return Module.kagehopPixelRatio ? Module.kagehopPixelRatio() : (devicePixelRatio || 1);
+  },
+  // The game shows its texts in this language ("de"), its setting's or the browser's.
+  kagehop_language: function (code) {
+    if (Module.kagehopLanguage) Module.kagehopLanguage(UTF8ToString(code));
   },
   // The game shows a new scene ("Loading", "MainMenu", "gameplay").
   kagehop_scene_shown: function (scene) {

@@ -19,7 +19,7 @@
   var restarting = false;
   function offer(worker) {
     Page.updateReady = true;
-    Page.notice('update', 'A new version is ready: restart', function () {
+    Page.notice('update', Page.text('A new version is ready: restart'), function () {
       Page.notice('update', '');
       restarting = true;
       worker.postMessage('restart');

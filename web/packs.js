@@ -71,8 +71,8 @@
       arrived.start = 1;
       removeRunDependency('kagehop-start-pack');
     }).catch(function (e) {
-      Module.kagehopFailed('The game could not be downloaded (' + e.message + '). Check the ' +
-        'connection and reload the page.');
+      Module.kagehopFailed(window.kagehopPage.text('The game could not be downloaded ({why}). ' +
+        'Check the connection and reload the page.', { why: e.message }));
     });
   });
   // The rest comes once the loading scene shows, so that it does not slow down the first frame

@@ -10,6 +10,39 @@
   var canvas = $('canvas');
   var site = window.kagehopSite || { files: {}, sizes: {}, packs: {} };
 
+  // ---- the page's texts ----
+  // Looked up by their English form in the game's string tables (the site carries the page's
+  // part of them), in the game's language: the one it last told the page, else the browser's.
+  var tables = site.texts || {};
+  var kLanguage = 'kagehop-language';  // localStorage: the game's language, for the next visit
+  function languageOf(tag) {
+    var code = String(tag || '').toLowerCase().slice(0, 2);
+    return tables[code] ? code : 'en';
+  }
+  function saved(key) {
+    try { return localStorage.getItem(key); } catch (e) { return null; }
+  }
+  // A text of the page in the player's language, its {name} places filled in from values.
+  function text(english, values) {
+    var table = tables[Page.language] || {};
+    return (table[english] || english).replace(/\{(\w+)\}/g, function (m, name) {
+      return values && name in values ? String(values[name]) : m;
+    });
+  }
+  // The texts of the page itself: an element's words (data-text), and its label (data-label:
+  // aria-label and title).
+  function showTexts() {
+    document.documentElement.lang = Page.language;
+    document.querySelectorAll('[data-text]').forEach(function (e) {
+      if (!e.dataset.text) e.dataset.text = e.textContent.trim();
+      e.textContent = text(e.dataset.text);
+    });
+    document.querySelectorAll('[data-label]').forEach(function (e) {
+      e.setAttribute('aria-label', text(e.dataset.label));
+      if (e.hasAttribute('title')) e.title = text(e.dataset.label);
+    });
+  }
+
   // ---- the page's modules meet here ----
   var handlers = {};
   var Page = window.kagehopPage = {
@@ -40,6 +73,17 @@
       item.onclick = action || null;
     },
     problem: showProblem,
+    language: languageOf(saved(kLanguage) || navigator.language),
+    text: text,
+    // The game shows its texts in this language (its setting, or the browser's) from now on.
+    setLanguage: function (code) {
+      var next = languageOf(code);
+      try { localStorage.setItem(kLanguage, next); } catch (e) { /* private mode */ }
+      if (next === Page.language) return;
+      Page.language = next;
+      showTexts();
+      Page.emit('language', Page.language);
+    },
     // Facts of the page that the game asks for by name (src/app/web/WebPage.h).
     facts: {
       language: function () { return navigator.language || 'en'; },
@@ -52,6 +96,7 @@
       },
     },
   };
+  showTexts();
 
   // The problem screen: what went wrong, the error itself when there is one, and a button to
   // reload when that may help.
@@ -74,11 +119,11 @@
     try {
       if (Module.pauseMainLoop) Module.pauseMainLoop();
     } catch (e) { /* the runtime may be gone */ }
-    var text = what && what.stack ? String(what.stack) : String(what);
-    console.error('Kagehop stopped: ' + text);
-    showProblem('The game stopped because of an error. Your progress saved before it is kept: ' +
-      'reload the page to go on.', text.split('\n').slice(0, 6).join('\n'), true);
-    Page.emit('halted', text);
+    var error = what && what.stack ? String(what.stack) : String(what);
+    console.error('Kagehop stopped: ' + error);
+    showProblem(Page.text('The game stopped because of an error. Your progress saved before ' +
+      'it is kept: reload the page to go on.'), error.split('\n').slice(0, 6).join('\n'), true);
+    Page.emit('halted', error);
   }
   window.addEventListener('error', function (e) { fatal(e.error || e.message); });
   window.addEventListener('unhandledrejection', function (e) { fatal(e.reason); });
@@ -104,14 +149,14 @@
   }
 
   if (!hasWebAssembly()) {
-    showProblem('This browser cannot run WebAssembly, which the game needs. ' +
-      'Open the page in a current version of Chrome, Firefox, Safari or Edge.');
+    showProblem(Page.text('This browser cannot run WebAssembly, which the game needs. ' +
+      'Open the page in a current version of Chrome, Firefox, Safari or Edge.'));
     return;
   }
   if (!hasWebGL()) {
-    showProblem('This browser has no WebGL (it may be turned off, or the graphics driver is ' +
-      'blocked), and the game needs it to draw. Turn on hardware acceleration in the ' +
-      'browser\'s settings, or open the page in another browser.');
+    showProblem(Page.text('This browser has no WebGL (it may be turned off, or the graphics ' +
+      'driver is blocked), and the game needs it to draw. Turn on hardware acceleration in ' +
+      'the browser\'s settings, or open the page in another browser.'));
     return;
   }
 
@@ -126,8 +171,9 @@
   // The canvas draws at most this many pixels, whatever the screen's density; the browser
   // scales it up to the screen. Software and phone graphics fill pixels slowly, and the
   // pictures are drawn at their 1x density within it. During a run, frames that keep coming
-  // late (the median of 45 frames above 19 ms) lower the budget step by step, down to
-  // a floor; a new page starts at the top again.
+  // late (45 frames at under 54 per second: their mean, as the display's refresh makes most
+  // intervals a whole 16.7 ms even when every third frame is late) lower the budget step by
+  // step, down to a floor; a new page starts at the top again.
   var asked = Number(new URLSearchParams(location.search).get('pixels'));
   var topBudget = asked || 1280 * 720, floorBudget = Math.min(topBudget, 800 * 450);
   var pixelBudget = topBudget;
@@ -142,9 +188,9 @@
     if (running && lastFrame && now - lastFrame < 250) intervals.push(now - lastFrame);
     lastFrame = now;
     if (intervals.length >= 45) {
-      var median = intervals.sort(function (a, b) { return a - b; })[22];
+      var mean = intervals.reduce(function (a, b) { return a + b; }, 0) / intervals.length;
       intervals = [];
-      if (median > 19 && pixelBudget > floorBudget) {
+      if (mean > 1000 / 54 && pixelBudget > floorBudget) {
         pixelBudget = Math.max(floorBudget, pixelBudget * 0.7);
         window.dispatchEvent(new Event('resize'));  // SDL sizes the canvas anew
         Page.emit('budget', pixelBudget);
@@ -173,6 +219,7 @@
     kagehopPixelRatio: pixelRatio,
     kagehopFilesIn: function () { Page.filesIn = true; Page.emit('files'); },
     kagehopFact: function (name) { return Page.facts[name] ? Page.facts[name]() : null; },
+    kagehopLanguage: function (code) { Page.setLanguage(code); },
     kagehopSceneShown: function (scene) {
       Page.scene = scene;
       if (!Page.started) {
@@ -204,8 +251,8 @@
       }).then(function (result) {
         done(result.instance, result.module);
       }).catch(function (e) {
-        showProblem('The game could not be downloaded (' + e.message + '). Check the ' +
-          'connection and reload the page.', '', true);
+        showProblem(Page.text('The game could not be downloaded ({why}). Check the connection ' +
+          'and reload the page.', { why: e.message }), '', true);
       });
       return {};
     },
@@ -281,8 +328,8 @@
     var script = document.createElement('script');
     script.src = site.files['kagehop.js'] || 'kagehop.js';
     script.onerror = function () {
-      showProblem('The game could not be downloaded. Check the connection and reload the page.',
-        '', true);
+      showProblem(Page.text('The game could not be downloaded. Check the connection and ' +
+        'reload the page.'), '', true);
     };
     document.body.appendChild(script);
   });

@@ -50,11 +50,12 @@
     var apple = /iPhone|iPad|iPod/.test(navigator.userAgent) ||
       (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1);
     $('home-screen-text').textContent = apple
-      ? 'This browser cannot show a page full screen. Tap the Share button, then "Add to Home ' +
-        'Screen": started from there, Kagehop fills the whole screen and plays offline too.'
-      : 'This browser cannot show a page full screen. Open its menu and choose "Add to Home ' +
-        'screen" or "Install app": started from there, Kagehop fills the whole screen and ' +
-        'plays offline too.';
+      ? Page.text('This browser cannot show a page full screen. Tap the Share button, then ' +
+        '"Add to Home Screen": started from there, Kagehop fills the whole screen and plays ' +
+        'offline too.')
+      : Page.text('This browser cannot show a page full screen. Open its menu and choose ' +
+        '"Add to Home screen" or "Install app": started from there, Kagehop fills the whole ' +
+        'screen and plays offline too.');
     $('home-screen').hidden = false;
   }
   $('home-screen-close').addEventListener('click', function () { $('home-screen').hidden = true; });

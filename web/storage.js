@@ -41,9 +41,9 @@ Module.preRun.push(function () {
         'flex-direction:column;align-items:center;justify-content:center;gap:1.2em;' +
         'background:#1b1a26;color:#fff;font:1.3em sans-serif;text-align:center;padding:1em';
       var text = document.createElement('p');
-      text.textContent = 'Kagehop is open in another tab';
+      text.textContent = window.kagehopPage.text('Kagehop is open in another tab');
       var button = document.createElement('button');
-      button.textContent = 'Play here';
+      button.textContent = window.kagehopPage.text('Play here');
       button.style.cssText = 'font:inherit;padding:.6em 1.8em;border:0;border-radius:.5em;' +
         'background:#f2c14e;color:#1b1a26;cursor:pointer';
       button.onclick = playHere;
@@ -132,8 +132,9 @@ Module.preRun.push(function () {
     FS.syncfs(true, function (error) {
       if (error) {
         storage.readable = false;
-        report(false, 'Your saved progress could not be read from this browser\'s storage (' +
-          error + '). This session\'s progress will not be kept.');
+        report(false, window.kagehopPage.text('Your saved progress could not be read from ' +
+          'this browser\'s storage ({why}). This session\'s progress will not be kept.',
+          { why: error }));
       }
       removeRunDependency('kagehop-storage');
     });
@@ -158,8 +159,9 @@ Module.preRun.push(function () {
       storage.writing = false;
       if (error) {
         storage.failed++;
-        report(false, 'Your progress could not be saved in this browser\'s storage (' + error +
-          '). The progress saved before is kept; the next save tries again.');
+        report(false, window.kagehopPage.text('Your progress could not be saved in this ' +
+          'browser\'s storage ({why}). The progress saved before is kept; the next save tries ' +
+          'again.', { why: error }));
       } else {
         storage.written++;
         report(true, '');

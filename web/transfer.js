@@ -33,8 +33,8 @@ Module.preRun.push(function () {
       sessionStorage.setItem(replayKey, text);
       sessionStorage.setItem(nameKey, name);
     } catch (e) {
-      Module.ccall('kagehop_notice', null, ['string'],
-        ['The replay is too large for this browser to open (' + e + ')']);
+      Module.ccall('kagehop_notice', null, ['string'], [window.kagehopPage.text(
+        'The replay is too large for this browser to open ({why})', { why: e })]);
       return;
     }
     Module.kagehopPersist && Module.kagehopPersist();

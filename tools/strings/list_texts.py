@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Lists every text the player sees that the game's files hold: the Text components of the
-scenes and templates, and the texts of the game's code.
+scenes and templates, the texts of the game's code and those of the browser page.
 
     python3 tools/strings/list_texts.py                 # TEXT<tab>where, one a line
     python3 tools/strings/list_texts.py --check         # exit 1 naming the texts without a key
@@ -112,6 +112,27 @@ def code_texts(pieces):
                 yield piece, str(rel)
 
 
+# The browser page's texts: those its scripts look up (text('English ' + 'words', ...)), and
+# index.html's data-text and data-label texts (web/tools/build-site.mjs reads them alike).
+PAGE_TEXT = re.compile(r"\btext\(\s*((?:'(?:[^'\\\n]|\\.)*'\s*\+?\s*)+)")
+PAGE_LITERAL = re.compile(r"'((?:[^'\\\n]|\\.)*)'")
+
+
+def page_texts():
+    web = ROOT / "web"
+    if not web.is_dir():
+        return
+    for path in sorted(web.glob("*.js")):
+        rel = path.relative_to(ROOT)
+        for m in PAGE_TEXT.finditer(without_comments(path.read_text())):
+            yield "".join(re.sub(r"\\(.)", r"\1", l) for l in PAGE_LITERAL.findall(m.group(1))), str(rel)
+    html = (web / "index.html").read_text()
+    for m in re.finditer(r"\bdata-text>([^<]+)<", html):
+        yield m.group(1).strip(), "web/index.html"
+    for m in re.finditer(r'\bdata-label="([^"]+)"', html):
+        yield m.group(1), "web/index.html"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--check", action="store_true",
@@ -122,7 +143,7 @@ def main():
     global ROOT
     ROOT = args.root.resolve() if args.root else ROOT
     seen, pieces = {}, []
-    for text, where in list(scene_texts()) + list(code_texts(pieces)):
+    for text, where in list(scene_texts()) + list(code_texts(pieces)) + list(page_texts()):
         if needs_key(text):
             seen.setdefault(text, where)
     if not args.check:

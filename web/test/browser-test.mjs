@@ -10,8 +10,9 @@
 // it over), an offline reload that draws the game, a new version offered as
 // "A new version is ready: restart", a save the browser refuses, a fatal error that shows the
 // problem screen and its Reload, full screen; then a 1920 x 1080 desktop browser (mouse,
-// keyboard, frame rate) and browsers without WebGL or WebAssembly. Any page error or trap in
-// any of it fails. Prints a line per check and per figure, and "N passed, N failed".
+// keyboard, frame rate), a German phone (the page's texts in the game's language) and browsers
+// without WebGL or WebAssembly. Any page error or trap in any of it fails. Prints a line per
+// check and per figure, and "N passed, N failed".
 import { appendFileSync, cpSync, mkdtempSync, rmSync, unlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -406,6 +407,33 @@ async function missingFeature(url, what, pattern, { flags = [], hide = null }) {
   }
 }
 
+// A phone whose browser speaks German: the game shows its texts in German, and the page its
+// own (the prompt to turn the phone) in the game's language.
+async function german(url) {
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
+    args: chromiumArgs() });
+  try {
+    const context = await browser.newContext({ locale: 'de-DE', hasTouch: true, isMobile: true,
+      viewport: { width: 915, height: 412 } });
+    const page = await context.newPage();
+    watch(page, 'German phone');
+    await page.goto(url);
+    if (!(await waitFor(page, 'a German browser gets the game',
+      () => window.kagehop && window.kagehop.scene() === 'MainMenu', undefined, 60000))) return;
+    await waitFor(page, 'the game tells the page its language',
+      () => window.kagehopPage.language === 'de', undefined, 10000);
+    await page.setViewportSize({ width: 412, height: 915 });
+    await sleep(300);
+    const [lang, prompt] = await page.evaluate(() => [document.documentElement.lang,
+      document.querySelector('#rotate p').textContent]);
+    check(lang === 'de' && prompt === 'Dreh dein Handy quer, um zu spielen.',
+      'in a German browser the page\'s own texts are German, as the game\'s', `${lang}: ${prompt}`);
+    await page.screenshot({ path: join(shots, 'upright-german.png') });
+  } finally {
+    await browser.close();
+  }
+}
+
 // Two tabs of the game: the second says so and offers to take over (the storage service's).
 // The notice of a tab that does not play.
 const tabNotice = () => {
@@ -495,6 +523,7 @@ async function main() {
     context = null;
 
     await desktop(url);
+    await german(url);
     await missingFeature(url, 'WebGL', /needs it to draw/, { flags: ['--disable-webgl'] });
     await missingFeature(url, 'WebAssembly', /cannot run WebAssembly/,
       { hide: () => { delete window.WebAssembly; } });

@@ -108,12 +108,35 @@ const manifest = JSON.parse(readFileSync(join(page, 'manifest.webmanifest'), 'ut
 for (const icon of manifest.icons) icon.src = files[icon.src] ?? icon.src;
 put('manifest.webmanifest', Buffer.from(JSON.stringify(manifest, null, 2)), false);
 
+// The page's own texts in the game's other languages, from its string tables: those the page's
+// scripts look up (text('English ' + 'words', ...)) and index.html's data-text and data-label
+// texts. tools/strings/list_texts.py reads them the same way.
+function pageTexts() {
+  const english = new Set();
+  for (const f of readdirSync(page).filter((f) => f.endsWith('.js'))) {
+    const source = readFileSync(join(page, f), 'utf8');
+    for (const [, literals] of source.matchAll(/\btext\(\s*((?:'(?:[^'\\\n]|\\.)*'\s*\+?\s*)+)/g))
+      english.add([...literals.matchAll(/'((?:[^'\\\n]|\\.)*)'/g)]
+        .map(([, l]) => l.replace(/\\(.)/g, '$1')).join(''));
+  }
+  for (const [, words] of pageHtml.matchAll(/\bdata-text>([^<]+)</g)) english.add(words.trim());
+  for (const [, words] of pageHtml.matchAll(/\bdata-label="([^"]+)"/g)) english.add(words);
+  const texts = {};
+  for (const f of readdirSync(join(assets, 'strings')).filter((f) => f.endsWith('.json'))) {
+    const code = f.slice(0, -5);
+    if (code === 'en') continue;
+    const all = JSON.parse(readFileSync(join(assets, 'strings', f), 'utf8'));
+    texts[code] = Object.fromEntries([...english].filter((e) => all[e]).map((e) => [e, all[e]]));
+  }
+  return texts;
+}
+
 // index.html names the page's files plainly; the site's copy names them as served, preloads
 // what the first frame needs and tells the page the rest.
 let html = pageHtml.replace(/(href|src)="([^":]+)"/g, (m, attr, name) =>
   files[name] ? `${attr}="${files[name]}"` : m);
 const table = { version, checked, files, sizes: Object.fromEntries(Object.values(files).map((f) => [f, sizes[f]])),
-  packs };
+  packs, texts: pageTexts() };
 const preload = [
   `<link rel="preload" href="${files['kagehop.wasm']}" as="fetch" crossorigin>`,
   `<link rel="preload" href="${packs.start}" as="fetch" crossorigin>`,

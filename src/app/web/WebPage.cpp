@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "platform/Engine.h"
-#include "platform/Haptics.h"
 #include "audio/settings/Settings.h"
+#include "platform/Haptics.h"
+#include "platform/Strings.h"
 
 // The page's side (web/library.js).
 extern "C" {
@@ -15,6 +16,7 @@ char* kagehop_page_fact(const char* name);  // malloc'd text, or null
 float kagehop_files_arrived(const char* scene);
 void kagehop_vibrate(int milliseconds);
 void kagehop_scene_shown(const char* scene);
+void kagehop_language(const char* code);
 }
 
 namespace web {
@@ -47,6 +49,12 @@ void connect(kh::Engine& engine) {
 }
 
 void frameDone(const kh::Engine& engine) {
+  // The page's own texts (its notices, its problem screen) follow the game's language.
+  static std::string language;
+  if (const char* code = kh::strings::current().code; language != code) {
+    language = code;
+    kagehop_language(code);
+  }
   static uint64_t shown = 0;
   if (engine.sceneSerial() == shown) return;
   shown = engine.sceneSerial();

@@ -33,7 +33,7 @@ void connect(kh::Engine& engine);
 void onHidden(std::function<void(bool hidden)> handler);
 
 // Once a frame: tells the page when the scene changed (the page keeps the screen awake in a
-// run).
+// run) and the language the game shows its texts in (the page's own follow it).
 void frameDone(const kh::Engine& engine);
 
 }  // namespace web
