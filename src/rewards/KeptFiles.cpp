@@ -194,7 +194,9 @@ fs::path exportFolder() {
 
 std::string shown(const fs::path& file) {
   const std::string h = home().string(), f = file.string();
-  if (!h.empty() && h != "/" && f.rfind(h + "/", 0) == 0) return "~" + f.substr(h.size());
+  if (h.empty() || h == "/") return f;
+  if (f == h) return "~";
+  if (f.rfind(h + "/", 0) == 0) return "~" + f.substr(h.size());
   return f;
 }
 

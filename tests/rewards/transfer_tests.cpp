@@ -131,6 +131,7 @@ TEST(ExportFolder, IsTheUsersDownloadsOrDocumentsFolder) {
     EXPECT_EQ(kept::exportFolder(), home.path / "Downloads");
   }
   EXPECT_EQ(kept::shown(home.path / "Papers" / "a.replay"), "~/Papers/a.replay");
+  EXPECT_EQ(kept::shown(home.path), "~");  // no Downloads or Documents: the home itself
   // A name already there gets a number rather than replacing the other file.
   EXPECT_EQ(kept::exportFile("x.replay", "1"), "Saved ~/Papers/x.replay");
   EXPECT_EQ(kept::exportFile("x.replay", "2"), "Saved ~/Papers/x-2.replay");
