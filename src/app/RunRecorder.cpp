@@ -172,30 +172,34 @@ void RunRecorder::finish() {
   replay_->distance = run->score_Count;
   replay_->coins = run->coin_Score_Count;
   replay_->rubies = run->ruby_Score_Count;
-  // Formatted off the frame, once for both files: a long run's file is a few hundred
-  // kilobytes of text.
+  // The replay is formatted off the frame, once for all its files: a long run's file is a few
+  // hundred kilobytes of text. The track is a few kilobytes, made now: the next run's ghost
+  // reads it as that run's scene loads, and must not wait for the worker to make it.
   auto replay = std::make_shared<Replay>(std::move(*replay_));
-  auto track = std::make_shared<GhostTrack>(track_.finish(replay->distance));
   replay_.reset();
   auto text = kh::storage::Contents::madeBy([replay] {
     const std::string t = replayText(*replay);
     return std::vector<uint8_t>(t.begin(), t.end());
   });
-  auto trackBytes = kh::storage::Contents::madeBy([track] {
-    const std::string t = trackText(*track);
-    return std::vector<uint8_t>(t.begin(), t.end());
-  });
+  std::shared_ptr<kh::storage::Contents> track;
+  const auto trackBytes = [&] {
+    if (!track) {
+      const std::string t = trackText(track_.finish(replay->distance));
+      track = kh::storage::Contents::of(std::vector<uint8_t>(t.begin(), t.end()));
+    }
+    return track;
+  };
   lastRun() = kh::storage::write(kLastRun, text) ? LastRun::Queued : LastRun::Refused;
   // A run slowed by the speed assist is no best run.
   if (!speedassist::currentRunAssisted() && replay->distance > bestDistance()) {
     keptBest().distance = replay->distance;
     kh::storage::write(kBestRun, text);
-    kh::storage::write(kept::bestTrack(), trackBytes);
+    kh::storage::write(kept::bestTrack(), trackBytes());
   }
   // The day's best, when this daily run set it.
   if (daily::beats(replay->distance)) {
     kh::storage::write(kept::dailyReplay(*daily::playing()), text);
-    kh::storage::write(kept::dailyTrack(*daily::playing()), trackBytes);
+    kh::storage::write(kept::dailyTrack(*daily::playing()), trackBytes());
   }
 }
 

@@ -139,7 +139,7 @@ fs::path File::path() const { return persistentDataPath() / name; }
 std::shared_ptr<Contents> Contents::of(std::vector<uint8_t> bytes) {
   std::shared_ptr<Contents> c(new Contents);
   c->bytes_ = std::move(bytes);
-  c->made_ = true;
+  c->made_.store(true, std::memory_order_relaxed);  // before anyone else sees it
   return c;
 }
 
@@ -150,19 +150,23 @@ std::shared_ptr<Contents> Contents::madeBy(std::function<std::vector<uint8_t>()>
 }
 
 const std::vector<uint8_t>* Contents::get(std::string* why) {
-  std::unique_lock lock(mutex_, std::try_to_lock);
-  if (!lock.owns_lock()) {  // another thread is making them
-    if (!detail::queue().onWorker()) ++waitCount();
-    lock.lock();
-  }
-  if (!made_) {
-    try {
-      bytes_ = make_();
-    } catch (const std::exception& e) {
-      error_ = e.what();
+  // Bytes once made never change: they are read without the lock, so a reader never waits
+  // for another thread that is only looking at them.
+  if (!made_.load(std::memory_order_acquire)) {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {  // another thread is making them
+      if (!detail::queue().onWorker()) ++waitCount();
+      lock.lock();
     }
-    make_ = {};
-    made_ = true;
+    if (!made_.load(std::memory_order_relaxed)) {
+      try {
+        bytes_ = make_();
+      } catch (const std::exception& e) {
+        error_ = e.what();
+      }
+      make_ = {};
+      made_.store(true, std::memory_order_release);
+    }
   }
   if (!error_.empty()) {
     if (why) *why = error_;

@@ -39,6 +39,7 @@
 // goes; files of the same shape share a kind (every replay, whatever its name, is a Replay).
 // A file named by the player outside the data folder (an import) is read with readOutside().
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -119,7 +120,7 @@ class Contents {
   std::function<std::vector<uint8_t>()> make_;
   std::vector<uint8_t> bytes_;
   std::string error_;  // why making them failed
-  bool made_ = false;
+  std::atomic<bool> made_ = false;  // bytes_ and error_ stay as they are once it is set
 };
 
 // Called on the frame loop when the write has landed: whether it worked and what failed.
