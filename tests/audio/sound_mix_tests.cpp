@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "../DiskAudio.h"
 #include "SoundScene.h"
 #include "platform/Input.h"
 #include "run/StartPrompt.h"
@@ -64,11 +65,7 @@ TEST_F(SoundMix, ACoinOverlapsAShootAndASecondShootRestartsTheFirst) {
   ASSERT_EQ(engine.loadSceneFromText(scene, "sound.json"), "");
   GameController::instance->PlayGameplayMusic = false;  // the effects alone in the mix
   std::filesystem::path mix = root / "mix.raw";
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", mix.c_str(), 1);
-  auto device = kh::createMixerDevice();
-  ::unsetenv("SDL_AUDIODRIVER");
-  ::unsetenv("SDL_DISKAUDIOFILE");
+  auto device = test::diskMixerDevice(mix);
   ASSERT_NE(device, nullptr);
   engine.audio().setDevice(std::move(device));
   SoundManagerScript* manager = SoundManagerScript::instance.get();
@@ -143,11 +140,7 @@ TEST(ShippedMix, EveryBounceIsHeard) {
       if (kh::AudioSource* source = (manager->*slot.member).get();
           source && source != manager->jump_Audio.get())
         source->volume = 0;
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", mix.c_str(), 1);
-    auto device = kh::createMixerDevice();
-    ::unsetenv("SDL_AUDIODRIVER");
-    ::unsetenv("SDL_DISKAUDIOFILE");
+    auto device = test::diskMixerDevice(mix);
     ASSERT_NE(device, nullptr);
     engine.audio().setDevice(std::move(device));
     const auto opened = std::chrono::steady_clock::now();

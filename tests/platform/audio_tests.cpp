@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "../DiskAudio.h"
 #include "../Scratch.h"
 #include "../Wav.h"
 #include "platform/Audio.h"
@@ -267,11 +268,7 @@ TEST_F(Audio, MixerSoundsOnlyWhileTheClipPlaysAndPauseKeepsItsPlace) {
   kh::ClipRef ramp = kh::loadClip("ramp");
   ASSERT_NE(ramp, nullptr);
   fs::path mix = root / "mix.raw";
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", mix.c_str(), 1);
-  auto device = kh::createMixerDevice();
-  ::unsetenv("SDL_AUDIODRIVER");
-  ::unsetenv("SDL_DISKAUDIOFILE");
+  auto device = test::diskMixerDevice(mix);
   ASSERT_NE(device, nullptr);
   engine.audio().setDevice(std::move(device));
   source->clip = ramp;
