@@ -6,8 +6,7 @@
 
 // The settings panel's statistics page: runs played, total distance, coins and rubies
 // earned, demons defeated, shots fired, best level, time played and daily runs, from
-// stats.json. It
-// covers the settings page while open; Back returns to it.
+// stats.json. It covers the settings page while open; Back returns to it.
 class StatsPage : public kh::Behaviour {
  public:
   static constexpr int kRows = 9;
